@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite.
+#   bash scripts/test.sh            # normal build in build/
+#   VORN_SANITIZE=thread bash scripts/test.sh   # thread-sanitizer build in build-thread/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+sanitize="${VORN_SANITIZE:-}"
+build_dir="${VORN_BUILD_DIR:-build${sanitize:+-$sanitize}}"
+jobs="$(nproc)"
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE="$sanitize"
+cmake --build "$build_dir" --parallel "$jobs"
+
+# One X server for the whole run: the OpenGL view tests draw through Mesa's software
+# renderer; widget tests use the offscreen platform when no display is set.
+source scripts/xvfb.sh
+start_xvfb
+
+export LIBGL_ALWAYS_SOFTWARE=1
+if [ "$sanitize" = "thread" ]; then
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+fi
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" ${VORN_CTEST_ARGS:-}

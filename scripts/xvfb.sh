@@ -1,0 +1,22 @@
+# Sourced by the test and run scripts: starts one Xvfb when there is no display
+# and stops it when the calling shell exits.
+start_xvfb() {
+  if [ -n "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+    return 0
+  fi
+  local fifo display
+  export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  fifo="$(mktemp -u)"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  VORN_XVFB_PID=$!
+  read -r -t 20 display <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "${display:-}" ]; then
+    echo "Xvfb did not start; GL view tests will fail" >&2
+    return 0
+  fi
+  export DISPLAY=":$display"
+  trap 'kill "$VORN_XVFB_PID" 2>/dev/null || true' EXIT
+}
