@@ -132,50 +132,61 @@ void BeamConstraintsImpl::setSmoothing(bool smoothing) {
   notifyChange();
 }
 
-bool BeamConstraintsImpl::clampSteering(double& steer) const {
-  if (!canSteer() && !FuzzyIsZero(steer)) {
-    steer = 0.0;
+namespace {
+
+// Upper limit first, so a maximum below the minimum wins. True when within the limits.
+bool clampAngle(double& angle, double maximum, double minimum) {
+  if (angle > maximum) {
+    angle = maximum;
     return false;
   }
-  if (steer > steerMaximum().Radians()) {
-    steer = steerMaximum().Radians();
-    return false;
-  }
-  if (steer < steerMinimum().Radians()) {
-    steer = steerMinimum().Radians();
+  if (angle < minimum) {
+    angle = minimum;
     return false;
   }
   return true;
 }
 
+// An algorithm that can't use an angle keeps it at 0.
+bool clampCapability(bool capable, double& angle, double maximum, double minimum) {
+  if (!capable && !FuzzyIsZero(angle)) {
+    angle = 0.0;
+    return false;
+  }
+  return clampAngle(angle, maximum, minimum);
+}
+
+}  // namespace
+
+bool BeamConstraintsImpl::clampSteering(double& steer) const {
+  return clampCapability(canSteer(), steer, steerMaximum().Radians(), steerMinimum().Radians());
+}
+
 bool BeamConstraintsImpl::clampSpreading(double& spread) const {
-  if (!canSpread() && !FuzzyIsZero(spread)) {
-    spread = 0.0;
-    return false;
-  }
-  const double maximum = spreadMaximum().Radians();
-  if (spread > maximum) {
-    spread = maximum;
-    return false;
-  }
-  if (spread < spreadMinimum().Radians()) {
-    spread = spreadMinimum().Radians();
-    return false;
-  }
-  return true;
+  return clampCapability(canSpread(), spread, spreadMaximum().Radians(),
+                         spreadMinimum().Radians());
+}
+
+void BeamConstraintsImpl::storeIfChanged(double candidate, double& stored, Update update) {
+  if (FuzzyEqual(candidate, stored)) return;
+  stored = candidate;
+  (this->*update)();
+  notifyChange();
+}
+
+bool BeamConstraintsImpl::setAngle(Angle& angle, bool accepted, double candidate,
+                                   double& stored, Update update) {
+  if (!accepted) angle = Angle(candidate);
+  storeIfChanged(candidate, stored, update);
+  return accepted;
 }
 
 bool BeamConstraintsImpl::setSteering(Angle& steer) {
   Lock guard(lock_);
   double candidate = steer.Radians();
   const bool accepted = clampSteering(candidate);
-  if (!accepted) steer = Angle(candidate);
-  if (!FuzzyEqual(candidate, steering_)) {
-    steering_ = candidate;
-    updateAnglesFromSpreadSteer();
-    notifyChange();
-  }
-  return accepted;
+  return setAngle(steer, accepted, candidate, steering_,
+                  &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
 }
 
 bool BeamConstraintsImpl::setSteering(Angle& steer, Angle& top, Angle& bottom) {
@@ -190,13 +201,8 @@ bool BeamConstraintsImpl::setSpreading(Angle& spread) {
   Lock guard(lock_);
   double candidate = spread.Radians();
   const bool accepted = clampSpreading(candidate);
-  if (!accepted) spread = Angle(candidate);
-  if (!FuzzyEqual(candidate, spreading_)) {
-    spreading_ = candidate;
-    updateAnglesFromSpreadSteer();
-    notifyChange();
-  }
-  return accepted;
+  return setAngle(spread, accepted, candidate, spreading_,
+                  &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
 }
 
 bool BeamConstraintsImpl::setSpreading(Angle& spread, Angle& top, Angle& bottom) {
@@ -210,43 +216,18 @@ bool BeamConstraintsImpl::setSpreading(Angle& spread, Angle& top, Angle& bottom)
 bool BeamConstraintsImpl::setTopDistance(double distance) {
   Lock guard(lock_);
   const double minimum = topDistanceMinimum();
-  const double candidate = std::max(minimum, distance);
-  if (!FuzzyEqual(candidate, topDistance_)) {
-    topDistance_ = candidate;
-    updateSpreadSteerFromAngles();
-    notifyChange();
-  }
+  storeIfChanged(std::max(minimum, distance), topDistance_,
+                 &BeamConstraintsImpl::updateSpreadSteerFromAngles);
   return distance >= minimum;
 }
 
 bool BeamConstraintsImpl::setBottomDistance(double distance) {
   Lock guard(lock_);
   const double minimum = bottomDistanceMinimum();
-  const double candidate = std::max(minimum, distance);
-  if (!FuzzyEqual(candidate, bottomDistance_)) {
-    bottomDistance_ = candidate;
-    updateSpreadSteerFromAngles();
-    notifyChange();
-  }
+  storeIfChanged(std::max(minimum, distance), bottomDistance_,
+                 &BeamConstraintsImpl::updateSpreadSteerFromAngles);
   return distance >= minimum;
 }
-
-namespace {
-
-// Upper limit first, so a maximum below the minimum wins.
-bool clampAngle(double& angle, double maximum, double minimum) {
-  if (angle > maximum) {
-    angle = maximum;
-    return false;
-  }
-  if (angle < minimum) {
-    angle = minimum;
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool BeamConstraintsImpl::setTopAngle(Angle& angle) {
   Lock guard(lock_);
@@ -254,13 +235,8 @@ bool BeamConstraintsImpl::setTopAngle(Angle& angle) {
   const double minimum = getMinTopAngle().Radians();
   double candidate = angle.Radians();
   const bool accepted = clampAngle(candidate, maximum, minimum);
-  if (!accepted) angle = Angle(candidate);
-  if (!FuzzyEqual(candidate, topAngle_)) {
-    topAngle_ = candidate;
-    updateSpreadSteerFromAngles();
-    notifyChange();
-  }
-  return accepted;
+  return setAngle(angle, accepted, candidate, topAngle_,
+                  &BeamConstraintsImpl::updateSpreadSteerFromAngles);
 }
 
 bool BeamConstraintsImpl::setTopAngle(Angle& angle, Angle& steer, Angle& spread) {
@@ -277,13 +253,8 @@ bool BeamConstraintsImpl::setBottomAngle(Angle& angle) {
   const double minimum = getMinBottomAngle().Radians();
   double candidate = angle.Radians();
   const bool accepted = clampAngle(candidate, maximum, minimum);
-  if (!accepted) angle = Angle(candidate);
-  if (!FuzzyEqual(candidate, bottomAngle_)) {
-    bottomAngle_ = candidate;
-    updateSpreadSteerFromAngles();
-    notifyChange();
-  }
-  return accepted;
+  return setAngle(angle, accepted, candidate, bottomAngle_,
+                  &BeamConstraintsImpl::updateSpreadSteerFromAngles);
 }
 
 bool BeamConstraintsImpl::setBottomAngle(Angle& angle, Angle& steer, Angle& spread) {

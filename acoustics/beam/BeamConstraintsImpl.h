@@ -68,7 +68,13 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   // Nearest the column an aim point may lie, horizontally.
   static constexpr double kMinimumAimReach = 1.4;
 
+  using Update = void (BeamConstraintsImpl::*)();
+
   void notifyChange();
+  // Stores a real change, re-derives the other description of the beam and tells it.
+  void storeIfChanged(double candidate, double& stored, Update update);
+  // Writes a clamped value back, then stores it as above; answers accepted.
+  bool setAngle(Angle& angle, bool accepted, double candidate, double& stored, Update update);
   // Clamps a candidate steering or spreading in place; true when it was within limits.
   bool clampSteering(double& steer) const;
   bool clampSpreading(double& spread) const;
