@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QFontDatabase>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "Resources/InitResources.h"
@@ -68,25 +67,14 @@ void AppThemeAdapter::setupAppStyles() {
 
 UiTypes::UiTheme AppThemeAdapter::currentTheme() const { return theme_; }
 
-void AppThemeAdapter::addListener(IAppThemeListener* listener) {
-  if (listener == nullptr) return;
-  if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
-  listeners_.push_back(listener);
-}
+void AppThemeAdapter::addListener(IAppThemeListener* listener) { listeners_.add(listener); }
 
-void AppThemeAdapter::removeListener(IAppThemeListener* listener) {
-  if (listener == nullptr) return;
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
-}
+void AppThemeAdapter::removeListener(IAppThemeListener* listener) { listeners_.remove(listener); }
 
 void AppThemeAdapter::fireEventListener() { notifyListeners(); }
 
 void AppThemeAdapter::notifyListeners() {
-  // By index, so a listener that registers another while being told cannot invalidate
-  // the walk.
-  for (size_t i = 0; i < listeners_.size(); ++i) {
-    if (listeners_[i] != nullptr) listeners_[i]->onAppThemeChanged(theme_);
-  }
+  listeners_.forEach([this](IAppThemeListener* listener) { listener->onAppThemeChanged(theme_); });
 }
 
 }  // namespace vornsys

@@ -2,8 +2,7 @@
 
 #include <QMetaObject>
 
-#include <vector>
-
+#include "src/Utility/ListenerList.h"
 #include "src/data/Settings/UiTypes.h"
 #include "src/views/Adapters/AdapterBase.h"
 
@@ -58,7 +57,7 @@ class AppThemeAdapter : public AdapterBase {
 
   QApplication* application_ = nullptr;
   UiTypes::UiTheme theme_ = UiTypes::Day;
-  std::vector<IAppThemeListener*> listeners_;
+  ListenerList<IAppThemeListener> listeners_;
   QMetaObject::Connection settingsConnection_;
 };
 

@@ -1,7 +1,5 @@
 #include "src/views/Adapters/ToolbarPositionAdapter.h"
 
-#include <algorithm>
-
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UiSettings.h"
 #include "src/views/GridControl/IToolbarPositionListener.h"
@@ -28,22 +26,15 @@ ToolbarPositionAdapter::~ToolbarPositionAdapter() = default;
 
 UiTypes::ToolbarPosition ToolbarPositionAdapter::position() const { return uiSettings()->getToolbarPosition(); }
 
-void ToolbarPositionAdapter::addListener(IToolbarPositionListener* listener) {
-  if (listener == nullptr) return;
-  if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
-  listeners_.push_back(listener);
-}
+void ToolbarPositionAdapter::addListener(IToolbarPositionListener* listener) { listeners_.add(listener); }
 
-void ToolbarPositionAdapter::removeListener(IToolbarPositionListener* listener) {
-  if (listener == nullptr) return;
-  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
-}
+void ToolbarPositionAdapter::removeListener(IToolbarPositionListener* listener) { listeners_.remove(listener); }
 
 void ToolbarPositionAdapter::handlePositionChanged() {
   // The settings are read for each listener: an earlier listener may have changed them.
-  for (size_t i = 0; i < listeners_.size(); ++i) {
-    if (listeners_[i] != nullptr) listeners_[i]->onToolbarPositionChanged(uiSettings()->getToolbarPosition());
-  }
+  listeners_.forEach([](IToolbarPositionListener* listener) {
+    listener->onToolbarPositionChanged(uiSettings()->getToolbarPosition());
+  });
 }
 
 }  // namespace vornsys

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "src/Utility/ListenerList.h"
 #include "src/data/Settings/UiTypes.h"
 #include "src/views/Adapters/AdapterBase.h"
 
@@ -32,7 +31,7 @@ class ToolbarPositionAdapter : public AdapterBase {
   void handlePositionChanged();
 
  private:
-  std::vector<IToolbarPositionListener*> listeners_;
+  ListenerList<IToolbarPositionListener> listeners_;
 };
 
 }  // namespace vornsys
