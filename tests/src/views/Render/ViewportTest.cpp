@@ -30,6 +30,14 @@ void AimSide(Viewport& viewport) {
   viewport.UpdateScaling();
 }
 
+// How the editing pages set up a view: aimed, sized 400 x 200, the world origin anchored
+// 15 % from the left, at mid-height (plan) or 20 % up (side).
+void AnchorOrigin(Viewport& viewport, bool side) {
+  side ? AimSide(viewport) : AimPlan(viewport);
+  viewport.Resize(400, 200);
+  viewport.setInitialCameraPosition({0, 0, 0}, {0.15, 0.5, 0.2});
+}
+
 TEST(CameraTest, LookAtGivesTheViewAxesOfBothViewKinds) {
   Camera plan, side;
   plan.lookAt({0, 0, 5000}, {0, 0, 0}, {0, 1, 0});
@@ -115,9 +123,7 @@ TEST(ViewportTest, ZoomIsClampedAndAlwaysAnnounced) {
 
 TEST(ViewportTest, AnchoredOriginKeepsItsPlaceOnResizeUntilTheUserPans) {
   Viewport viewport;
-  AimPlan(viewport);
-  viewport.Resize(400, 200);
-  viewport.setInitialCameraPosition({0, 0, 0}, {0.15, 0.5, 0.2});
+  AnchorOrigin(viewport, false);
   EXPECT_NEAR(viewport.camera().position().x, 2.8, 1e-9);
   EXPECT_NEAR(viewport.camera().position().y, 0.0, 1e-9);
   EXPECT_EQ(viewport.WorldToScreen({0, 0, 0}), std::make_pair(60, 100));
@@ -134,9 +140,7 @@ TEST(ViewportTest, AnchoredOriginKeepsItsPlaceOnResizeUntilTheUserPans) {
 
 TEST(ViewportTest, SideViewAnchorCountsFromTheBottom) {
   Viewport viewport;
-  AimSide(viewport);
-  viewport.Resize(400, 200);
-  viewport.setInitialCameraPosition({0, 0, 0}, {0.15, 0.5, 0.2});
+  AnchorOrigin(viewport, true);
   // 8 m by 4 m: the origin 15 % in from the left and 20 % up from the bottom.
   EXPECT_EQ(viewport.WorldToScreen({0, 0, 0}), std::make_pair(60, 160));
   EXPECT_NEAR(viewport.camera().position().y, -5000, 1e-6) << "depth stays untouched";
@@ -144,9 +148,7 @@ TEST(ViewportTest, SideViewAnchorCountsFromTheBottom) {
 
 TEST(ViewportTest, ZeroMoveClearsTheAnchorButMovesNothing) {
   Viewport viewport;
-  AimPlan(viewport);
-  viewport.Resize(400, 200);
-  viewport.setInitialCameraPosition({0, 0, 0}, {0.15, 0.5, 0.2});
+  AnchorOrigin(viewport, false);
   QSignalSpy boxes(&viewport, &Viewport::boundingBoxChanged);
   viewport.MoveCamera({0, 0, 0});
   EXPECT_LT(viewport.relativeAnchor().x, 0.0);
@@ -189,9 +191,7 @@ TEST(ViewportTest, RelativePanStepsByHalfTheViewInItsPlane) {
   };
   for (const Case& c : cases) {
     Viewport viewport;
-    c.side ? AimSide(viewport) : AimPlan(viewport);
-    viewport.Resize(400, 200);
-    viewport.setInitialCameraPosition({0, 0, 0}, {0.15, 0.5, 0.2});
+    AnchorOrigin(viewport, c.side);
     const Vec3 before = viewport.camera().position();
     viewport.relativePan(c.dx, c.dy);
     EXPECT_TRUE(Near(viewport.camera().position() - before, c.move, 1e-9)) << c.side << c.dx << c.dy;
