@@ -43,7 +43,7 @@ std::array<Vec3, 4> Compute2DUnalignedBoundingBox(const math::Mat4& transform,
   }
   const Vec3 d = edges[longest].first - edges[longest].second;
   if (math::FuzzyIsZero(d.SquaredLength()) || d.Length() < 1e-8) {
-    DuskwrenLogger::instance()->log(LogLevel::LogLevelType(4),
+    DuskwrenLogger::instance()->log(LogLevel::Error,
                                     "All segments zero length in Compute2DUnalignedBoundingBox");
     return {};
   }

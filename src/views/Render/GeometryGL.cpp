@@ -23,7 +23,7 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kOneOverSqrt3 = 0.5773502691896258;
 
 void LogError(const QString& text) {
-  DuskwrenLogger::instance()->log(LogLevel::LogLevelType(4), text);
+  DuskwrenLogger::instance()->log(LogLevel::Error, text);
 }
 
 // The plane of an ellipse: local (x, y, 0) maps into the plane spanned by the axes.

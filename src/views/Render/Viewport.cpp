@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "src/Utility/Math/FuzzyEqual.h"
+#include "src/views/Render/PickMath.h"
 
 namespace vornsys::view {
 
@@ -87,22 +89,13 @@ std::pair<int, int> Viewport::WorldToScreen(const math::Vec3& point) {
 
 void Viewport::UpdateBoundingBox() {
   const int corners[4][2] = {{0, 0}, {width_, 0}, {0, height_}, {width_, height_}};
-  math::Vec3 lo, hi;
-  bool first = true;
-  const auto take = [&](const math::Vec3& p) {
-    if (first) {
-      lo = hi = p;
-      first = false;
-    }
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  };
+  std::vector<math::Vec3> points;
   for (const auto& corner : corners) {
     const math::Ray ray = ScreenCoordToRay(corner[0], corner[1]);
-    take(ray.origin);
-    take(ray.PointAt(kViewDepth));
+    points.push_back(ray.origin);
+    points.push_back(ray.PointAt(kViewDepth));
   }
-  viewBox_ = math::BBox(lo, hi);
+  viewBox_ = pick::BoxAround(points);
   emit boundingBoxChanged(viewBox_);
 }
 
