@@ -11,6 +11,7 @@
 #include "acoustics/data/EQSpiral.h"
 #include "acoustics/data/SpmModelReader.h"
 #include "acoustics/data/XmlText.h"
+#include "src/Utility/Math/Quaternion.h"
 
 namespace vornsys::acoustics {
 
@@ -204,35 +205,11 @@ int LoudspeakerFile::positionFromWord(const std::string& word) {
 
 math::Matrix4x4T<double> LoudspeakerFile::connectionTransform(double x, double y, double z, double yaw,
                                                               double pitch, double roll) {
-  // Half-angle quaternions (w, x, y, z) about z, y and x, multiplied in that order.
-  struct Q {
-    double w, x, y, z;
-    Q operator*(const Q& b) const {
-      return {w * b.w - x * b.x - y * b.y - z * b.z, w * b.x + x * b.w + y * b.z - z * b.y,
-              w * b.y - x * b.z + y * b.w + z * b.x, w * b.z + x * b.y - y * b.x + z * b.w};
-    }
-  };
-  const Q qz{std::cos(yaw / 2), 0, 0, std::sin(yaw / 2)};
-  const Q qy{std::cos(pitch / 2), 0, std::sin(pitch / 2), 0};
-  const Q qx{std::cos(roll / 2), std::sin(roll / 2), 0, 0};
-  Q q = qz * qy * qx;
-  const double n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  q = {q.w / n, q.x / n, q.y / n, q.z / n};
-
-  math::Matrix4x4T<double> m;
-  m(0, 0) = 1 - 2 * (q.y * q.y + q.z * q.z);
-  m(0, 1) = 2 * (q.x * q.y - q.z * q.w);
-  m(0, 2) = 2 * (q.x * q.z + q.y * q.w);
-  m(1, 0) = 2 * (q.x * q.y + q.z * q.w);
-  m(1, 1) = 1 - 2 * (q.x * q.x + q.z * q.z);
-  m(1, 2) = 2 * (q.y * q.z - q.x * q.w);
-  m(2, 0) = 2 * (q.x * q.z - q.y * q.w);
-  m(2, 1) = 2 * (q.y * q.z + q.x * q.w);
-  m(2, 2) = 1 - 2 * (q.x * q.x + q.y * q.y);
-  m(0, 3) = x;
-  m(1, 3) = y;
-  m(2, 3) = z;
-  return m;
+  // The product of the half-angle quaternions qz(yaw) qy(pitch) qx(roll), normalised.
+  const auto rotation = math::Quaternion(std::cos(yaw / 2), 0, 0, std::sin(yaw / 2)) *
+                        math::Quaternion(std::cos(pitch / 2), 0, std::sin(pitch / 2), 0) *
+                        math::Quaternion(std::cos(roll / 2), std::sin(roll / 2), 0, 0);
+  return math::Matrix4x4T<double>::Translation({x, y, z}) * rotation.ToMatrix();
 }
 
 bool LoudspeakerFile::readConnections(juce::XmlElement* connectionsElement, std::shared_ptr<LoudspeakerImpl>& model) {
