@@ -11,6 +11,11 @@ class MyLineEdit : public QLineEdit {
  public:
   explicit MyLineEdit(QWidget* parent = nullptr);
 
+  // Public so the test-tool typing of the line-edit property can hand synthetic key
+  // events straight to the edit; both go to QLineEdit unchanged.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
  signals:
   void focusGained();
   void focusLost();
@@ -18,8 +23,6 @@ class MyLineEdit : public QLineEdit {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 }  // namespace vornsys
