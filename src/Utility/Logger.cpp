@@ -1,0 +1,161 @@
+#include "src/Utility/Logger.h"
+
+#include <atomic>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "src/Utility/LogRecord.h"
+#include "src/Utility/LoggerSynchronizer.h"
+
+namespace vornsys {
+
+class Logger::Impl {
+ public:
+  Impl() : writer_([this] { WriterLoop(); }) {}
+
+  ~Impl() {
+    running_ = false;
+    synchronizer_.notify();
+    if (writer_.joinable()) writer_.join();
+    std::lock_guard<LoggerSynchronizer> guard(synchronizer_);
+    CloseFile();
+  }
+
+  void WriterLoop() {
+    if (!running_) return;
+    while (running_) {
+      synchronizer_.wait(0);
+      Drain();
+    }
+    Drain();  // records queued while the stop was under way
+  }
+
+  // Writes the queued records one at a time, each under the queue lock so that a
+  // change of log file never falls in the middle of a record.
+  void Drain() {
+    for (;;) {
+      std::lock_guard<LoggerSynchronizer> guard(synchronizer_);
+      if (queue_.empty()) return;
+      std::unique_ptr<LogRecord> record = std::move(queue_.front());
+      queue_.pop_front();
+      Write(record->toString());
+    }
+  }
+
+  void Write(const char* line) {
+    if (reportToStdOut_) std::cout << line << std::endl;
+    if (file_.is_open()) file_ << line << std::endl;
+    if (listener_) listener_->onLogEvent(line);
+  }
+
+  void CloseFile() {
+    if (file_.is_open()) {
+      file_.flush();
+      file_.close();
+    }
+    folder_.clear();
+    path_.clear();
+  }
+
+  void OpenFile(const char* folder) {
+    std::string folderText = folder;
+    if (folderText.empty()) {
+      folderText = "./";
+    } else if (folderText.back() != '/' && folderText.back() != '\\') {
+      folderText += '/';
+    }
+    const std::string path = folderText + FileName();
+    file_.clear();
+    file_.open(path, std::ios::out | std::ios::trunc);
+    if (file_.is_open()) {
+      folder_ = folderText;
+      path_ = path;
+    }
+  }
+
+  static std::string FileName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[64] = {};
+    std::strftime(stamp, sizeof stamp, "%Y_%m_%d_%H_%M_%S", &local);
+    return std::string("Vorn_") + stamp + ".log";
+  }
+
+  bool reportToStdOut_ = false;
+  std::string folder_;
+  std::string path_;
+  std::ofstream file_;
+  std::atomic<int> level_{LogLevel::Error};
+  std::deque<std::unique_ptr<LogRecord>> queue_;
+  std::atomic<bool> running_{true};
+  mutable LoggerSynchronizer synchronizer_;
+  ILogEventListener* listener_ = nullptr;
+  // Last, so the thread starts once every member above exists.
+  std::thread writer_;
+};
+
+Logger* Logger::instance() {
+  static Logger logger;
+  return &logger;
+}
+
+Logger::Logger() : impl_(std::make_unique<Impl>()) {}
+
+Logger::~Logger() = default;
+
+void Logger::setReportToStdOut(bool report) {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  impl_->reportToStdOut_ = report;
+}
+
+bool Logger::isReportingToStdOut() const {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  return impl_->reportToStdOut_;
+}
+
+void Logger::openLogFile(const char* folder) {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  impl_->CloseFile();
+  if (folder) impl_->OpenFile(folder);
+}
+
+const char* Logger::logFilePath() const {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  return impl_->folder_.c_str();
+}
+
+const char* Logger::logFile() const {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  return impl_->path_.c_str();
+}
+
+void Logger::setLogLevel(LogLevel::LogLevelType level) { impl_->level_ = level; }
+
+LogLevel::LogLevelType Logger::logLevel() const {
+  return static_cast<LogLevel::LogLevelType>(impl_->level_.load());
+}
+
+bool Logger::log(LogLevel::LogLevelType level, const char* text) {
+  if (!text) return false;
+  const int configured = impl_->level_.load();
+  if (configured == LogLevel::Off || level < configured) return false;
+  {
+    std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+    impl_->queue_.push_back(std::make_unique<LogRecord>(level, text));
+  }
+  impl_->synchronizer_.notify();
+  return true;
+}
+
+void Logger::setEventListener(ILogEventListener* listener) {
+  std::lock_guard<LoggerSynchronizer> guard(impl_->synchronizer_);
+  impl_->listener_ = listener;
+}
+
+}  // namespace vornsys

@@ -1,0 +1,28 @@
+#include "src/views/Tabs/BaseComponents/TabUtil.h"
+
+#include <QFrame>
+#include <QSplitter>
+
+#include "src/Utility/ApiChecker.h"
+
+namespace vornsys {
+
+void TabUtil::flattenBorder(QFrame* frame) {
+  CheckAlloc(frame);
+  frame->setFrameShape(QFrame::NoFrame);
+  frame->setFrameShadow(QFrame::Plain);
+}
+
+void TabUtil::setSplitterSizes(SplitterType type, QSplitter* splitter) {
+  CheckAlloc(splitter);
+  switch (type) {
+    case Properties:
+      splitter->setSizes({160, 640});
+      break;
+    case Views:
+      splitter->setSizes({533, 267});
+      break;
+  }
+}
+
+}  // namespace vornsys
