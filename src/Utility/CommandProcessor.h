@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QUndoStack;
+
+namespace vornsys {
+
+class ICommand;
+
+// The one place every user-visible model change runs through. It owns the application's
+// single undo stack; undoable commands are copied onto it, others run once.
+class CommandProcessor {
+ public:
+  static CommandProcessor* Instance();
+
+  ~CommandProcessor();
+  CommandProcessor(const CommandProcessor&) = delete;
+  CommandProcessor& operator=(const CommandProcessor&) = delete;
+
+  // A command that cannot be undone runs at once and its result is returned. An undoable
+  // one is cloned and the clone pushed, which runs its do operation before this returns;
+  // true when pushed, false when there is no clone or no undo entry. An exception from the
+  // do operation passes to the caller and nothing is recorded.
+  bool Execute(ICommand const& command);
+
+  // Commands executed between the two calls are undone and redone as one step.
+  void StartUndoGroup(QString const& text);
+  void EndUndoGroup();
+
+  QUndoStack* GetUndoStack();
+
+ private:
+  CommandProcessor();
+
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vornsys

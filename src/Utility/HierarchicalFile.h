@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "src/Utility/HierarchicalFileElement.h"
+
+namespace vornsys {
+
+// One XML document. The settings and project files are read and written through this
+// wrapper only. Expected failures (missing file, malformed XML, write errors) give an
+// empty pointer or false and one error line in the log; nothing here throws.
+class HierarchicalFile {
+ public:
+  class Impl;
+
+  HierarchicalFile();
+  virtual ~HierarchicalFile();
+
+  static std::shared_ptr<HierarchicalFile> CreateFromFile(QString const& path);
+  static std::shared_ptr<HierarchicalFile> CreateFromString(QString const& text);
+
+  // Writes the document as UTF-8 with 4 spaces of indent per level.
+  bool Store(QString const& path) const;
+  QString ToString() const;
+
+  // Always a handle; it wraps a null element when the document has no root.
+  std::shared_ptr<HierarchicalFileElement> GetTopLevelElement() const;
+  // A new element appended to the document itself (the root of an empty document).
+  std::shared_ptr<HierarchicalFileElement> CreateChildElement(QString const& name);
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vornsys

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace vornsys {
+
+// One background worker that runs queued tasks one at a time, in order, and hands each
+// task's continuation back to the owner, which runs it on its own thread when it asks
+// (ExecuteContinuations). The worker polls every 10 ms when idle; it is never woken.
+class ThreadedTaskQueue {
+ public:
+  struct TaskPair {
+    std::function<void()> task;
+    std::function<void()> continuation;
+  };
+
+  ThreadedTaskQueue();
+  // Stops and joins the worker, then drops every task and continuation not yet run.
+  virtual ~ThreadedTaskQueue();
+  ThreadedTaskQueue(const ThreadedTaskQueue&) = delete;
+  ThreadedTaskQueue& operator=(const ThreadedTaskQueue&) = delete;
+
+  // Any thread. Either function may be empty.
+  void EnqueueTask(std::function<void()> task, std::function<void()> continuation);
+
+  // Runs the oldest task and queues its continuation; false when no task is queued.
+  virtual bool ProcessOneTask();
+  // The worker's loop: runs tasks until stopped; a task that throws is logged, its
+  // continuation dropped, and the worker pauses 500 ms before it goes on.
+  void TaskProcessor();
+  // On the owner's thread: runs queued continuations, oldest first, at most max of them
+  // (always at least one when one is queued).
+  void ExecuteContinuations(int max);
+
+  // Starts the worker when none runs.
+  void Start();
+  // Waits for the task in progress and ends the worker; queued work stays queued.
+  void Stop();
+
+ private:
+  std::shared_ptr<TaskPair> TakeFront(std::recursive_mutex& mutex, std::deque<std::shared_ptr<TaskPair>>& queue);
+
+  std::atomic<bool> stop_{false};
+  std::unique_ptr<std::thread> worker_;
+  std::recursive_mutex taskMutex_;
+  std::deque<std::shared_ptr<TaskPair>> tasks_;
+  std::recursive_mutex continuationMutex_;
+  std::deque<std::shared_ptr<TaskPair>> continuations_;
+};
+
+}  // namespace vornsys
