@@ -5,7 +5,7 @@
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
-#include "src/views/GridControl/AppThemeAdapter.h"
+#include "src/views/Adapters/AppThemeAdapter.h"
 #include "src/views/GridControl/InvariantLog.h"
 
 namespace vornsys {
