@@ -27,7 +27,8 @@ class Logger::Impl {
   }
 
   void WriterLoop() {
-    if (!running_) return;
+    // No early return when the stop came before the thread got going: a short-lived
+    // process would otherwise end with its records never written.
     while (running_) {
       synchronizer_.wait(0);
       Drain();

@@ -130,6 +130,15 @@ TEST_F(HierarchicalFileTest, WriteErrorIsReported) {
   EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Error writing to /dev/full"});
 }
 
+TEST_F(HierarchicalFileTest, StoreReplacesAnExistingFileWhole) {
+  const QString path = Path("project.kv");
+  WriteBytes(path, std::string(100000, 'x'));  // longer than the new document
+  ASSERT_TRUE(MakeSettings()->Store(path));
+  EXPECT_EQ(ReadBytes(path), MakeSettings()->ToString().toStdString());
+  // Nothing is left beside the file once the new content has replaced the old.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(HierarchicalFileTest, EmptyDocumentHasANullRootHandle) {
   HierarchicalFile file;
   auto root = file.GetTopLevelElement();

@@ -1,0 +1,56 @@
+#include "src/data/Venue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/data/PhysicalNode.h"
+
+namespace vornsys {
+
+Venue::Venue(QObject* parent) : QObject(parent), root_(Node::Create<Node>()) {
+  root_->setName("Venue root");
+}
+
+math::Mat4 Venue::ForwardTransform(Node::Ptr node) const {
+  math::Mat4 result;
+  for (; node; node = node->parent()) {
+    if (auto* physical = dynamic_cast<PhysicalNode*>(node.get())) {
+      result = physical->transform() * result;
+    }
+  }
+  return result;
+}
+
+std::vector<std::shared_ptr<HitPoint>> Venue::HitTest(const math::Ray& ray) const {
+  std::vector<std::shared_ptr<HitPoint>> hits;
+  HitTestNode(root_, ray, math::Mat4(), math::Mat4(), hits);
+  std::sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a->t < b->t; });
+  return hits;
+}
+
+void Venue::HitTestNode(const Node::Ptr& node, const math::Ray& ray, const math::Mat4& world,
+                        const math::Mat4& inverseWorld,
+                        std::vector<std::shared_ptr<HitPoint>>& hits) const {
+  math::Mat4 childWorld = world;
+  math::Mat4 childInverse = inverseWorld;
+  if (auto* physical = dynamic_cast<PhysicalNode*>(node.get())) {
+    childWorld = world * physical->transform();
+    childInverse = physical->inverseTransform() * inverseWorld;
+    if (auto hit = physical->HitTest(ray, childInverse, childInverse)) hits.push_back(hit);
+  }
+  for (const Node::Ptr& child : node->children()) {
+    HitTestNode(child, ray, childWorld, childInverse, hits);
+  }
+}
+
+bool Venue::IsOccluded(const math::Vec3& start, const math::Vec3& end) const {
+  const math::Vec3 d = end - start;
+  const double s = d.SquaredLength();
+  const double length = math::FuzzyIsZero(s) ? 0.0 : std::sqrt(s);
+  if (math::FuzzyIsZero(length)) return false;
+  const auto hits = HitTest(math::Ray(start, d / length));
+  if (hits.empty()) return false;
+  return hits.front()->t + 0.01 < length;
+}
+
+}  // namespace vornsys

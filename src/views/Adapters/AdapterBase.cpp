@@ -1,0 +1,9 @@
+#include "src/views/Adapters/AdapterBase.h"
+
+namespace vornsys {
+
+AdapterBase::AdapterBase(QObject* parent) : QObject(parent) {}
+
+AdapterBase::~AdapterBase() = default;
+
+}  // namespace vornsys
