@@ -1,0 +1,238 @@
+#include "acoustics/data/LoudspeakerFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include <juce_core/juce_core.h>
+
+#include "acoustics/data/EQDataSpread.h"
+#include "acoustics/data/EQSpiral.h"
+#include "acoustics/data/SpmModelReader.h"
+#include "acoustics/data/XmlText.h"
+#include "src/Utility/Math/Quaternion.h"
+
+namespace vornsys::acoustics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Loudspeaker descriptions nest a handful of levels; the parser recurses per level.
+constexpr int kMaxXmlDepth = 256;
+
+bool NestsTooDeep(const std::string& text) {
+  int depth = 0;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '<') {
+      const char next = text[i + 1];
+      if (next == '/') {
+        --depth;
+      } else if (next != '?' && next != '!') {
+        if (++depth > kMaxXmlDepth) return true;
+      }
+    } else if (text[i] == '/' && text[i + 1] == '>') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string EntryName(juce::XmlElement* root, const juce::XmlElement* element) {
+  return buildPath(root, element) + XmlText::text(element);
+}
+
+bool InRange(double v, double limit) { return v >= -limit && v <= limit; }  // NaN fails
+
+}  // namespace
+
+std::string buildPath(juce::XmlElement* root, const juce::XmlElement* element) {
+  if (root == nullptr || element == nullptr) return {};
+  // The chain from the element up to the root; an element outside the root's tree
+  // contributes only itself.
+  std::vector<const juce::XmlElement*> chain{element};
+  if (element != root) {
+    for (const juce::XmlElement* e = element;;) {
+      const juce::XmlElement* parent = root->findParentElementOf(e);
+      if (parent == nullptr) break;
+      chain.push_back(parent);
+      if (parent == root) break;
+      e = parent;
+    }
+  }
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    path += (*it)->getStringAttribute("path").replaceCharacter('\\', '/').toStdString();
+    if (!path.empty() && path.back() != '/') path += '/';
+  }
+  return path;
+}
+
+std::unique_ptr<juce::XmlElement> LoudspeakerFile::parseEntry(std::unique_ptr<ZipFile::ZipStream> stream) {
+  if (!stream) return nullptr;
+  std::string bytes(static_cast<size_t>(stream->getTotalLength()), '\0');
+  if (!bytes.empty()) bytes.resize(static_cast<size_t>(stream->read(bytes.data(), static_cast<unsigned>(bytes.size()))));
+  const auto zero = bytes.find('\0');
+  if (zero != std::string::npos) bytes.resize(zero);
+  if (NestsTooDeep(bytes)) return nullptr;
+  return juce::XmlDocument::parse(juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archivePath) {
+  std::string reason;
+  return load(archivePath, reason);
+}
+
+std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archivePath, std::string& reason) {
+  ZipFile archive(archivePath);
+  auto mainXml = archive.createStreamForEntry("Main.xml", false);
+  if (!mainXml) {
+    reason = "no Main.xml entry (missing, empty, or not a zip archive)";
+    return nullptr;
+  }
+  const auto root = parseEntry(std::move(mainXml));
+  if (!root || !XmlText::isNamed(root.get(), "Root")) {
+    reason = "Main.xml does not parse or its document element is not Root";
+    return nullptr;
+  }
+
+  auto model = std::make_shared<LoudspeakerImpl>();
+  const juce::XmlElement* info = XmlText::child(root.get(), "Info");
+  model->setName(XmlText::childText(info, "Name"));
+  model->setFamily(XmlText::childText(info, "Family"));
+  model->setDescription(XmlText::childText(info, "Desc"));
+  readBOM(XmlText::child(root.get(), "BOM"), model);
+
+  if (juce::XmlElement* acoustical = XmlText::child(root.get(), "Acoustical")) {
+    if (const juce::XmlElement* spm = XmlText::child(acoustical, "SPM")) {
+      const std::string entry = EntryName(root.get(), spm);
+      if (!readSPM(archive.createStreamForEntry(entry, false), model)) {
+        reason = "acoustic-model entry \"" + entry + "\" is missing or empty";
+        model.reset();
+      }
+    }
+    if (juce::XmlElement* beams = XmlText::child(acoustical, "Beams")) {
+      readBeams(archive, root.get(), beams, model);
+    }
+    if (!model) return nullptr;
+  }
+  if (juce::XmlElement* mechanical = XmlText::child(root.get(), "Mechanical")) {
+    if (juce::XmlElement* connections = XmlText::child(mechanical, "Connections")) {
+      readConnections(connections, model);
+    }
+  }
+  return model;
+}
+
+bool LoudspeakerFile::readBOM(juce::XmlElement* bomElement, std::shared_ptr<LoudspeakerImpl>& model) {
+  if (bomElement == nullptr || !model) return false;
+  BOM bom;
+  for (auto* item = bomElement->getFirstChildElement(); item != nullptr; item = item->getNextElement()) {
+    if (!XmlText::isNamed(item, "Item")) continue;
+    bom.addItem(BOMInfo(XmlText::childText(item, "Name"), XmlText::childText(item, "SKU"),
+                        XmlText::childText(item, "Desc")));
+  }
+  model->setBOM(std::move(bom));
+  return true;
+}
+
+bool LoudspeakerFile::readSPM(std::unique_ptr<ZipFile::ZipStream> stream, std::shared_ptr<LoudspeakerImpl>& model) {
+  if (!stream || !model) return false;
+  SpmModelReader::read(stream, *model);
+  return true;
+}
+
+int LoudspeakerFile::algorithmFromName(const std::string& name) {
+  const std::string key = XmlText::lowerCase(XmlText::trimmed(name));
+  if (key == "symmetricalspreadsteer") return kSymmetricalSpreadSteer;
+  if (key == "asymmetricalsteer") return kAsymmetricalSteer;
+  if (key == "asymmetricalspiral") return kAsymmetricalSpiral;
+  return 0;
+}
+
+bool LoudspeakerFile::readBeams(ZipFile& archive, juce::XmlElement* root, juce::XmlElement* beamsElement,
+                                std::shared_ptr<LoudspeakerImpl>& model) {
+  if (beamsElement == nullptr || !model) return false;
+  model->setMaxBeams(XmlText::leadingInt(XmlText::trimmed(XmlText::childText(beamsElement, "MaxBeams"))));
+  const juce::XmlElement* algorithms = XmlText::child(beamsElement, "Algorithms");
+  if (algorithms == nullptr) return true;
+
+  std::vector<int> found;
+  LoudspeakerImpl::EQTables tables;
+  for (auto* algorithm = algorithms->getFirstChildElement(); algorithm != nullptr;
+       algorithm = algorithm->getNextElement()) {
+    if (!XmlText::isNamed(algorithm, "Algorithm")) continue;
+    const int value = algorithmFromName(XmlText::childText(algorithm, "Name"));
+    if (value == 0) continue;
+    found.push_back(value);
+    const juce::XmlElement* eqData = XmlText::child(algorithm, "EQData");
+    const juce::XmlElement* dataFile = XmlText::child(eqData, "DataFile");
+    if (dataFile == nullptr || (value != kSymmetricalSpreadSteer && value != kAsymmetricalSpiral)) continue;
+    const std::string entry = buildPath(root, eqData) + XmlText::text(dataFile);
+    // The first table read for an algorithm stays, even an empty one.
+    tables.emplace(value, readBeamEQData(value, archive.createStreamForEntry(entry, false)));
+  }
+  std::sort(found.begin(), found.end());
+  model->setBeamEQTables(std::move(tables));
+  model->setAlgorithmTypes(std::move(found));
+  return true;
+}
+
+std::shared_ptr<IEQData> LoudspeakerFile::readBeamEQData(int algorithm, std::unique_ptr<ZipFile::ZipStream> stream) {
+  if ((algorithm != kSymmetricalSpreadSteer && algorithm != kAsymmetricalSpiral) || !stream) return nullptr;
+  auto root = parseEntry(std::move(stream));
+  if (!root || !XmlText::isNamed(root.get(), "Root")) return nullptr;
+  if (algorithm == kSymmetricalSpreadSteer) {
+    auto table = std::make_shared<EQDataSpread>();
+    table->populateDataFromXML(root.get());
+    return table;
+  }
+  auto table = std::make_shared<EQSpiral>();
+  table->populateDataFromXML(root.get());
+  return table;
+}
+
+int LoudspeakerFile::positionFromWord(const std::string& word) {
+  const std::string key = XmlText::lowerCase(XmlText::trimmed(word));
+  if (key == "above") return Connection::Above;
+  if (key == "below") return Connection::Below;
+  if (key == "left") return Connection::Left;
+  if (key == "right") return Connection::Right;
+  if (key == "front") return Connection::Front;
+  if (key == "back") return Connection::Back;
+  return 0;
+}
+
+math::Matrix4x4T<double> LoudspeakerFile::connectionTransform(double x, double y, double z, double yaw,
+                                                              double pitch, double roll) {
+  // The product of the half-angle quaternions qz(yaw) qy(pitch) qx(roll), normalised.
+  const auto rotation = math::Quaternion(std::cos(yaw / 2), 0, 0, std::sin(yaw / 2)) *
+                        math::Quaternion(std::cos(pitch / 2), 0, std::sin(pitch / 2), 0) *
+                        math::Quaternion(std::cos(roll / 2), std::sin(roll / 2), 0, 0);
+  return math::Matrix4x4T<double>::Translation({x, y, z}) * rotation.ToMatrix();
+}
+
+bool LoudspeakerFile::readConnections(juce::XmlElement* connectionsElement, std::shared_ptr<LoudspeakerImpl>& model) {
+  if (connectionsElement == nullptr || !model) return false;
+  std::vector<Connection> list;
+  for (auto* c = connectionsElement->getFirstChildElement(); c != nullptr; c = c->getNextElement()) {
+    if (!XmlText::isNamed(c, "Connection")) continue;
+    const std::string name = XmlText::trimmed(XmlText::childText(c, "Name"));
+    const int position = positionFromWord(XmlText::childText(c, "Position"));
+    if (position == 0 || name.empty()) continue;
+    const double yaw = XmlText::number(XmlText::childText(c, "Yaw"));
+    const double roll = XmlText::number(XmlText::childText(c, "Roll"));
+    const double pitch = XmlText::number(XmlText::childText(c, "Pitch"));
+    if (!InRange(yaw, kPi)) throw std::invalid_argument("Invalid connection yaw");
+    if (!InRange(roll, kPi)) throw std::invalid_argument("Invalid connection roll");
+    if (!InRange(pitch, kPi / 2)) throw std::invalid_argument("Invalid connection pitch");
+    const double x = XmlText::number(XmlText::childText(c, "X"));
+    const double y = XmlText::number(XmlText::childText(c, "Y"));
+    const double z = XmlText::number(XmlText::childText(c, "Z"));
+    list.emplace_back(name, position, 1, connectionTransform(x, y, z, yaw, pitch, roll));
+  }
+  model->setConnections(Connections(std::move(list), model->getName()));
+  return true;
+}
+
+}  // namespace vornsys::acoustics

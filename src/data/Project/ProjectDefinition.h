@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace vornsys {
+
+class ProjectSettings;
+class Venue;
+
+// The current project: its settings, its venue, the path of its file and whether it has
+// unsaved changes; also the list of recently used project files.
+class ProjectDefinition : public QObject {
+  Q_OBJECT
+
+ public:
+  static ProjectDefinition* instance();
+  ~ProjectDefinition() override;
+
+  ProjectSettings* projectSettings() const;
+  Venue* venue() const;
+  QString fileName() const;
+  bool fileModified() const;
+  void setFileName(const QString& name);
+  void setFileModified(bool modified);
+  // Marks the project modified without telling anyone (the caller updates the title).
+  void markDirty();
+
+  bool Save(const QString& path) const;
+  bool Save() const;
+  bool Load(const QString& path);
+  // Resets file name, settings and modified flag for a new project; the venue's nodes,
+  // the engine and the undo history are left to their owners.
+  void clear(bool markModified);
+
+  // The stored recent files that still exist, newest first.
+  static QStringList recentFileList();
+
+  class Impl;
+
+ signals:
+  void fileNameChanged();
+  void fileModifiedChanged();
+  void recentFilesChanged();
+
+ private:
+  ProjectDefinition();
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vornsys

@@ -1,0 +1,348 @@
+// Reading and writing project files.
+#include "src/data/Project/ProjectDefinitionImpl.h"
+#include "src/data/Project/FlagScope.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <new>
+
+#include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/HierarchicalFile.h"
+#include "src/data/NodeSerializationHelper.h"
+
+namespace vornsys {
+
+namespace {
+
+void LogError(const QString& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
+
+void LogUnparsable(const QString& key, const QString& text, const char* what) {
+  LogError(QStringLiteral("Unable to parse settings %1 value %2 as %3").arg(key, text, what));
+}
+
+// General format with 6 significant digits, like the node properties.
+QString Number(double value) { return QString::number(value, 'g', 6); }
+
+
+std::shared_ptr<HierarchicalFileElement> CreateChecked(HierarchicalFileElement& parent,
+                                                       const QString& name, const char* function) {
+  auto element = parent.CreateChildElement(name);
+  if (!element) {
+    const std::bad_alloc failure;
+    DuskwrenLogger::instance()->logStdEx(failure, __FILE__, function, __LINE__);
+    throw failure;
+  }
+  return element;
+}
+
+QString Indexed(const char* key, int index) { return QString::fromLatin1(key) + QString::number(index); }
+
+}  // namespace
+
+// ---- saving ---------------------------------------------------------------------------
+
+bool ProjectDefinition::Impl::Save() { return Save(fileName); }
+
+bool ProjectDefinition::Impl::Save(const QString& path) {
+  HierarchicalFile file;
+  if (auto root = file.CreateChildElement(QStringLiteral("Project"))) {
+    setFileName(path);
+    root->AddAttribute(QStringLiteral("Version"), QStringLiteral("1"));
+    StoreVenue(*root);
+    StoreSettings(*root);
+  }
+  const bool written = file.Store(path);
+  if (written) {
+    markFileClean();
+    updateMostRecentFile(path);
+  }
+  return written;
+}
+
+void ProjectDefinition::Impl::StoreVenue(HierarchicalFileElement& element) const {
+  auto venueElement = CreateChecked(element, QStringLiteral("Venue"), "StoreVenue");
+  StoreNode(*venue.rootNode(), *venueElement);
+}
+
+void ProjectDefinition::Impl::StoreNode(const Node& node, HierarchicalFileElement& parent) {
+  auto element = parent.CreateChildElement(QString::fromStdString(node.TypeName()));
+  if (element) {
+    PropertyMap map;
+    node.ToPropertyMap(map);
+    for (const auto& [key, value] : map) {
+      if (auto property = element->CreateChildElement(QString::fromStdString(key))) {
+        property->SetValue(QString::fromStdString(value));
+      }
+    }
+  }
+  if (node.children().empty() || !element) return;
+  auto children = element->CreateChildElement(QStringLiteral("Children"));
+  if (!children) return;
+  for (const Node::Ptr& child : node.children()) StoreNode(*child, *children);
+}
+
+void ProjectDefinition::Impl::StoreSettings(HierarchicalFileElement& element) const {
+  auto s = CreateChecked(element, QStringLiteral("Settings"), "StoreSettings");
+  AddKeyValue(QStringLiteral("SettingsDesigner"), settings.designer(), *s);
+  AddKeyValue(QStringLiteral("SettingsVersion"), settings.version(), *s);
+  AddKeyValue(QStringLiteral("SettingsVenue"), settings.venue(), *s);
+  AddKeyValue(QStringLiteral("SettingsNotes"), settings.notes(), *s);
+  AddKeyValue(QStringLiteral("AirAbsorption"), BoolToString(settings.airAbsorptionEnabled()), *s);
+  AddKeyValue(QStringLiteral("Temperature"), Number(settings.temperature()), *s);
+  AddKeyValue(QStringLiteral("Humidity"), Number(settings.humidity()), *s);
+  for (int view = 0; view < 4; ++view) {
+    const auto v = static_cast<ProjectSettings::View>(view);
+    AddKeyValue(Indexed("ViewZoom", view), Number(settings.viewZoom(v)), *s);
+    AddKeyValue(Indexed("ViewCameraTranslation", view), settings.viewCameraTranslation(v), *s);
+  }
+  for (int tab = 0; tab < 2; ++tab) {
+    AddKeyValue(Indexed("ZoomPaired", tab),
+                BoolToString(settings.zoomIsPaired(static_cast<ProjectSettings::Tab>(tab))), *s);
+  }
+  AddKeyValue(QStringLiteral("SplVisibility"), BoolToString(settings.splVisible()), *s);
+  AddKeyValue(QStringLiteral("SplOctaveMode"), QString::number(settings.splOctaveMode()), *s);
+  AddKeyValue(QStringLiteral("SplFreqCtr"), Number(settings.splFrequencyCenter()), *s);
+  AddKeyValue(QStringLiteral("SplLowValue"), Number(settings.splLowValue()), *s);
+  AddKeyValue(QStringLiteral("SplHighValue"), Number(settings.splHighValue()), *s);
+  AddKeyValue(QStringLiteral("SplAutoAdjustRange"), BoolToString(settings.splAutoAdjustRange()), *s);
+  AddKeyValue(QStringLiteral("SplRelative"), BoolToString(settings.splRelative()), *s);
+  AddKeyValue(QStringLiteral("SplResolution"), Number(settings.splResolution()), *s);
+  AddKeyValue(QStringLiteral("ThrowLines"), BoolToString(settings.throwLinesVisible()), *s);
+  AddKeyValue(QStringLiteral("DefaultEarHeight"), Number(settings.earHeight()), *s);
+}
+
+void ProjectDefinition::Impl::AddKeyValue(const QString& key, const QString& value,
+                                          HierarchicalFileElement& element) {
+  CreateChecked(element, key, "AddKeyValue")->SetValue(value);
+}
+
+void ProjectDefinition::Impl::AddKeyValue(const QString& key, const math::Vec3& value,
+                                          HierarchicalFileElement& element) {
+  AddKeyValue(key, QStringLiteral("(%1,%2,%3)").arg(Number(value.x), Number(value.y), Number(value.z)),
+              element);
+}
+
+QString ProjectDefinition::Impl::BoolToString(bool value) {
+  return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// ---- loading --------------------------------------------------------------------------
+
+bool ProjectDefinition::Impl::Load(const QString& path) {
+  FlagScope scope(loading, true);
+  auto file = HierarchicalFile::CreateFromFile(path);
+  bool loaded = false;
+  if (!file) {
+    LogError(QStringLiteral("Unable to read project file"));
+  } else {
+    setFileName(path);
+    auto top = file->GetTopLevelElement();
+    if (!top || top->GetName() != QStringLiteral("Project")) {
+      LogError(QStringLiteral("Unable to find %1 element in settings").arg(QStringLiteral("Project")));
+    } else if (!LoadSettings(*top)) {
+      LogError(QStringLiteral("Load of settings failed"));
+    } else if (!LoadVenue(*top)) {
+      LogError(QStringLiteral("Load of venue failed"));
+    } else {
+      loaded = true;
+    }
+  }
+  if (loaded) {
+    updateMostRecentFile(path);
+    markFileClean();
+    return true;
+  }
+  // A failed load leaves a new, empty project: nothing half-read stays in the engine.
+  clear(false);
+  removeAllNodes();
+  pruneFileFromRecentList(path);
+  return false;
+}
+
+bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
+  auto s = top.GetFirstChild(QStringLiteral("Settings"));
+  if (!s) return false;
+  bool complete = true;
+
+  const QString designer = GetSettingsString(QStringLiteral("SettingsDesigner"), *s);
+  if (!designer.isNull()) settings.setDesigner(designer);
+  const QString version = GetSettingsString(QStringLiteral("SettingsVersion"), *s);
+  if (!version.isNull()) settings.setVersion(version);
+  const QString venueText = GetSettingsString(QStringLiteral("SettingsVenue"), *s);
+  if (!venueText.isNull()) settings.setVenue(venueText);
+  const QString notes = GetSettingsString(QStringLiteral("SettingsNotes"), *s);
+  if (!notes.isNull()) settings.setNotes(notes);
+
+  bool air = false;
+  if (GetSettingsBool(QStringLiteral("AirAbsorption"), *s, air)) settings.setAirAbsorptionEnabled(air);
+  else complete = false;
+  double temperature = 0;
+  if (GetSettingsDouble(QStringLiteral("Temperature"), *s, temperature)) settings.setTemperature(temperature);
+  else complete = false;
+  // Read as a number: the writer stores the general number format, so 45.5 % must load.
+  double humidity = 0;
+  if (GetSettingsDouble(QStringLiteral("Humidity"), *s, humidity)) settings.setHumidity(humidity);
+  else complete = false;
+
+  for (int tab = 0; tab < 2; ++tab) {
+    bool paired = true;
+    GetSettingsBool(Indexed("ZoomPaired", tab), *s, paired);
+    settings.setZoomIsPaired(static_cast<ProjectSettings::Tab>(tab), paired);
+  }
+  bool throwLines = true;
+  GetSettingsBool(QStringLiteral("ThrowLines"), *s, throwLines);
+  settings.setThrowLinesVisible(throwLines);
+  bool splVisible = true;
+  GetSettingsBool(QStringLiteral("SplVisibility"), *s, splVisible);
+  settings.setSplVisible(splVisible);
+  double earHeight = 1.0;
+  GetSettingsDouble(QStringLiteral("DefaultEarHeight"), *s, earHeight);
+  settings.setEarHeight(earHeight);
+
+  for (int view = 0; view < 4; ++view) {
+    const auto v = static_cast<ProjectSettings::View>(view);
+    double zoom = 0;
+    if (GetSettingsDouble(Indexed("ViewZoom", view), *s, zoom)) settings.setViewZoom(v, zoom);
+    else complete = false;
+    math::Vec3 translation;
+    if (GetSettingsVector3D(Indexed("ViewCameraTranslation", view), *s, translation)) {
+      settings.setViewCameraTranslation(v, translation);
+    } else {
+      complete = false;
+    }
+  }
+
+  int mode = 0;
+  if (GetSettingsInt(QStringLiteral("SplOctaveMode"), *s, mode)) {
+    const bool known = mode == SplTypes::VocalBands || mode == SplTypes::AllBands ||
+                       mode == SplTypes::Octave || mode == SplTypes::ThirdOctave;
+    settings.setSplOctaveMode(known ? static_cast<SplTypes::Mode>(mode) : SplTypes::VocalBands);
+  }
+  double value = 0;
+  if (GetSettingsDouble(QStringLiteral("SplFreqCtr"), *s, value)) settings.setSplFrequencyCenter(value);
+  if (GetSettingsDouble(QStringLiteral("SplLowValue"), *s, value)) settings.setSplLowValue(value);
+  if (GetSettingsDouble(QStringLiteral("SplHighValue"), *s, value)) settings.setSplHighValue(value);
+  bool flag = false;
+  if (GetSettingsBool(QStringLiteral("SplAutoAdjustRange"), *s, flag)) settings.setSplAutoAdjustRange(flag);
+  if (GetSettingsBool(QStringLiteral("SplRelative"), *s, flag)) settings.setSplRelative(flag);
+  double resolution = 0;
+  const bool resolutionRead = GetSettingsDouble(QStringLiteral("SplResolution"), *s, resolution);
+  settings.setSplResolution(resolutionRead && SplTypes::isValidResolution(resolution)
+                                ? resolution
+                                : SplTypes::defaultResolution());
+  return complete;
+}
+
+bool ProjectDefinition::Impl::LoadVenue(HierarchicalFileElement& top) {
+  removeAllNodes();
+  auto venueElement = top.GetFirstChild(QStringLiteral("Venue"));
+  if (!venueElement) return false;
+  const auto stored = venueElement->GetChildren();
+  if (stored.empty()) return false;
+  bool allLoaded = true;
+  if (auto children = stored.front()->GetFirstChild(QStringLiteral("Children"))) {
+    for (const auto& element : children->GetChildren()) {
+      if (!LoadNode(venue.rootNode(), *element)) allLoaded = false;
+    }
+  }
+  return allLoaded;
+}
+
+bool ProjectDefinition::Impl::LoadNode(const Node::Ptr& parent, HierarchicalFileElement& element) {
+  PropertyMap map;
+  std::shared_ptr<HierarchicalFileElement> children;
+  for (const auto& child : element.GetChildren()) {
+    if (child->GetName() == QStringLiteral("Children")) {
+      if (!children) children = child;
+      continue;
+    }
+    map[child->GetName().toStdString()] = child->GetValue().toStdString();
+  }
+  Node::Ptr node = NodeSerializationHelper::CreateNodeFromPropertyMap(element.GetName().toStdString(), map);
+  if (!node) return false;
+  // The node joins the tree before its children load, so an array registers with the
+  // engine before its modules are added to it.
+  parent->AddChild(node);
+  bool allLoaded = true;
+  if (children) {
+    for (const auto& child : children->GetChildren()) {
+      if (!LoadNode(node, *child)) allLoaded = false;
+    }
+  }
+  return allLoaded;
+}
+
+// ---- reading one setting ----------------------------------------------------------------
+
+QString ProjectDefinition::Impl::GetSettingsString(const QString& key, HierarchicalFileElement& settings) {
+  auto element = settings.GetFirstChild(key);
+  if (!element) {
+    LogError(QStringLiteral("Unable to find %1 key in settings").arg(key));
+    return QString();
+  }
+  const QString value = element->GetValue();
+  return value.isNull() ? QStringLiteral("") : value;
+}
+
+bool ProjectDefinition::Impl::GetSettingsBool(const QString& key, HierarchicalFileElement& settings,
+                                              bool& out) {
+  const QString text = GetSettingsString(key, settings);
+  if (text.isNull()) return false;
+  if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
+    out = true;
+  } else if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) {
+    out = false;
+  } else {
+    LogUnparsable(key, text, "bool");
+    return false;
+  }
+  return true;
+}
+
+bool ProjectDefinition::Impl::GetSettingsDouble(const QString& key, HierarchicalFileElement& settings,
+                                                double& out) {
+  const QString text = GetSettingsString(key, settings);
+  if (text.isNull()) return false;
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  // NaN and infinities would reach the acoustics and the views as broken geometry, so
+  // they count as unreadable, like any other text that is no number.
+  const bool usable = ok && std::isfinite(value);
+  out = usable ? value : 0.0;
+  if (!usable) LogUnparsable(key, text, "double");
+  return usable;
+}
+
+bool ProjectDefinition::Impl::GetSettingsInt(const QString& key, HierarchicalFileElement& settings,
+                                             int& out) {
+  const QString text = GetSettingsString(key, settings);
+  if (text.isNull()) return false;
+  bool ok = false;
+  out = text.toInt(&ok, 10);
+  if (!ok) {
+    LogUnparsable(key, text, "integer");
+    return false;
+  }
+  return true;
+}
+
+bool ProjectDefinition::Impl::GetSettingsVector3D(const QString& key, HierarchicalFileElement& settings,
+                                                  math::Vec3& out) {
+  auto element = settings.GetFirstChild(key);
+  const QString text = element ? element->GetValue() : QString();
+  static const QRegularExpression pattern(QStringLiteral(R"(^\((?<X>.*),(?<Y>.*),(?<Z>.*)\)$)"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (match.hasMatch()) {
+    bool okX = false, okY = false, okZ = false;
+    const math::Vec3 v(match.captured("X").toDouble(&okX), match.captured("Y").toDouble(&okY),
+                       match.captured("Z").toDouble(&okZ));
+    if (okX && okY && okZ && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) {
+      out = v;
+      return true;
+    }
+  }
+  LogUnparsable(key, text, "vector 3D");
+  return false;
+}
+
+}  // namespace vornsys

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <limits>
+
+#include "src/views/GridControl/IBindablePropertyImpl.h"
+#include "src/views/GridControl/LineEditUnitType.h"
+
+class QLabel;
+
+namespace vornsys {
+
+class MyLineEdit;
+
+// A one-line field for free text or a number with a unit. Numbers are held in model (SI)
+// units, shown in the user's units with a fixed number of decimals (more while editing),
+// kept within limits and committed on focus loss or Enter.
+class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
+  Q_OBJECT
+  Q_PROPERTY(QVariant squish_display_value READ squish_display_value WRITE squish_set_display_value)
+  Q_PROPERTY(QVariant squish_bound_value READ squish_bound_value WRITE squish_set_bound_value)
+  Q_PROPERTY(bool squish_has_focus READ squish_has_focus WRITE squish_set_has_focus)
+
+ public:
+  explicit LineEditPropertyImpl(const QString& name);
+  ~LineEditPropertyImpl() override = default;
+
+  void setUnitType(const LineEditUnitType& unit);
+  LineEditUnitType unitType() const;
+  void setMin(double min);
+  double min() const;
+  void setMax(double max);
+  double max() const;
+  void setDisplayPrecision(int precision);
+  int displayPrecision() const;
+  void setMaxLength(int maxLength);
+  int maxLength() const;
+  MyLineEdit* getLineEditRef() const;
+  // The display text of a number in shown units: fixed decimals, never a negative zero.
+  QString formatDisplayDouble(double value) const;
+
+  void setBoundPropertyFocus(bool focus) override;
+  bool boundPropertyFocus() const override;
+  QVariant boundValue() const override;
+  void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
+  void setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) override;
+  QWidget* getWidget() const override;
+  void squish_set_display_value(const QVariant& value) override;
+  QVariant squish_display_value() const override;
+  bool onSetBoundValue(const QVariant& value) override;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private slots:
+  void handleUnitsChanged();
+  // 1 when the setting that picks this field's suffix is imperial (Fahrenheit), else 0.
+  int indexOfEventEnumeration();
+  // Whether shown and model values differ by a conversion under the current settings.
+  bool doesRequireConversion();
+
+ private:
+  bool isNumeric() const;
+  double toDisplay(double modelValue) const;
+  double fromDisplay(double shownValue) const;
+  QString editingText(double shownValue) const;
+  void showEditingView();
+  void handleReturnPressed();
+  void clampShownText();
+
+  MyLineEdit* m_edit = nullptr;
+  QLabel* m_unitLabel = nullptr;
+  LineEditUnitType m_unitType = LineEditText;
+  int m_displayPrecision = 2;
+  double m_min = std::numeric_limits<double>::lowest();
+  double m_max = std::numeric_limits<double>::max();
+  QString m_textAtFocusIn;
+  double m_displayValue = 0.0;
+  Qt::FocusPolicy m_editFocusPolicy = Qt::StrongFocus;
+  bool m_edited = false;
+};
+
+}  // namespace vornsys

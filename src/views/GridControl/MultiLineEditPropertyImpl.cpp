@@ -1,0 +1,136 @@
+#include "src/views/GridControl/MultiLineEditPropertyImpl.h"
+
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTimer>
+#include <stdexcept>
+
+#include "src/Utility/ApiChecker.h"
+#include "src/views/GridControl/AppStyleFormatter.h"
+#include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
+
+namespace vornsys {
+
+MultiLineEditPropertyImpl::MultiLineEditPropertyImpl(const QString& name)
+    : QPlainTextEdit(nullptr), IBindablePropertyImpl(MultiLineEditProperty),
+      m_focusPolicy(focusPolicy()) {
+  CheckTextEmpty(name);
+  setObjectName(name);
+  setBoundName(name);
+  setWordWrapMode(QTextOption::WordWrap);
+  m_focusPolicy = focusPolicy();
+  connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditPropertyImpl::enforceMaxLength);
+}
+
+void MultiLineEditPropertyImpl::setMaxLength(int maxLength) {
+  if (maxLength <= 0) {
+    throw std::logic_error("Max length must be greater than 0");
+  }
+  m_maxLength = maxLength;
+}
+
+int MultiLineEditPropertyImpl::maxLength() const { return m_maxLength; }
+
+void MultiLineEditPropertyImpl::enforceMaxLength() {
+  if (toPlainText().length() <= m_maxLength) {
+    return;
+  }
+  // One character before the cursor per event-loop pass: the deletion changes the text
+  // again and so brings the next pass, until the text fits. Typed characters beyond the
+  // limit vanish right after they appear. The deferred step checks the length again, so
+  // deletions queued by two quick changes never cut the text below the limit.
+  QTimer::singleShot(0, this, [this] {
+    if (toPlainText().length() > m_maxLength) {
+      textCursor().deletePreviousChar();
+    }
+  });
+}
+
+void MultiLineEditPropertyImpl::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    event->ignore();  // Tab moves on to the next field instead of writing a tab
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
+  if (isReadOnly()) {
+    event->ignore();
+    return;
+  }
+  firePropertyEventListener(PropertyFocusGained, QVariant());
+  QPlainTextEdit::focusInEvent(event);
+}
+
+void MultiLineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
+  firePropertyEventListener(PropertyValueChanged, QVariant());
+  firePropertyEventListener(PropertyFocusLost, QVariant());
+  QPlainTextEdit::focusOutEvent(event);
+}
+
+void MultiLineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
+  SetWidgetFocus(this, focus);
+}
+
+bool MultiLineEditPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
+
+QVariant MultiLineEditPropertyImpl::boundValue() const { return toPlainText(); }
+
+void MultiLineEditPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
+  const bool day = theme == UiTypes::UiTheme(1);
+  const QString enabled = AppStyleFormatter::create(
+      "QPlainTextEdit", {{"border", day ? "0.5px solid #aaaaaa" : "0.5px solid #777777"},
+                         {"color", day ? "#000000" : "#FFFFFF"}});
+  const QString disabled =
+      AppStyleFormatter::create("QPlainTextEdit:disabled", {{"color", day ? "#aaaaaa" : "#575757"}});
+  setStyleSheet(enabled + " " + disabled);
+}
+
+void MultiLineEditPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
+  setReadOnly(!enabled);
+  setEnabled(enabled);
+  if (enabled) {
+    setFocusPolicy(m_focusPolicy);
+    return;
+  }
+  setFocusPolicy(Qt::NoFocus);
+  if (clearWhenDisabled) {
+    setBoundValue(QString(), false);
+  }
+}
+
+QWidget* MultiLineEditPropertyImpl::getWidget() const {
+  return const_cast<MultiLineEditPropertyImpl*>(this);
+}
+
+void MultiLineEditPropertyImpl::squish_set_display_value(const QVariant& value) {
+  if (value.type() != QVariant::String) {
+    LogInvariantFailure("QVariant is not of type String expected by API.", __FILE__,
+                        "squish_set_display_value", __LINE__);
+    return;
+  }
+  setBoundPropertyFocus(true);
+  for (const QChar unit : value.toString()) {
+    const int key = unit.unicode() <= 255 ? static_cast<signed char>(unit.unicode()) : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(unit), false, 1);
+    QKeyEvent release(QEvent::KeyPress, key, Qt::NoModifier, QString(unit), false, 1);
+    keyPressEvent(&press);
+    keyReleaseEvent(&release);
+  }
+}
+
+QVariant MultiLineEditPropertyImpl::squish_display_value() const { return boundValue(); }
+
+bool MultiLineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
+  if (value.type() != QVariant::String) {
+    LogInvariantFailure("Bound type was of an unexpected type", __FILE__, "onSetBoundValue",
+                        __LINE__);
+    return false;
+  }
+  setPlainText(value.toString().left(m_maxLength));
+  return true;
+}
+
+}  // namespace vornsys

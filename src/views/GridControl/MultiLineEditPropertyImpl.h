@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+#include "src/views/GridControl/IBindablePropertyImpl.h"
+
+namespace vornsys {
+
+// A plain multi-line text with a maximum length, committed on every focus loss.
+class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropertyImpl {
+  Q_OBJECT
+  Q_PROPERTY(QVariant squish_display_value READ squish_display_value WRITE squish_set_display_value)
+  Q_PROPERTY(QVariant squish_bound_value READ squish_bound_value WRITE squish_set_bound_value)
+  Q_PROPERTY(bool squish_has_focus READ squish_has_focus WRITE squish_set_has_focus)
+
+ public:
+  explicit MultiLineEditPropertyImpl(const QString& name);
+
+  void setMaxLength(int maxLength);
+  int maxLength() const;
+
+  void setBoundPropertyFocus(bool focus) override;
+  bool boundPropertyFocus() const override;
+  QVariant boundValue() const override;
+  void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
+  void setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) override;
+  QWidget* getWidget() const override;
+  void squish_set_display_value(const QVariant& value) override;
+  QVariant squish_display_value() const override;
+  bool onSetBoundValue(const QVariant& value) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  void enforceMaxLength();
+
+  int m_maxLength = 280;
+  Qt::FocusPolicy m_focusPolicy;
+};
+
+}  // namespace vornsys

@@ -1,0 +1,21 @@
+#include "src/views/GridControl/MyLineEdit.h"
+
+namespace vornsys {
+
+MyLineEdit::MyLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void MyLineEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  emit focusGained();
+}
+
+void MyLineEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  emit focusLost();
+}
+
+void MyLineEdit::keyPressEvent(QKeyEvent* event) { QLineEdit::keyPressEvent(event); }
+
+void MyLineEdit::keyReleaseEvent(QKeyEvent* event) { QLineEdit::keyReleaseEvent(event); }
+
+}  // namespace vornsys

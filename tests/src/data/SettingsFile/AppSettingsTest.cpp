@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "src/data/Settings/AppSettings.h"
+#include "src/data/Settings/LoggingSettings.h"
+#include "src/data/Settings/UiSettings.h"
+#include "src/data/Settings/UnitSettings.h"
+#include "tests/src/Utility/Logging/LogCollector.h"
+
+namespace vornsys {
+namespace {
+
+// The settings object is process-wide and reads its file on first use, so the tests of
+// this program run in order: the first one sees the first run without a file.
+class AppSettingsTest : public ::testing::Test {
+ protected:
+  static QString ReadFile() {
+    QFile file(AppSettings::FilePath());
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+  }
+
+  static void WriteFile(const QString& text) {
+    QDir().mkpath(QFileInfo(AppSettings::FilePath()).path());
+    QFile file(AppSettings::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+  }
+
+  // Texts of the lines logged since the last call, without their time stamps.
+  std::vector<std::string> Logged() {
+    std::vector<std::string> texts;
+    for (const auto& line : log_.Flush()) texts.push_back(line.substr(line.find("): ") + 3));
+    return texts;
+  }
+
+  static QString Window(const char* name) {
+    return QString(
+               "    <%1>\n"
+               "        <ScreenNumber>0</ScreenNumber>\n"
+               "        <ScreenConfig></ScreenConfig>\n"
+               "        <ScreenXPosition>-1</ScreenXPosition>\n"
+               "        <ScreenYPosition>-1</ScreenYPosition>\n"
+               "        <ScreenIsMaximized>true</ScreenIsMaximized>\n"
+               "    </%1>\n")
+        .arg(name);
+  }
+
+  testing::LogCollector log_;
+};
+
+TEST_F(AppSettingsTest, FirstRunUsesDefaultsAndWritesACompleteFileOnTheFirstChange) {
+  ASSERT_FALSE(QFile::exists(AppSettings::FilePath()));
+  AppSettings* settings = AppSettings::Instance();
+  const auto lines = Logged();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Unable to read settings file");
+  EXPECT_FALSE(QFile::exists(AppSettings::FilePath()));  // reading never writes
+
+  settings->GetUiSettings()->setTheme(UiTypes::Night);
+  const QString logs = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                       QDir::separator() + "Logs";
+  const QString expected = "<Settings Version=\"1\">\n" + Window("vornsys__AboutDialog") +
+                           Window("vornsys__MainWindow") + Window("vornsys__SettingsPage") +
+                           "    <Logging>\n"
+                           "        <LoggingPath>" + logs + "</LoggingPath>\n"
+                           "        <LogFilesToKeep>10</LogFilesToKeep>\n"
+                           "        <LogLevel>error</LogLevel>\n"
+                           "        <LogWindowEnabled>false</LogWindowEnabled>\n"
+                           "    </Logging>\n"
+                           "    <UI>\n"
+                           "        <ToolbarPosition>Top</ToolbarPosition>\n"
+                           "        <Theme>Night</Theme>\n"
+                           "    </UI>\n"
+                           "    <Units>\n"
+                           "        <Measurement>Metric</Measurement>\n"
+                           "        <Temperature>C</Temperature>\n"
+                           "    </Units>\n"
+                           "</Settings>\n";
+  EXPECT_EQ(ReadFile().toStdString(), expected.toStdString());
+}
+
+TEST_F(AppSettingsTest, ValuesAreReadWithoutRegardToCaseAndBadOnesAreSkipped) {
+  AppSettings* settings = AppSettings::Instance();
+  settings->GetUiSettings()->setTheme(UiTypes::Day);
+  WriteFile(
+      "<Settings Version=\"7\">"
+      "<vornsys__MainWindow><ScreenNumber>2</ScreenNumber><ScreenXPosition>-40</ScreenXPosition>"
+      "<ScreenYPosition>15</ScreenYPosition><ScreenIsMaximized>TRUE</ScreenIsMaximized>"
+      "</vornsys__MainWindow>"
+      "<Logging><LoggingPath>/tmp/x</LoggingPath><LogFilesToKeep>ten</LogFilesToKeep>"
+      "<LogLevel>Warning</LogLevel><LogWindowEnabled>true</LogWindowEnabled></Logging>"
+      "<UI><ToolbarPosition>right</ToolbarPosition><Theme>Dusk</Theme></UI>"
+      "<Units><Measurement>imperial</Measurement><Temperature>f</Temperature></Units>"
+      "</Settings>");
+  Logged();
+  const QString before = ReadFile();
+
+  settings->Load();
+  const auto lines = Logged();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Unable to find ScreenConfig key in settings",
+                       "Unable to parse settings LogFilesToKeep value ten as integer",
+                       "Unable to parse settings Theme value Dusk as theme"}));
+  EXPECT_EQ(ReadFile(), before);  // loading never writes the file
+
+  const WindowSettings main = settings->GetWindowSettings("vornsys__MainWindow");
+  EXPECT_EQ(main.screenNumber(), 2);
+  EXPECT_EQ(main.x(), -40);
+  EXPECT_EQ(main.y(), 15);
+  EXPECT_TRUE(main.isMaximized());
+  EXPECT_EQ(settings->GetLoggingSettings()->getLoggingLevel(), LogLevel::Warning);
+  EXPECT_EQ(settings->GetLoggingSettings()->getLogFilesToKeep(), 10);
+  EXPECT_EQ(settings->GetLoggingSettings()->getLogFilePath().toStdString(), "/tmp/x");
+  EXPECT_TRUE(settings->GetLoggingSettings()->getLoggingWindowEnabled());
+  EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Day);
+  EXPECT_EQ(settings->GetUiSettings()->getToolbarPosition(), UiTypes::Right);
+  EXPECT_EQ(settings->GetUnitSettings()->getMeasurementUnits(), UnitSettings::Imperial);
+  EXPECT_EQ(settings->GetUnitSettings()->getTemperatureUnits(), UnitSettings::Fahrenheit);
+}
+
+TEST_F(AppSettingsTest, UnknownLevelNameTurnsLoggingOffAndWrongRootIsIgnored) {
+  WriteFile("<Settings><Logging><LogLevel>trace</LogLevel></Logging></Settings>");
+  AppSettings::Instance()->Load();
+  EXPECT_EQ(AppSettings::Instance()->GetLoggingSettings()->getLoggingLevel(), LogLevel::Off);
+  AppSettings::Instance()->GetLoggingSettings()->setLoggingLevel(LogLevel::Error);
+  Logged();
+
+  WriteFile("<Config><UI><Theme>Night</Theme></UI></Config>");
+  AppSettings::Instance()->Load();
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"Unable to find Settings element in settings"}));
+  EXPECT_EQ(AppSettings::Instance()->GetUiSettings()->getTheme(), UiTypes::Day);
+}
+
+TEST_F(AppSettingsTest, OnlyRealChangesAndPlacementsWriteTheFile) {
+  AppSettings* settings = AppSettings::Instance();
+  QFile::remove(AppSettings::FilePath());
+  settings->GetUiSettings()->setTheme(settings->GetUiSettings()->getTheme());
+  settings->GetLoggingSettings()->setLogFilesToKeep(3);
+  settings->RemoveWindowSettings("vornsys__AboutDialog");
+  EXPECT_FALSE(QFile::exists(AppSettings::FilePath()));
+
+  WindowSettings other;
+  other.setObjectName("vornsys__OtherDialog");
+  other.setX(12);
+  settings->SetWindowSettings(other);
+  const QString written = ReadFile();
+  EXPECT_TRUE(written.contains("<vornsys__OtherDialog>"));
+  EXPECT_FALSE(written.contains("<vornsys__AboutDialog>"));
+  EXPECT_TRUE(written.contains("<LogFilesToKeep>3</LogFilesToKeep>"));
+
+  // A placement under another name is written but not read back.
+  settings->Load();
+  EXPECT_EQ(settings->GetWindowSettings("vornsys__OtherDialog").x(), 12);  // still in memory
+  const WindowSettings never = settings->GetWindowSettings("nobody");
+  EXPECT_EQ(never.x(), -1);
+  EXPECT_EQ(never.y(), -1);
+  EXPECT_EQ(never.screenNumber(), 0);
+  EXPECT_TRUE(never.isMaximized());
+  EXPECT_TRUE(never.objectName().isEmpty());
+}
+
+}  // namespace
+}  // namespace vornsys
