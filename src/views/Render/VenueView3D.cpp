@@ -18,6 +18,33 @@ namespace {
 constexpr int kPollMilliseconds = 20;
 const QColor kDefaultBackground(20, 20, 20, 255);
 const QColor kGridLines(140, 140, 140, 255);
+
+MouseEvent FromMouse(const QMouseEvent& event) {
+  MouseEvent me;
+  me.type = event.type();
+  me.GrabModifier(event.modifiers());
+  me.localPos = event.localPos();
+  me.screenPos = event.screenPos();
+  me.buttons = int(event.buttons());
+  me.timestamp = event.timestamp();
+  me.windowPos = event.windowPos();
+  me.button = int(event.button());
+  return me;
+}
+
+MouseEvent FromWheel(const QWheelEvent& event) {
+  MouseEvent me;
+  me.type = event.type();
+  me.GrabModifier(event.modifiers());
+  me.localPos = event.position();
+  me.screenPos = event.globalPosition();
+  me.buttons = int(event.buttons());
+  me.timestamp = event.timestamp();
+  // The vertical turn, or the horizontal one when the wheel only turned sideways.
+  const QPoint angle = event.angleDelta();
+  me.wheelDelta = angle.y() != 0 ? angle.y() : angle.x();
+  return me;
+}
 }  // namespace
 
 VenueView3D::VenueView3D(QWidget* parent)
@@ -148,7 +175,7 @@ void VenueView3D::paintGL() {
 
 void VenueView3D::EmitMouse(QMouseEvent* event) {
   if (!event) return;
-  emit mouseEvent(MouseEvent::FromMouse(*event));
+  emit mouseEvent(FromMouse(*event));
 }
 
 void VenueView3D::mousePressEvent(QMouseEvent* event) { EmitMouse(event); }
@@ -161,7 +188,7 @@ void VenueView3D::mouseMoveEvent(QMouseEvent* event) { EmitMouse(event); }
 
 void VenueView3D::wheelEvent(QWheelEvent* event) {
   if (!event) return;
-  emit mouseEvent(MouseEvent::FromWheel(*event));
+  emit mouseEvent(FromWheel(*event));
 }
 
 }  // namespace vornsys::view
