@@ -12,6 +12,7 @@
 #include "src/views/GridControl/IconPropertyImpl.h"
 #include "src/views/GridControl/IconRenderer.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 namespace {
@@ -109,11 +110,7 @@ bool ColorPickerPropertyImpl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ColorPickerPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    m_button->setFocus(Qt::OtherFocusReason);
-  } else {
-    m_button->clearFocus();
-  }
+  SetWidgetFocus(m_button, focus);
 }
 
 bool ColorPickerPropertyImpl::boundPropertyFocus() const { return m_button->hasFocus(); }

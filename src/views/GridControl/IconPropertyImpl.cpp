@@ -3,6 +3,7 @@
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 
@@ -71,11 +72,7 @@ void IconPropertyImpl::leaveEvent(QEvent* event) {
 }
 
 void IconPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    setFocus(Qt::OtherFocusReason);
-  } else {
-    clearFocus();
-  }
+  SetWidgetFocus(this, focus);
 }
 
 bool IconPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
