@@ -314,6 +314,12 @@ TEST(BeamConstraintsAsymTest, BottomAimNeverAboveTopAim) {
   Angle steep = Deg(40);
   EXPECT_FALSE(asym->setTopAngle(steep));
   EXPECT_NEAR(asym->getSteering().Degrees(), 20.0, 1e-9);
+  Angle low = Deg(-60);
+  EXPECT_FALSE(asym->setTopAngle(low));
+  EXPECT_NEAR(asym->getSteering().Degrees(), -20.0, 1e-9);
+  // The bottom aim may go as low as the top aim's lowest limit.
+  EXPECT_NEAR(asym->getMinBottomAngle().Radians(), asym->getMinTopAngle().Radians(), 0.0);
+  EXPECT_NEAR(asym->getMaxBottomAngle().Radians(), asym->getTopAngle().Radians(), 0.0);
 }
 
 // Changing the module count keeps the asymmetric beam's steering and moves its top aim:
