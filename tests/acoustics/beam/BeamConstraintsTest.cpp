@@ -189,6 +189,21 @@ TEST(BeamConstraintsTest, LoadedNonPositiveDistancesBecomeTheMinimum) {
   }
 }
 
+// A loaded top distance shorter than the viewpoint offset below the top ray has no exact
+// aim for a steering angle; the nearest one keeps the angles finite.
+TEST(BeamConstraintsTest, LoadedDistanceShorterThanTheOffsetKeepsAnglesFinite) {
+  for (int algorithm = 1; algorithm <= 2; ++algorithm) {
+    auto c = make(algorithm);
+    c->setModuleCount(2);
+    c->loadValues(Deg(0), 0.2, Deg(-5), 10.0);
+    EXPECT_EQ(c->getTopDistance(), 0.2);  // positive: restored as saved
+    Angle steer = Deg(10);
+    c->setSteering(steer);
+    EXPECT_TRUE(std::isfinite(c->getTopAngle().Radians())) << algorithm;
+    EXPECT_TRUE(std::isfinite(c->getSteering().Radians())) << algorithm;
+  }
+}
+
 TEST(BeamConstraintsTest, AimPointsAndSmoothing) {
   auto sym = make(1);
   sym->setModuleCount(3);
