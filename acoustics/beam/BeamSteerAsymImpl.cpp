@@ -5,7 +5,7 @@
 namespace vornsys::acoustics {
 
 void BeamSteerAsymImpl::calculateBeam() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (getNumLoudspeakers() == 0) return;
   setupDrivers();
   offsetDrivers(OffsetBottom);

@@ -37,18 +37,24 @@ BeamSteerImpl::~BeamSteerImpl() {
   if (constraints_) constraints_->removeListener(this);
 }
 
+// The constraints are fixed from construction to destruction, so the pointer is read
+// without a lock.
+std::recursive_timed_mutex& BeamSteerImpl::beamLock() const {
+  return constraints_ ? constraints_->getConstraintsLock() : ownLock_;
+}
+
 std::shared_ptr<BeamConstraints> BeamSteerImpl::getConstraints() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return constraints_;
 }
 
 std::shared_ptr<BeamConstraintsImpl> BeamSteerImpl::constraintsImpl() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return constraints_;
 }
 
 std::vector<BeamSteer::DriverInfo> BeamSteerImpl::getDriverInformation() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return drivers_;
 }
 
@@ -57,22 +63,22 @@ std::uint32_t BeamSteerImpl::getNumDrivers() const {
 }
 
 std::uint32_t BeamSteerImpl::getNumLoudspeakers() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return static_cast<std::uint32_t>(modules_.size());
 }
 
 BeamSteer::BeamAlgorithm BeamSteerImpl::getAlgorithm() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return algorithm_;
 }
 
 double BeamSteerImpl::getBeamGain() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return beamGain_;
 }
 
 void BeamSteerImpl::setBeamGain(double gainDb) {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   const double clamped = std::clamp(gainDb, getMinBeamGain(), getMaxBeamGain());
   if (math::FuzzyEqual(clamped, beamGain_)) return;
   beamGain_ = clamped;
@@ -80,22 +86,22 @@ void BeamSteerImpl::setBeamGain(double gainDb) {
 }
 
 double BeamSteerImpl::getArrayEqGain() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return arrayEqGain_;
 }
 
 double BeamSteerImpl::getArrayEqFreq() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return arrayEqFreq_;
 }
 
 double BeamSteerImpl::getArrayEqTilt() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return arrayEqTilt_;
 }
 
 void BeamSteerImpl::setModuleCount(unsigned count) {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (constraints_) constraints_->setModuleCount(count);
 }
 
@@ -105,27 +111,27 @@ void BeamSteerImpl::notifyBeamChanged() { PropChange::onPropChange(PropChange::C
 
 void BeamSteerImpl::addLoudspeaker(LoudspeakerImpl* module) {
   if (module == nullptr) return;
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   modules_.push_back(module);
   updateModuleCount();
 }
 
 void BeamSteerImpl::removeLoudspeaker(LoudspeakerImpl* module) {
   if (module == nullptr) return;
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   const auto found = std::find(modules_.begin(), modules_.end(), module);
   if (found != modules_.end()) modules_.erase(found);
   updateModuleCount();
 }
 
 void BeamSteerImpl::clearLoudspeakers() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   modules_.clear();
   setModuleCount(0);
 }
 
 void BeamSteerImpl::updateModuleCount() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   setModuleCount(static_cast<unsigned>(modules_.size()));
 }
 
@@ -153,7 +159,7 @@ std::list<std::shared_ptr<Transducer>> BeamSteerImpl::collectTransducers(Node& n
 }
 
 std::vector<std::shared_ptr<Transducer>> BeamSteerImpl::getDrivers() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   std::vector<std::shared_ptr<Transducer>> drivers;
   for (LoudspeakerImpl* module : modules_) {
     for (auto& driver : collectTransducers(*module)) drivers.push_back(std::move(driver));
@@ -162,7 +168,7 @@ std::vector<std::shared_ptr<Transducer>> BeamSteerImpl::getDrivers() const {
 }
 
 void BeamSteerImpl::setupDrivers() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   drivers_.assign(getNumDrivers(), DriverInfo{});
   size_t i = 0;
   for (LoudspeakerImpl* module : modules_) {
@@ -179,7 +185,7 @@ void BeamSteerImpl::setupDrivers() {
 }
 
 void BeamSteerImpl::getDriverSpan(double& min, double& max) const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   min = std::numeric_limits<double>::max();
   max = std::numeric_limits<double>::lowest();
   for (const DriverInfo& driver : drivers_) {
@@ -189,7 +195,7 @@ void BeamSteerImpl::getDriverSpan(double& min, double& max) const {
 }
 
 void BeamSteerImpl::offsetDrivers(OffsetType type) {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (drivers_.empty()) return;
   double min = 0.0;
   double max = 0.0;
@@ -218,7 +224,7 @@ void shiftToZero(std::vector<BeamSteer::DriverInfo>& drivers,
 
 // Delays that grow with height by sin(steer) tilt the beam toward the steering angle.
 void BeamSteerImpl::computeSteer() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (modules_.empty()) return;
   const double factor = std::sin(getSteer().Radians()) * getSpeedOfSoundInv();
   for (DriverInfo& driver : drivers_) driver.steerDelay = factor * driver.position;
@@ -226,7 +232,7 @@ void BeamSteerImpl::computeSteer() {
 }
 
 void BeamSteerImpl::clearDriverDelays() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   for (DriverInfo& driver : drivers_) {
     driver.steerDelay = 0.0;
     driver.spreadDelay = 0.0;
@@ -235,14 +241,14 @@ void BeamSteerImpl::clearDriverDelays() {
 }
 
 void BeamSteerImpl::computeFinalDelay() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   for (DriverInfo& driver : drivers_) driver.delay = driver.steerDelay + driver.spreadDelay;
   shiftToZero(drivers_, &DriverInfo::delay, std::numeric_limits<double>::max());
 }
 
 // A raised-cosine taper: 1 at the reference height, -9 dB at the farthest driver.
 void BeamSteerImpl::computeShade() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (!constraints_ || !getSmoothing()) {
     for (DriverInfo& driver : drivers_) driver.gain = 0.0;  // unshaded
     return;
@@ -258,7 +264,7 @@ void BeamSteerImpl::computeShade() {
 
 // A shaded column keeps the power of as many unshaded drivers.
 void BeamSteerImpl::compensateTotalPower() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   double power = 0.0;
   for (const DriverInfo& driver : drivers_) power += driver.gain * driver.gain;
   const double count = static_cast<double>(drivers_.size());
@@ -267,7 +273,7 @@ void BeamSteerImpl::compensateTotalPower() {
 }
 
 void BeamSteerImpl::applyArrayEqTable(int algorithm, IEQRequestData& request) {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (modules_.empty() || modules_.front() == nullptr) return;
   const auto& tables = modules_.front()->getBeamEQTables();
   const auto found = tables.find(algorithm);
@@ -280,7 +286,7 @@ void BeamSteerImpl::applyArrayEqTable(int algorithm, IEQRequestData& request) {
 }
 
 bool BeamSteerImpl::computeArrayEq() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (arrayEqMagnitudes_.empty()) return false;
   if (arrayEqGain_ == 0.0 || !(arrayEqFreq_ > 0.0)) {
     std::fill(arrayEqMagnitudes_.begin(), arrayEqMagnitudes_.end(), 1.0);
@@ -293,7 +299,7 @@ bool BeamSteerImpl::computeArrayEq() {
 }
 
 void BeamSteerImpl::setArrayEqBandwidth(Bandwidth bandwidth) {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (bandwidth == arrayEqBandwidth_) return;
   arrayEqBandwidth_ = bandwidth;
   const size_t bands = lookupBandFrequencies(bandwidth, true).size();
@@ -303,7 +309,7 @@ void BeamSteerImpl::setArrayEqBandwidth(Bandwidth bandwidth) {
 }
 
 std::vector<double> BeamSteerImpl::getArrayEqMagnitudes() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return arrayEqMagnitudes_;
 }
 

@@ -26,8 +26,8 @@ class Transducer;
 //
 // Every operation runs under the beam lock. A constraints setter notifies while holding
 // the constraints lock and the recalculation then takes the beam lock, while a
-// calculation started here reads the constraints under the beam lock: beams and their
-// constraints are driven from one thread only.
+// calculation started here reads the constraints under the beam lock. So that these two
+// orders can never meet, the beam's lock is its constraints' lock.
 class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeListener {
  public:
   using Angle = math::Angle;
@@ -94,6 +94,7 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   // them. A model without that table gets a flat array EQ.
   void applyArrayEqTable(int algorithm, IEQRequestData& request);
   std::shared_ptr<BeamConstraintsImpl> constraintsImpl() const;
+  std::recursive_timed_mutex& beamLock() const;
 
   std::shared_ptr<BeamConstraintsImpl> constraints_;
   std::vector<DriverInfo> drivers_;
@@ -105,7 +106,8 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   double arrayEqTilt_ = 0.0;
   Bandwidth arrayEqBandwidth_ = ThirdOctave;
   std::vector<double> arrayEqMagnitudes_;
-  mutable std::recursive_timed_mutex beamLock_;
+  // The lock of a beam without constraints.
+  mutable std::recursive_timed_mutex ownLock_;
 };
 
 }  // namespace vornsys::acoustics

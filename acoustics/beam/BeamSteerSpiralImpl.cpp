@@ -25,27 +25,27 @@ double atanOfQuotient(double numerator, double denominator) {
 }  // namespace
 
 math::Vector3T<double> BeamSteerSpiralImpl::getTopTarget() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return topTarget_;
 }
 
 math::Vector3T<double> BeamSteerSpiralImpl::getBottomTarget() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return bottomTarget_;
 }
 
 double BeamSteerSpiralImpl::getOpenAngle() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return openAngle_;
 }
 
 double BeamSteerSpiralImpl::getIncidentAngle() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   return incidentAngle_;
 }
 
 void BeamSteerSpiralImpl::targetCoverageExpansion() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   const auto spiral = std::dynamic_pointer_cast<BeamConstraintsSpiral>(constraints_);
   if (!spiral) return;
   const auto top = spiral->getTopPoint();
@@ -73,7 +73,7 @@ void BeamSteerSpiralImpl::targetCoverageExpansion() {
 // Walking down the column, each pair of neighbours aims at the next of evenly spaced
 // points from the top target to the bottom target.
 void BeamSteerSpiralImpl::computeDelay() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   const size_t n = drivers_.size();
   if (n < kMinimumDrivers) return;
   const double stepX = (topTarget_.x - bottomTarget_.x) / static_cast<double>(n - 2);
@@ -93,7 +93,7 @@ void BeamSteerSpiralImpl::computeDelay() {
 }
 
 void BeamSteerSpiralImpl::getArrayEqValues() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (!constraints_) return;
   EQRequestDataSpiral request(static_cast<int>(getNumLoudspeakers()),
                               math::Angle(incidentAngle_).Degrees(),
@@ -102,7 +102,7 @@ void BeamSteerSpiralImpl::getArrayEqValues() {
 }
 
 void BeamSteerSpiralImpl::calculateBeam() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (getNumLoudspeakers() == 0) return;
   setupDrivers();
   offsetDrivers(OffsetCenter);

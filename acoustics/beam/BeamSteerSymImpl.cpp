@@ -40,7 +40,7 @@ double BeamSteerSymImpl::getP3value(bool smoothing, unsigned modules) {
 }
 
 BeamSteerImpl::Angle BeamSteerSymImpl::getTargetArcAngle() const {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   const unsigned modules = getNumLoudspeakers();
   const bool smoothing = getSmoothing();
   const double spread = getSpread().Degrees();
@@ -50,7 +50,7 @@ BeamSteerImpl::Angle BeamSteerSymImpl::getTargetArcAngle() const {
 }
 
 void BeamSteerSymImpl::computeSpread() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (getSpread().Degrees() <= kSpreadThresholdDegrees) {
     for (DriverInfo& driver : drivers_) driver.spreadDelay = 0.0;
     return;
@@ -73,14 +73,14 @@ void BeamSteerSymImpl::computeSpread() {
 }
 
 void BeamSteerSymImpl::getArrayEqValues() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   EQRequestDataSpread request(getSmoothing(), getSpread().Degrees(),
                               static_cast<int>(getNumLoudspeakers()));
   applyArrayEqTable(SymmetricGainDelay, request);
 }
 
 void BeamSteerSymImpl::calculateBeam() {
-  Lock guard(beamLock_);
+  Lock guard(beamLock());
   if (getNumLoudspeakers() == 0) return;
   setupDrivers();
   offsetDrivers(OffsetBottom);
