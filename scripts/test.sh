@@ -17,7 +17,7 @@ cmake --build "$build_dir" --parallel "$jobs"
 # One X server for the whole run: the OpenGL view tests draw through Mesa's software
 # renderer; widget tests use the offscreen platform when no display is set.
 source scripts/xvfb.sh
-start_xvfb
+start_xvfb own
 
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ "$sanitize" = "thread" ]; then

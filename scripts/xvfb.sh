@@ -1,7 +1,12 @@
-# Sourced by the test and run scripts: starts one Xvfb when there is no display
-# and stops it when the calling shell exits.
+# Sourced by the test and run scripts: starts one Xvfb and stops it when the calling
+# shell exits. "start_xvfb own" always starts a server of our own (the test run must not
+# depend on, or disturb, whatever display the caller has); plain "start_xvfb" keeps an
+# existing display.
 start_xvfb() {
-  if [ -n "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+  if ! command -v Xvfb >/dev/null 2>&1; then
+    return 0
+  fi
+  if [ "${1:-}" != "own" ] && [ -n "${DISPLAY:-}" ]; then
     return 0
   fi
   local fifo display

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acoustics/math/Decibel.h"
+
 namespace vornsys::acoustics {
 
 namespace {
@@ -50,7 +52,8 @@ bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool 
   const double p2 = std::exp(-std::pow(base, sMinus + 2.0) * w);
   const double z1 = std::exp(-std::pow(base, 1.0 - sPlus) * w);
   const double z2 = std::exp(-std::pow(base, 2.0 - sPlus) * w);
-  const double r = normalise ? std::pow(10.0, -gainDb / 20.0) : 1.0;
+  const double r =
+      normalise ? Decibel::convert(Decibel::UnitDecibel, -gainDb, Decibel::UnitMagnitude, 1.0) : 1.0;
   const double k = (p1 + 1.0) * (p2 + 1.0) / ((z1 + 1.0) * (z2 + 1.0)) * r;
   for (size_t i = 0; i < count; ++i) {
     const double omega = kTwoPi * frequencies[i] / sampleRate;

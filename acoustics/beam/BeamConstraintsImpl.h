@@ -57,6 +57,9 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   // Restores saved aim values as they were, without limits.
   void loadValues(Angle top, double topDistance, Angle bottom, double bottomDistance) override;
 
+  // Also the lock of the beam that owns these constraints.
+  std::recursive_timed_mutex& getConstraintsLock() const { return lock_; }
+
   // Top and bottom angles from steering and spreading.
   virtual void updateAnglesFromSpreadSteer() {}
   // Steering and spreading from the aim values.

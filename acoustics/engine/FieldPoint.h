@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace vornsys::acoustics {
@@ -10,6 +11,13 @@ struct FieldPoint {
   double y = 0.0;
   double z = 0.0;
   std::uint64_t id = 0;
+
+  // Ids for points that callers number from one process-wide counter (starting at 0),
+  // so points of different sets never share an id.
+  static std::uint64_t getNextId() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1);
+  }
 };
 
 }  // namespace vornsys::acoustics

@@ -1,9 +1,14 @@
 #include "acoustics/math/ArrivalsSumCrossPower.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define VORN_HAVE_AVX2_PATH 1
+#endif
 
 #include "acoustics/math/CepstralBasisTables.h"
 
@@ -12,6 +17,7 @@ namespace vornsys::acoustics {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+constexpr double kInverseTwoPi = 1.0 / kTwoPi;
 constexpr int kBands = CepstralBasisTables::kBandCount;
 // Delay differences (hundredths of a period) from which the envelope rounds to its zero tail.
 constexpr double kReach = CepstralBasisTables::kEnvelopeZeroFrom - 0.5;
@@ -24,6 +30,7 @@ constexpr double kReach = CepstralBasisTables::kEnvelopeZeroFrom - 0.5;
 // No trigonometry is left in the pair loop. Per band the arrivals are ordered by total
 // delay, so the pairs an arrival can still correlate with are a run that ends where the
 // envelope reaches zero; everything beyond it contributes exactly nothing and is skipped.
+// The per-band data of all arrivals lies in a few contiguous arrays, reused per thread.
 struct Workspace {
   int count = 0;
   std::vector<double> tau;  // [band][arrival], seconds; +infinity where there is no phase
@@ -61,10 +68,14 @@ void loadArrival(const Arrival& a, int slot, const double* f, Workspace& w, doub
   const double* phi0 = a.getInitialPhase().data();
   const size_t n = static_cast<size_t>(w.count);
   for (int k = 0; k < kBands; ++k) {
-    const double theta = kTwoPi * f[k] * tau[k] - phi0[k];
+    // The angle 2 pi f tau - phi0 in whole turns, brought to the nearest half turn
+    // around zero first: the sine and cosine of a small angle are quicker to form.
+    double turns = f[k] * tau[k] - phi0[k] * kInverseTwoPi;
+    turns -= std::nearbyint(turns);
     const size_t at = k * n + slot;
     power[k] += v[k] * v[k];
-    if (std::isfinite(theta)) {
+    if (std::isfinite(turns)) {
+      const double theta = kTwoPi * turns;
       w.re[at] = v[k] * std::cos(theta);
       w.im[at] = v[k] * std::sin(theta);
       w.tau[at] = tau[k];
@@ -131,6 +142,77 @@ double crossSum(const Workspace& w, double f, const double* envelope) {
   return total;
 }
 
+// First arrival at or after from that is out of reach of arrival a. Arrivals further
+// along are later still, and the end never moves back as a grows, so finding all ends of
+// a band costs one pass.
+inline int reachEnd(const double* tau, int a, int from, int n, double f) {
+  int end = from > a + 1 ? from : a + 1;
+  while (end < n && 100.0 * ((tau[end] - tau[a]) * f) < kReach) ++end;
+  return end;
+}
+
+#ifdef VORN_HAVE_AVX2_PATH
+// crossSum<false> four pairs at a time, where the processor has 256-bit vectors and
+// gathers: the same delay differences, envelope indices and products; only the order in
+// which the pair terms are added differs.
+__attribute__((target("avx2"))) double crossSumAvx2(const Workspace& w, double f,
+                                                      const double* envelope) {
+  const double* tau = w.sortedTau.data();
+  const double* re = w.sortedRe.data();
+  const double* im = w.sortedIm.data();
+  const int n = w.count;
+  const __m256d hundred = _mm256_set1_pd(100.0);
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m256d one = _mm256_set1_pd(1.0);
+  const __m256d frequency = _mm256_set1_pd(f);
+  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  double total = 0.0;
+  int end = 0;
+  for (int a = 0; a + 1 < n; ++a) {
+    end = reachEnd(tau, a, end, n, f);
+    const __m256d ta = _mm256_set1_pd(tau[a]);
+    const __m256d ra = _mm256_set1_pd(re[a]);
+    const __m256d ia = _mm256_set1_pd(im[a]);
+    __m256d acc = _mm256_setzero_pd();
+    int b = a + 1;
+    for (; b + 4 <= end; b += 4) {
+      const __m256d delta = _mm256_sub_pd(_mm256_loadu_pd(tau + b), ta);
+      const __m256d hundredths = _mm256_mul_pd(hundred, _mm256_mul_pd(delta, frequency));
+      const __m128i whole = _mm256_cvttpd_epi32(hundredths);
+      const __m256d fraction = _mm256_sub_pd(hundredths, _mm256_cvtepi32_pd(whole));
+      const __m256d roundUp = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
+      const __m128i index = _mm_add_epi32(whole, _mm256_cvttpd_epi32(roundUp));
+      const __m256d e = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), envelope, index, all, 8);
+      const __m256d product = _mm256_add_pd(_mm256_mul_pd(ra, _mm256_loadu_pd(re + b)),
+                                            _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
+      acc = _mm256_add_pd(acc, _mm256_mul_pd(e, product));
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, acc);
+    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    for (; b < end; ++b) {
+      const double hundredths = 100.0 * ((tau[b] - tau[a]) * f);
+      sum += envelope[envelopeIndex(hundredths)] * (re[a] * re[b] + im[a] * im[b]);
+    }
+    total += sum;
+  }
+  return total;
+}
+
+bool hasAvx2() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+#endif
+
+double bandCrossSum(const Workspace& w, double f, const double* envelope, bool masksMatter) {
+  if (masksMatter) return crossSum<true>(w, f, envelope);
+#ifdef VORN_HAVE_AVX2_PATH
+  if (hasAvx2()) return crossSumAvx2(w, f, envelope);
+#endif
+  return crossSum<false>(w, f, envelope);
+}
+
 }  // namespace
 
 CepstralBasis ArrivalsSumCrossPower::sumArrivals(const std::vector<Arrival>& arrivals) const {
@@ -158,9 +240,7 @@ CepstralBasis ArrivalsSumCrossPower::sumArrivals(const std::vector<Arrival>& arr
   for (int k = 0; k < kBands; ++k) {
     orderByDelay(&w.tau[static_cast<size_t>(k) * n], w.order);
     gatherBand(k, w);
-    const double cross = common != 0 ? crossSum<false>(w, f[k], envelope)
-                                     : crossSum<true>(w, f[k], envelope);
-    p[k] += 2.0 * cross;
+    p[k] += 2.0 * bandCrossSum(w, f[k], envelope, common == 0);
   }
   return power;
 }

@@ -95,5 +95,20 @@ void SumArrivalsPairByPair(benchmark::State& state) {
 }
 BENCHMARK(SumArrivalsPairByPair)->Arg(24)->Arg(72)->Arg(144);
 
+// Making an arrival derives its minimum-phase delay (a 28 x 28 matrix product over band
+// levels) and initial phase; the cluster makes one per driver and receiver point.
+void MakeArrival(benchmark::State& state) {
+  MemoryBlock<double> magnitude(28);
+  MemoryBlock<double> delay(28);
+  for (int k = 0; k < 28; ++k) {
+    magnitude[k] = 0.05 * (1.0 + 0.3 * std::sin(0.37 * k));
+    delay[k] = 0.043 + 1e-5 * k;
+  }
+  const CB response(std::move(magnitude), std::move(delay), CB::GainMagnitude, CB::TimeDelay);
+  for (auto _ : state) benchmark::DoNotOptimize(Arrival(V(), V(), response));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(MakeArrival);
+
 }  // namespace
 }  // namespace vornsys::acoustics

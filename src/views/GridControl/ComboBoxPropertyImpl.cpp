@@ -7,6 +7,7 @@
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/Adapters/AppThemeAdapter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 
@@ -67,11 +68,7 @@ void ComboBoxPropertyImpl::focusOutEvent(QFocusEvent* event) {
 }
 
 void ComboBoxPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    setFocus(Qt::OtherFocusReason);
-  } else {
-    clearFocus();
-  }
+  SetWidgetFocus(this, focus);
 }
 
 bool ComboBoxPropertyImpl::boundPropertyFocus() const { return hasFocus(); }

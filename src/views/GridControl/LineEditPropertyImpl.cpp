@@ -16,6 +16,7 @@
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 #include "src/views/GridControl/MyLineEdit.h"
 
 namespace vornsys {
@@ -329,11 +330,7 @@ void LineEditPropertyImpl::handleReturnPressed() {
 }
 
 void LineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    m_edit->setFocus(Qt::OtherFocusReason);
-  } else {
-    m_edit->clearFocus();
-  }
+  SetWidgetFocus(m_edit, focus);
 }
 
 bool LineEditPropertyImpl::boundPropertyFocus() const { return m_edit->hasFocus(); }

@@ -8,6 +8,7 @@
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 
@@ -70,11 +71,7 @@ void MultiLineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
 }
 
 void MultiLineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    setFocus(Qt::OtherFocusReason);
-  } else {
-    clearFocus();
-  }
+  SetWidgetFocus(this, focus);
 }
 
 bool MultiLineEditPropertyImpl::boundPropertyFocus() const { return hasFocus(); }

@@ -9,6 +9,7 @@
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/GridControl/MySlider.h"
 
@@ -100,11 +101,7 @@ void SliderPropertyImpl::focusOutEvent(QFocusEvent* event) {
 }
 
 void SliderPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    m_slider->setFocus(Qt::OtherFocusReason);
-  } else {
-    m_slider->clearFocus();
-  }
+  SetWidgetFocus(m_slider, focus);
 }
 
 bool SliderPropertyImpl::boundPropertyFocus() const { return m_slider->hasFocus(); }

@@ -8,6 +8,7 @@
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 namespace {
@@ -157,11 +158,7 @@ void ToggleSwitchPropertyImpl::paintLabeledToggle() {
 }
 
 void ToggleSwitchPropertyImpl::setBoundPropertyFocus(bool focus) {
-  if (focus) {
-    setFocus(Qt::OtherFocusReason);
-  } else {
-    clearFocus();
-  }
+  SetWidgetFocus(this, focus);
 }
 
 bool ToggleSwitchPropertyImpl::boundPropertyFocus() const { return hasFocus(); }

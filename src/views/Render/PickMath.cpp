@@ -57,6 +57,16 @@ double SegmentDistance(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec
   return (onFirst - onSecond).Length();
 }
 
+bool RayPassesSegment(const math::Ray& ray, const Vec3& a, const Vec3& b, double tolerance,
+                      double& t) {
+  const Vec3& origin = ray.origin;
+  const double reach = 10.0 * std::max((origin - a).Length(), (origin - b).Length());
+  Vec3 onRay, onSegment;
+  if (SegmentDistance(origin, ray.PointAt(reach), a, b, onRay, onSegment) > tolerance) return false;
+  t = (onSegment - origin).Length();
+  return true;
+}
+
 math::BBox BoxAround(const std::vector<Vec3>& points) {
   if (points.empty()) return {};
   Vec3 lo = points.front(), hi = points.front();

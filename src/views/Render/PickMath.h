@@ -19,6 +19,12 @@ bool IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Ve
 double SegmentDistance(const math::Vec3& p1, const math::Vec3& q1, const math::Vec3& p2,
                        const math::Vec3& q2, math::Vec3& onFirst, math::Vec3& onSecond);
 
+// Whether the ray passes within tolerance of segment a-b. The ray is cut well beyond the
+// segment, so the segment test sees the whole crossing; t is the distance from the ray's
+// origin to the closest point on a-b.
+bool RayPassesSegment(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b,
+                      double tolerance, double& t);
+
 // The smallest box holding every point (the all-zero box for none).
 math::BBox BoxAround(const std::vector<math::Vec3>& points);
 

@@ -107,17 +107,8 @@ bool QuadEntity::HitsBody(const math::Ray& localRay, double& t) const {
 
 bool QuadEntity::HitsEdge(const math::Ray& localRay, double tolerance, double& t) const {
   const math::Vec3* corners[5] = {&p1_, &p2_, &p3_, &p4_, &p1_};
-  const math::Vec3& origin = localRay.origin;
   for (int i = 0; i < 4; ++i) {
-    const math::Vec3& a = *corners[i];
-    const math::Vec3& b = *corners[i + 1];
-    // The ray is cut well beyond the edge, so the segment test sees the whole crossing.
-    const double reach = 10.0 * std::max((origin - a).Length(), (origin - b).Length());
-    math::Vec3 onRay, onEdge;
-    if (pick::SegmentDistance(origin, localRay.PointAt(reach), a, b, onRay, onEdge) <= tolerance) {
-      t = (onEdge - origin).Length();
-      return true;
-    }
+    if (pick::RayPassesSegment(localRay, *corners[i], *corners[i + 1], tolerance, t)) return true;
   }
   return false;
 }

@@ -189,6 +189,21 @@ TEST(BeamConstraintsTest, LoadedNonPositiveDistancesBecomeTheMinimum) {
   }
 }
 
+// A loaded top distance shorter than the viewpoint offset below the top ray has no exact
+// aim for a steering angle; the nearest one keeps the angles finite.
+TEST(BeamConstraintsTest, LoadedDistanceShorterThanTheOffsetKeepsAnglesFinite) {
+  for (int algorithm = 1; algorithm <= 2; ++algorithm) {
+    auto c = make(algorithm);
+    c->setModuleCount(2);
+    c->loadValues(Deg(0), 0.2, Deg(-5), 10.0);
+    EXPECT_EQ(c->getTopDistance(), 0.2);  // positive: restored as saved
+    Angle steer = Deg(10);
+    c->setSteering(steer);
+    EXPECT_TRUE(std::isfinite(c->getTopAngle().Radians())) << algorithm;
+    EXPECT_TRUE(std::isfinite(c->getSteering().Radians())) << algorithm;
+  }
+}
+
 TEST(BeamConstraintsTest, AimPointsAndSmoothing) {
   auto sym = make(1);
   sym->setModuleCount(3);
@@ -314,6 +329,12 @@ TEST(BeamConstraintsAsymTest, BottomAimNeverAboveTopAim) {
   Angle steep = Deg(40);
   EXPECT_FALSE(asym->setTopAngle(steep));
   EXPECT_NEAR(asym->getSteering().Degrees(), 20.0, 1e-9);
+  Angle low = Deg(-60);
+  EXPECT_FALSE(asym->setTopAngle(low));
+  EXPECT_NEAR(asym->getSteering().Degrees(), -20.0, 1e-9);
+  // The bottom aim may go as low as the top aim's lowest limit.
+  EXPECT_NEAR(asym->getMinBottomAngle().Radians(), asym->getMinTopAngle().Radians(), 0.0);
+  EXPECT_NEAR(asym->getMaxBottomAngle().Radians(), asym->getTopAngle().Radians(), 0.0);
 }
 
 // Changing the module count keeps the asymmetric beam's steering and moves its top aim:

@@ -4,6 +4,7 @@
 #include <QSplitter>
 
 #include "src/Utility/ApiChecker.h"
+#include "src/views/GridControl/BoundPropertiesGrid.h"
 
 namespace vornsys {
 
@@ -23,6 +24,10 @@ void TabUtil::setSplitterSizes(SplitterType type, QSplitter* splitter) {
       splitter->setSizes({533, 267});
       break;
   }
+}
+
+void TabUtil::handleUpdateBoundPropertyValue(BoundPropertiesGrid* panel, QString const& name, QVariant const& value) {
+  if (panel && panel->findProperty(name)) panel->updateBoundPropertyValue(name, value);
 }
 
 }  // namespace vornsys

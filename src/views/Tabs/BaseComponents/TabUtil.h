@@ -2,8 +2,12 @@
 
 class QFrame;
 class QSplitter;
+class QString;
+class QVariant;
 
 namespace vornsys {
+
+class BoundPropertiesGrid;
 
 // Page identifiers and the small layout operations the editing pages share.
 class TabUtil {
@@ -22,6 +26,9 @@ class TabUtil {
   static void flattenBorder(QFrame* frame);
   // Initial pane sizes; an unknown type leaves the splitter as it is.
   static void setSplitterSizes(SplitterType type, QSplitter* splitter);
+  // Shows a model value in the panel's property of that name, silently; a value for a
+  // field the panel does not show is dropped.
+  static void handleUpdateBoundPropertyValue(BoundPropertiesGrid* panel, QString const& name, QVariant const& value);
 };
 
 }  // namespace vornsys

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "acoustics/beam/BeamSteer.h"
+#include "acoustics/engine/PropChange.h"
+#include "acoustics/engine/PropChangeListener.h"
+#include "acoustics/math/Bandwidth.h"
+#include "src/Utility/Math/Angle.h"
+
+namespace vornsys::acoustics {
+
+class BeamConstraintsImpl;
+class IEQRequestData;
+class LoudspeakerImpl;
+class Node;
+class Transducer;
+
+// What the three steering algorithms share: the column's modules, the per-driver records
+// and the steps that fill them, the beam gain and the array equalisation. The beam hears
+// its constraints (every change recalculates) and tells its cluster through its own
+// change set after every calculation.
+//
+// Every operation runs under the beam lock. A constraints setter notifies while holding
+// the constraints lock and the recalculation then takes the beam lock, while a
+// calculation started here reads the constraints under the beam lock. So that these two
+// orders can never meet, the beam's lock is its constraints' lock.
+class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeListener {
+ public:
+  using Angle = math::Angle;
+
+  explicit BeamSteerImpl(BeamAlgorithm algorithm);
+  ~BeamSteerImpl() override;
+  BeamSteerImpl(const BeamSteerImpl&) = delete;
+  BeamSteerImpl& operator=(const BeamSteerImpl&) = delete;
+
+  std::shared_ptr<BeamConstraints> getConstraints() const override;
+  std::vector<DriverInfo> getDriverInformation() const override;
+  std::uint32_t getNumDrivers() const override;
+  std::uint32_t getNumLoudspeakers() const override;
+  BeamAlgorithm getAlgorithm() const override;
+  double getBeamGain() const override;
+  // Clamped to -10..+10 dB; a real change recalculates, so the cluster rebuilds its
+  // filters with the new gain.
+  void setBeamGain(double gainDb) override;
+  double getMinBeamGain() const override { return -10.0; }
+  double getMaxBeamGain() const override { return 10.0; }
+  double getArrayEqGain() const override;
+  double getArrayEqFreq() const override;
+  double getArrayEqTilt() const override;
+  void setModuleCount(unsigned count) override;
+
+  // Any change of the constraints recalculates the beam.
+  void onPropChange(PropChange::ChangeType kind) override;
+
+  // The column's modules in stacking order, top first; not owned.
+  void addLoudspeaker(LoudspeakerImpl* module);
+  void removeLoudspeaker(LoudspeakerImpl* module);
+  void clearLoudspeakers();
+  void updateModuleCount();
+
+  Angle getSteer() const;
+  Angle getSpread() const;
+  bool getSmoothing() const;
+  double getSpeedOfSoundInv() const;
+  std::vector<std::shared_ptr<Transducer>> getDrivers() const;
+  // The node's drivers, depth first in child order.
+  static std::list<std::shared_ptr<Transducer>> collectTransducers(Node& node);
+
+  void setArrayEqBandwidth(Bandwidth bandwidth);
+  bool computeArrayEq();
+  // A copy of the per-band magnitude factors, for the cluster's filters.
+  std::vector<double> getArrayEqMagnitudes() const;
+
+  // Steps of the calculations.
+  void setupDrivers();
+  void offsetDrivers(OffsetType type);
+  void getDriverSpan(double& min, double& max) const;
+  void computeSteer();
+  void clearDriverDelays();
+  void computeFinalDelay();
+  void computeShade();
+  void compensateTotalPower();
+
+ protected:
+  using Lock = std::lock_guard<std::recursive_timed_mutex>;
+
+  // Tells the cluster that the beam's records changed.
+  void notifyBeamChanged();
+  // Asks the first module's table of the algorithm for the array-EQ values and applies
+  // them. A model without that table gets a flat array EQ.
+  void applyArrayEqTable(int algorithm, IEQRequestData& request);
+  std::shared_ptr<BeamConstraintsImpl> constraintsImpl() const;
+  std::recursive_timed_mutex& beamLock() const;
+
+  std::shared_ptr<BeamConstraintsImpl> constraints_;
+  std::vector<DriverInfo> drivers_;
+  const BeamAlgorithm algorithm_;
+  std::vector<LoudspeakerImpl*> modules_;
+  double beamGain_ = 0.0;
+  double arrayEqGain_ = 0.0;
+  double arrayEqFreq_ = 0.0;
+  double arrayEqTilt_ = 0.0;
+  Bandwidth arrayEqBandwidth_ = ThirdOctave;
+  std::vector<double> arrayEqMagnitudes_;
+  // The lock of a beam without constraints.
+  mutable std::recursive_timed_mutex ownLock_;
+};
+
+}  // namespace vornsys::acoustics

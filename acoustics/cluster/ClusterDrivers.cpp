@@ -1,0 +1,118 @@
+#include "acoustics/cluster/ClusterDrivers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "acoustics/cluster/LoudspeakerClusterImpl.h"
+#include "acoustics/data/LoudspeakerImpl.h"
+#include "acoustics/data/Transducer.h"
+#include "acoustics/math/Decibel.h"
+#include "acoustics/math/Environment.h"
+#include "acoustics/math/Polar.h"
+#include "acoustics/math/Time.h"
+
+namespace vornsys::acoustics {
+
+namespace {
+constexpr double kMinDistance = 0.01;  // the level of a receiver never exceeds that at 1 cm
+}  // namespace
+
+ClusterDrivers::ClusterDrivers(const LoudspeakerClusterImpl& cluster) {
+  Environment& environment = Environment::instance();
+  speedOfSoundInv_ = environment.getSpeedOfSoundInv();
+  airLoss_ = environment.getAirLossCoefficients(ThirdOctave);
+
+  double clusterGain = 1.0;
+  std::size_t beams = 0;
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(cluster.getClusterLock());
+    clusterGain = cluster.getGain(Decibel::UnitMagnitude);
+    delaySeconds_ = cluster.getDelay(Time::Seconds);
+    beams = cluster.getNumBeams();
+    cap_ = cluster.getMultiBeamCap();
+  }
+  // The inverses are composed from the ones each placement keeps with its transform,
+  // so no matrix is inverted here and a driver's transform chain can't fail.
+  const math::Matrix4x4T<double> clusterInv = cluster.getTransformInv();
+  for (const auto& module : cluster.getModules()) {
+    if (module->isMuted()) continue;
+    const math::Matrix4x4T<double> moduleInv = module->getTransformInv();
+    const auto moduleIndex = static_cast<std::uint64_t>(module->getIndex());
+    for (const auto& transducer : module->getDescendants<Transducer>()) {
+      addDriver(cluster, clusterInv, moduleInv, moduleIndex, transducer, clusterGain, beams);
+    }
+  }
+}
+
+void ClusterDrivers::addDriver(const LoudspeakerClusterImpl& cluster,
+                               const math::Matrix4x4T<double>& clusterInv,
+                               const math::Matrix4x4T<double>& moduleInv,
+                               std::uint64_t moduleIndex,
+                               const std::shared_ptr<Transducer>& transducer, double clusterGain,
+                               std::size_t beams) {
+  auto polar = transducer->getPolar().lock();
+  if (!polar) return;  // no directivity data: the driver contributes nothing
+  Driver driver;
+  driver.worldToDriver = transducer->getTransformInv() * moduleInv * clusterInv;
+  driver.polar = std::move(polar);
+  driver.gain = transducer->getGain() * clusterGain;
+  const auto transducerIndex = static_cast<std::uint64_t>(transducer->getIndex());
+  for (std::size_t b = 0; b < beams; ++b) {
+    CepstralBasis eq(CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay, 1.0, 0.0);
+    cluster.applyBeamEQ(eq, b, moduleIndex, transducerIndex);
+    driver.beamEQ.push_back(std::move(eq));
+  }
+  drivers_.push_back(std::move(driver));
+}
+
+bool ClusterDrivers::driverResponse(const Driver& driver, const math::Vector3T<double>& local,
+                                    CepstralBasis& r) const {
+  r = driver.polar->getDirectivity(local);
+  if (r.values().empty() || r.times().empty() || r.values().size() != r.times().size()) {
+    return false;
+  }
+  if (r.gain() != CepstralBasis::GainMagnitude || r.time() != CepstralBasis::TimeDelay) {
+    CepstralBasis::convert(r, CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
+  }
+  const std::uint64_t bands = r.values().size();
+  double* values = r.values().data();
+  double* delays = r.times().data();
+  double distance = local.Length();  // 0 when the receiver sits on the driver
+  const double flight = distance * speedOfSoundInv_;
+  const double delay = flight + (delaySeconds_ > 0.0 ? delaySeconds_ : 0.0);
+  if (delay != 0.0) {
+    for (std::uint64_t k = 0; k < bands; ++k) delays[k] += delay;
+  }
+  distance = std::max(distance, kMinDistance);
+  // A gain factor of 0 silences the driver; only a factor of exactly 1 is skipped.
+  const double scale = driver.gain / distance;
+  if (!airLoss_.empty() && airLoss_.size() == bands) {
+    for (std::uint64_t k = 0; k < bands; ++k) {
+      values[k] *= scale * std::pow(10.0, airLoss_[k] * distance / 20.0);
+    }
+  } else {
+    for (std::uint64_t k = 0; k < bands; ++k) values[k] *= scale;
+  }
+  return true;
+}
+
+void ClusterDrivers::addArrivals(const math::Vector3T<double>& point,
+                                 std::vector<Arrival>& out) const {
+  CepstralBasis response(CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
+  for (const Driver& driver : drivers_) {
+    const math::Vector3T<double> local = driver.worldToDriver.TransformPoint(point);
+    if (!driverResponse(driver, local, response)) continue;
+    if (driver.beamEQ.empty()) {
+      out.emplace_back(local, point, response);
+      continue;
+    }
+    for (const CepstralBasis& eq : driver.beamEQ) {
+      CepstralBasis beamResponse = response;
+      CepstralBasis::math(beamResponse, CepstralBasis::OpCombine, eq);
+      for (auto& value : beamResponse.values()) value *= cap_;
+      out.emplace_back(local, point, std::move(beamResponse));
+    }
+  }
+}
+
+}  // namespace vornsys::acoustics

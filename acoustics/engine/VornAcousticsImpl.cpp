@@ -1,0 +1,487 @@
+#include "acoustics/engine/VornAcousticsImpl.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "acoustics/cluster/Clusters.h"
+#include "acoustics/cluster/LoudspeakerClusterImpl.h"
+#include "acoustics/engine/CalcListener.h"
+#include "acoustics/engine/CalcRequest.h"
+#include "acoustics/engine/EngineThread.h"
+#include "acoustics/engine/FieldPointsData.h"
+#include "acoustics/engine/SetCalculation.h"
+#include "acoustics/engine/Surfaces.h"
+#include "acoustics/math/CepstralBasis.h"
+#include "acoustics/math/Environment.h"
+#include "src/Utility/Math/FuzzyEqual.h"
+#include "src/Utility/Math/Ray.h"
+
+namespace vornsys::acoustics {
+
+namespace {
+
+const FieldPoints& emptyFieldPoints() {
+  static const FieldPoints empty;
+  return empty;
+}
+
+// Frees the arrival lists of a chunk however the chunk ends, so a failed or cancelled
+// chunk doesn't leave its arrivals behind for the rest of the calculation.
+class ChunkArrivalsRelease {
+ public:
+  ChunkArrivalsRelease(SetCalculation::ArrivalLists& lists, std::size_t first, std::size_t last)
+      : lists_(lists), first_(first), last_(last) {}
+  ~ChunkArrivalsRelease() {
+    for (std::size_t i = first_; i < last_ && i < lists_.size(); ++i) {
+      std::vector<Arrival>().swap(lists_[i].second);
+    }
+  }
+
+ private:
+  SetCalculation::ArrivalLists& lists_;
+  std::size_t first_;
+  std::size_t last_;
+};
+
+}  // namespace
+
+VornAcousticsImpl::VornAcousticsImpl(int settleStepMs)
+    : engineThread_(std::make_unique<EngineThread>()),
+      surfaces_(std::make_unique<Surfaces>()),
+      clusters_(std::make_unique<Clusters>()),
+      settleStepMs_(std::max(1, settleStepMs)) {
+  if (!engineThread_ || !surfaces_ || !clusters_) throw std::bad_alloc();
+  changes_.addListener(this);
+  changes_.addProp(&Environment::instance());
+}
+
+VornAcousticsImpl::~VornAcousticsImpl() {
+  changes_.removeListener(this);
+  changes_.removeProp(&Environment::instance());
+  cancelCalculation(true);
+  engineThread_->waitForAll(250);
+  engineThread_->stop();
+  // A completion that ran just before the cancellation may still have handed in jobs;
+  // with the thread paused they are dropped here, while the members their function
+  // objects refer to still exist.
+  while (engineThread_->getNumQueuedJobs() > 0 || engineThread_->anyJobsRunning()) {
+    engineThread_->removeAllJobsNow(-1);
+  }
+  clusters_->clearAll();
+  surfaces_->clearAll();
+}
+
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs) {
+  return std::shared_ptr<VornAcousticsImpl>(
+      new VornAcousticsImpl(settleStepMs), [](VornAcousticsImpl* engine) {
+        // The destructor waits for the pool; on a pool thread it would wait for itself.
+        if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr) {
+          std::thread([engine] { delete engine; }).detach();
+        } else {
+          delete engine;
+        }
+      });
+}
+
+LibVersion VornAcousticsImpl::GetLibVersion() const { return LibVersion{1, 0, 1, 0}; }
+
+void VornAcousticsImpl::StartEngine() { engineThread_->start(); }
+
+void VornAcousticsImpl::StopEngine() { engineThread_->stop(); }
+
+void VornAcousticsImpl::AddSurface(std::weak_ptr<ISurface> surface) {
+  surfaces_->addSurface(std::move(surface));
+  changes_.onPropChange(PropChange::ChangeSurfaceAdded);
+}
+
+void VornAcousticsImpl::RemoveSurface(std::weak_ptr<ISurface> surface) {
+  surfaces_->removeSurface(std::move(surface));
+  changes_.onPropChange(PropChange::ChangeSurfaceRemoved);
+}
+
+void VornAcousticsImpl::AddCluster(std::shared_ptr<LoudspeakerCluster> cluster) {
+  auto impl = std::dynamic_pointer_cast<LoudspeakerClusterImpl>(cluster);
+  if (!impl) return;
+  changes_.addProp(impl.get());
+  clusters_->addCluster(impl);
+  changes_.onPropChange(PropChange::ChangeClusterAdded);
+}
+
+void VornAcousticsImpl::RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluster) {
+  auto impl = std::dynamic_pointer_cast<LoudspeakerClusterImpl>(cluster);
+  if (!impl) return;
+  clusters_->removeCluster(impl);
+  changes_.onPropChange(PropChange::ChangeClusterRemoved);
+  changes_.removeProp(impl.get());
+  if (clusters_->empty()) cancelCalculation(true);
+}
+
+void VornAcousticsImpl::AddFieldPoints(std::uint64_t id, std::shared_ptr<FieldPoints> points) {
+  if (!points) return;
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+    const auto found = registry_.find(id);
+    const FieldPoints& registered = found != registry_.end() ? found->second : emptyFieldPoints();
+    if (*points == registered) return;
+    // An empty set never replaces points: the registry keeps what it had.
+    if (points->getNumPoints() > 0) registry_[id] = *points;
+  }
+  changes_.onPropChange(PropChange::ChangeFieldPoints);
+}
+
+void VornAcousticsImpl::RemoveFieldPoints(std::uint64_t id) {
+  std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+  registry_.erase(id);
+}
+
+void VornAcousticsImpl::SetAutocalc(bool on) {
+  autocalc_.store(on);
+  if (!on) {
+    cancelCalculation(true);
+    return;
+  }
+  bool anySet = false;
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+    anySet = !registry_.empty();
+  }
+  if (anySet && (!results_.hasData() || changes_.hasAnythingChanged())) onPropsChanged(changes_);
+}
+
+bool VornAcousticsImpl::GetAutocalc() const { return autocalc_.load(); }
+
+void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait); }
+
+std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const {
+  return results_.getData(id);
+}
+
+void VornAcousticsImpl::AddListener(CalcListener* listener) {
+  if (listener == nullptr) return;
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  results_.addCalcDataListener(listener);
+  errorListeners_.insert(listener);
+}
+
+void VornAcousticsImpl::RemoveListener(CalcListener* listener) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  results_.removeCalcDataListener(listener);
+  errorListeners_.erase(listener);
+}
+
+bool VornAcousticsImpl::AnyJobsRunning() const { return engineThread_->anyJobsRunning(); }
+
+void VornAcousticsImpl::onPropsChanged(PropChangeCollection& changes) {
+  if (GetAutocalc()) {
+    onCalcNeeded(changes, false);
+  } else {
+    // Stopping the jobs without ending their steps would leave the calculation open
+    // until some later request; the listener hears the cancellation now instead.
+    cancelCalculation(false);
+  }
+}
+
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::GetEngine(EngineFactory::EngineId id) {
+  return std::dynamic_pointer_cast<VornAcousticsImpl>(EngineFactory::GetEngine(id));
+}
+
+std::uint64_t VornAcousticsImpl::AddJob(std::function<void()> job,
+                                        std::function<void()> completion) {
+  return engineThread_->addJob(std::move(job), std::move(completion));
+}
+
+void VornAcousticsImpl::WaitForAll(int ms) const { engineThread_->waitForAll(ms); }
+
+void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const {
+  engineThread_->waitForJobToFinish(id, ms);
+}
+
+// ---- the request ----
+
+void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait) {
+  // A calculation being prepared takes this change into account in its settle wait.
+  if (preparing_.load()) return;
+  if (clusters_->empty()) return;
+  StartEngine();
+  cancelCalculation(false);
+
+  auto request = std::make_shared<CalcRequest>();
+  preparing_.store(true);
+  auto preparing = std::make_shared<ScopedBool>(preparing_);
+  request->changeStamp = changes.getChangeStamp();
+  request->wait = wait;
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+    request->generation = generation_;
+  }
+  const std::uint64_t topJob = engineThread_->addCancelableJob(
+      [this, request, preparing](std::atomic<bool>& cancel) {
+        runTopJob(request, *preparing, cancel);
+      },
+      nullptr, [this](const std::string& what) { reportError(what); });
+  if (wait && topJob != 0) waitForRequest(*request, topJob);
+}
+
+void VornAcousticsImpl::waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const {
+  engineThread_->waitForJobToFinish(topJobId, -1);
+  std::uint64_t id = 0;
+  for (std::size_t i = 0; request.jobIdAt(i, id); ++i) {
+    if (id != 0) engineThread_->waitForJobToFinish(id, -1);
+  }
+}
+
+// ---- the top job ----
+
+void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request,
+                                  ScopedBool& preparing, std::atomic<bool>& cancel) {
+  if (!isCurrent(request->generation)) return;
+  if (GetAutocalc() && !settle(*request, cancel)) return;
+  // From here on a change must start a new calculation: were the flag still set, a
+  // change arriving between this reset and the end of the job would be lost.
+  preparing.release();
+  changes_.resetChanges();
+
+  bool stepOpen = false;
+  try {
+    for (const std::uint64_t setId : registeredSetIds()) {
+      auto set = collectSource(request, setId, cancel);
+      if (!set) continue;
+      // One step spans the queuing of all sets, so the listener sees one start and one
+      // end for the whole calculation however fast single chunks finish.
+      if (!stepOpen && !(stepOpen = openStep(request->generation))) return;
+      queueChunks(set);
+    }
+  } catch (...) {
+    if (stepOpen) closeStep(request->generation);
+    throw;
+  }
+  if (stepOpen) closeStep(request->generation);
+}
+
+bool VornAcousticsImpl::settle(const CalcRequest& request, std::atomic<bool>& cancel) const {
+  // Sleeps in short slices so a cancelled calculation doesn't hold its pool thread for
+  // a whole step.
+  const auto sleepStep = [&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleStepMs_);
+    while (!cancel.load() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(settleStepMs_, 10)));
+    }
+  };
+  std::uint64_t stamp = request.changeStamp;
+  for (int round = 1;; ++round) {
+    if (cancel.load()) return false;
+    sleepStep();
+    if (cancel.load()) return false;
+    if (round > 99) return true;
+    const std::uint64_t now = changes_.getChangeStamp();
+    if (now == stamp) return true;
+    stamp = now;
+  }
+}
+
+std::vector<std::uint64_t> VornAcousticsImpl::registeredSetIds() const {
+  std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+  std::vector<std::uint64_t> ids;
+  ids.reserve(registry_.size());
+  for (const auto& entry : registry_) ids.push_back(entry.first);
+  return ids;
+}
+
+std::shared_ptr<SetCalculation> VornAcousticsImpl::collectSource(
+    const std::shared_ptr<CalcRequest>& request, std::uint64_t setId,
+    const std::atomic<bool>& cancel) const {
+  if (cancel.load()) return nullptr;
+  auto set = std::make_shared<SetCalculation>();
+  set->setId = setId;
+  set->request = request;
+  std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+  const auto found = registry_.find(setId);
+  if (found == registry_.end() || found->second.getNumPoints() == 0 || cancel.load()) {
+    return nullptr;
+  }
+  std::lock_guard<std::recursive_timed_mutex> dataLock(set->setData->getDataLock());
+  *set->setData = found->second;
+  return set;
+}
+
+void VornAcousticsImpl::queueChunks(const std::shared_ptr<SetCalculation>& set) {
+  std::vector<FieldPoint> points;
+  const std::size_t n = set->setData->getNumPoints();
+  set->setData->getPoints(0, n, points);
+  set->arrivals.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) set->arrivals[i].first = points[i].id;
+  if (set->arrivals.empty()) return;
+
+  // Sizing the data set before any chunk runs keeps the chunks to their own entries.
+  const std::atomic<bool> never{false};
+  const unsigned long one = 1;
+  set->dataSet->sumArrivalData(set->arrivals, 0, 0, never, one);
+
+  const std::size_t threads = static_cast<std::size_t>(std::max(1, engineThread_->getNumThreads()));
+  const std::size_t chunk = std::clamp<std::size_t>(points.size() / threads, 1, kMaxChunkPoints);
+  const std::size_t count = (points.size() + chunk - 1) / chunk;
+  set->chunksLeft.store(static_cast<int>(count));
+  const std::uint64_t generation = set->request->generation;
+  for (std::size_t first = 0; first < points.size(); first += chunk) {
+    const std::size_t last = std::min(points.size(), first + chunk);
+    // The step opens before the job is queued, so a fast chunk can't close it first.
+    if (!openStep(generation)) return;
+    const std::uint64_t id = engineThread_->addCancelableJob(
+        [this, set, first, last](std::atomic<bool>& cancel) { runChunk(*set, first, last, cancel); },
+        [this, set] { completeChunk(*set); },
+        [this, set](const std::string& what) {
+          set->failed.store(true);
+          reportError(what);
+        });
+    if (set->request->wait) set->request->addJobId(id);
+  }
+}
+
+// ---- the chunks ----
+
+void VornAcousticsImpl::runChunk(SetCalculation& set, std::size_t first, std::size_t last,
+                                 std::atomic<bool>& cancel) const {
+  if (cancel.load() || !isCurrent(set.request->generation)) return;
+  ChunkArrivalsRelease release(set.arrivals, first, last);
+  const unsigned long maxArrivals = collectArrivals(set, first, last, cancel);
+  if (cancel.load()) return;
+  set.dataSet->sumArrivalData(set.arrivals, first, last, cancel, maxArrivals);
+}
+
+unsigned long VornAcousticsImpl::collectArrivals(SetCalculation& set, std::size_t first,
+                                                 std::size_t last,
+                                                 const std::atomic<bool>& cancel) const {
+  std::vector<FieldPoint> points;
+  set.setData->getPoints(first, last - first, points);
+  const std::uint64_t filter = set.setData->getClusterFilter();
+  unsigned long maxArrivals = 0;
+  std::vector<math::Vec3> open;
+  std::vector<std::size_t> openIndex;
+  for (const auto& cluster : clusters_->getClusters()) {
+    if (cancel.load()) break;
+    if (!cluster || cluster->isMuted()) continue;
+    if (filter != FieldPoints::kAllClusters && cluster->getUid() != filter) continue;
+    const math::Vec3 source = cluster->getSourcePoint();
+    open.clear();
+    openIndex.clear();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const math::Vec3 point(points[i].x, points[i].y, points[i].z);
+      if (!isPathFree(point, source)) continue;
+      open.push_back(point);
+      openIndex.push_back(first + i);
+    }
+    if (open.empty()) continue;
+    auto lists = cluster->getArrivals(open);
+    for (std::size_t k = 0; k < lists.size() && k < openIndex.size(); ++k) {
+      auto& target = set.arrivals[openIndex[k]].second;
+      if (target.empty()) {
+        target = std::move(lists[k]);
+      } else {
+        target.insert(target.end(), std::make_move_iterator(lists[k].begin()),
+                      std::make_move_iterator(lists[k].end()));
+      }
+      maxArrivals = std::max<unsigned long>(maxArrivals, target.size());
+    }
+    std::this_thread::yield();
+  }
+  return maxArrivals;
+}
+
+bool VornAcousticsImpl::isPathFree(const math::Vec3& point, const math::Vec3& source) const {
+  const math::Vec3 d = source - point;
+  const double distance = d.Length();
+  if (math::FuzzyIsZero(distance)) return true;
+  return !surfaces_->rayHitsAny(math::Ray(point, d), distance);
+}
+
+void VornAcousticsImpl::completeChunk(SetCalculation& set) {
+  const std::uint64_t generation = set.request->generation;
+  if (!isCurrent(generation)) return;
+  if (set.chunksLeft.fetch_sub(1) == 1 && !set.failed.load()) {
+    set.setData->setDataSet(set.dataSet);
+    publish(generation, set.setId, set.setData);
+  }
+  closeStep(generation);
+}
+
+// ---- steps, results, cancellation ----
+
+bool VornAcousticsImpl::openStep(std::uint64_t generation) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (generation != generation_) return false;
+  results_.onCalcStepStart();
+  return true;
+}
+
+void VornAcousticsImpl::closeStep(std::uint64_t generation) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (generation == generation_) results_.onCalcStepEnd();
+}
+
+void VornAcousticsImpl::publish(std::uint64_t generation, std::uint64_t setId,
+                                std::shared_ptr<FieldPointsData> setData) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (generation == generation_) results_.addData(setId, std::move(setData));
+}
+
+bool VornAcousticsImpl::isCurrent(std::uint64_t generation) const {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  return generation == generation_;
+}
+
+void VornAcousticsImpl::cancelCalculation(bool waitForRunning) {
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+    ++generation_;
+    engineThread_->cancelAllJobs();
+    results_.onMaybeCancelSteps();
+  }
+  // Never waits under the steps lock: a finishing job's completion needs it.
+  if (waitForRunning) engineThread_->removeAllJobsNow(-1);
+}
+
+void VornAcousticsImpl::reportError(const std::string& what) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  for (CalcListener* listener : errorListeners_) listener->OnCalcError(what);
+}
+
+// ---- diagnostic data ----
+
+std::shared_ptr<FieldPointsData> VornAcousticsImpl::makeDiagData(std::uint64_t id,
+                                                                 DiagMode mode) const {
+  auto data = std::make_shared<FieldPointsData>();
+  auto dataSet = std::make_shared<DataSetImpl>();
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(registryLock_);
+    const auto found = registry_.find(id);
+    if (found != registry_.end()) *data = found->second;
+  }
+  std::vector<FieldPoint> points;
+  data->getPoints(0, data->getNumPoints(), points);
+  SetCalculation::ArrivalLists lists;
+  lists.reserve(points.size());
+  for (const FieldPoint& p : points) {
+    lists.emplace_back(p.id, std::vector<Arrival>());
+    double level = 0.0;
+    if (mode == DiagStripeY) {
+      if (p.y < -3.0 || p.y > 3.0) continue;
+      level = -p.x;
+    } else if (mode == DiagStripeX) {
+      if (p.x < 0.0 || p.x > 6.0) continue;
+      level = -p.y;
+    }
+    const math::Vec3 at(p.x, p.y, p.z);
+    lists.back().second.emplace_back(at, at, CepstralBasis(CepstralBasis::GainDecibel, level));
+  }
+  const std::atomic<bool> never{false};
+  const unsigned long one = 1;
+  dataSet->sumArrivalData(lists, 0, lists.size(), never, one);
+  data->setDataSet(dataSet);
+  return data;
+}
+
+}  // namespace vornsys::acoustics

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "acoustics/engine/EngineFactory.h"
+#include "acoustics/engine/FieldPoints.h"
+#include "acoustics/engine/IVornAcoustics.h"
+#include "acoustics/engine/PropChangeCollection.h"
+#include "acoustics/engine/PropsChangedListener.h"
+#include "acoustics/engine/ScopedBool.h"
+#include "acoustics/math/DataSetList.h"
+#include "src/Utility/Math/Vector3T.h"
+
+namespace vornsys::acoustics {
+
+class Clusters;
+class EngineThread;
+class LoudspeakerClusterImpl;
+class Surfaces;
+struct CalcRequest;
+struct SetCalculation;
+
+// The engine: surfaces, arrays and field-point sets, the calculation pipeline on the
+// engine's worker pool, and the results with their listeners.
+class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
+ public:
+  enum DiagMode : unsigned { DiagFlat = 0, DiagStripeY = 1, DiagStripeX = 2 };
+
+  static constexpr int kDefaultSettleStepMs = 300;
+  // Points summed by one pool job at most: bounds the arrivals held at once.
+  static constexpr std::size_t kMaxChunkPoints = 64;
+
+  // settleStepMs: the length of one settle step of automatic calculation.
+  explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs);
+  ~VornAcousticsImpl() override;
+  VornAcousticsImpl(const VornAcousticsImpl&) = delete;
+  VornAcousticsImpl& operator=(const VornAcousticsImpl&) = delete;
+
+  // An engine whose last reference may go on one of its own pool threads (a listener
+  // holding it inside a callback): the deletion then moves to a thread of its own, as
+  // the destructor waits for the pool.
+  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs);
+
+  LibVersion GetLibVersion() const override;
+  void StartEngine() override;
+  void StopEngine() override;
+  void AddSurface(std::weak_ptr<ISurface> surface) override;
+  void RemoveSurface(std::weak_ptr<ISurface> surface) override;
+  void AddCluster(std::shared_ptr<LoudspeakerCluster> cluster) override;
+  void RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluster) override;
+  void AddFieldPoints(std::uint64_t id, std::shared_ptr<FieldPoints> points) override;
+  void RemoveFieldPoints(std::uint64_t id) override;
+  void SetAutocalc(bool on) override;
+  bool GetAutocalc() const override;
+  void Calculate(bool wait) override;
+  std::shared_ptr<FieldPointsData> GetData(std::uint64_t id) const override;
+  void AddListener(CalcListener* listener) override;
+  void RemoveListener(CalcListener* listener) override;
+  bool AnyJobsRunning() const override;
+
+  void onPropsChanged(PropChangeCollection& changes) override;
+
+  static std::shared_ptr<VornAcousticsImpl> GetEngine(EngineFactory::EngineId id);
+  std::uint64_t AddJob(std::function<void()> job, std::function<void()> completion);
+  void WaitForAll(int ms) const;
+  void WaitForJob(std::uint64_t id, int ms) const;
+  std::shared_ptr<FieldPointsData> makeDiagData(std::uint64_t id, DiagMode mode) const;
+
+  int getSettleStepMs() const { return settleStepMs_; }
+
+ private:
+  void onCalcNeeded(PropChangeCollection& changes, bool wait);
+  void waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const;
+  void runTopJob(const std::shared_ptr<CalcRequest>& request, ScopedBool& preparing,
+                 std::atomic<bool>& cancel);
+  bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
+  std::vector<std::uint64_t> registeredSetIds() const;
+  std::shared_ptr<SetCalculation> collectSource(const std::shared_ptr<CalcRequest>& request,
+                                                std::uint64_t setId,
+                                                const std::atomic<bool>& cancel) const;
+  void queueChunks(const std::shared_ptr<SetCalculation>& set);
+  void runChunk(SetCalculation& set, std::size_t first, std::size_t last,
+                std::atomic<bool>& cancel) const;
+  unsigned long collectArrivals(SetCalculation& set, std::size_t first, std::size_t last,
+                                const std::atomic<bool>& cancel) const;
+  void completeChunk(SetCalculation& set);
+  bool isPathFree(const math::Vec3& point, const math::Vec3& source) const;
+
+  // Steps, results and cancellation, all taken under stepsLock_ so that a step can only
+  // be opened or closed for the calculation that is current.
+  bool openStep(std::uint64_t generation);
+  void closeStep(std::uint64_t generation);
+  void publish(std::uint64_t generation, std::uint64_t setId,
+               std::shared_ptr<FieldPointsData> setData);
+  bool isCurrent(std::uint64_t generation) const;
+  // Discards queued jobs, tells running ones to stop and ends the open steps with
+  // OnCalcEnd(true); waitMs < 0 waits for the running jobs without limit.
+  void cancelCalculation(bool waitForRunning);
+  void reportError(const std::string& what);
+
+  std::unique_ptr<EngineThread> engineThread_;
+  std::unique_ptr<Surfaces> surfaces_;
+  std::unique_ptr<Clusters> clusters_;
+  DataSetList results_;
+  PropChangeCollection changes_;
+  std::atomic<bool> autocalc_{false};
+  mutable std::recursive_timed_mutex registryLock_;
+  std::unordered_map<std::uint64_t, FieldPoints> registry_;
+  std::atomic<bool> preparing_{false};
+
+  const int settleStepMs_;
+  mutable std::recursive_timed_mutex stepsLock_;
+  std::uint64_t generation_ = 0;
+  std::unordered_set<CalcListener*> errorListeners_;
+};
+
+}  // namespace vornsys::acoustics

@@ -1,0 +1,167 @@
+#include "src/data/Field/FieldManager.h"
+
+#include <QDebug>
+#include <algorithm>
+
+#include "src/data/Field/FieldChunk.h"
+
+namespace vornsys::field {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// ---- Messenger ----------------------------------------------------------------------
+
+FieldManager::Messenger::Messenger(FieldManager* manager, bool audioSide)
+    : manager_(manager),
+      audioSide_(audioSide),
+      onRelease_([manager, audioSide](FieldMessage* message) {
+        manager->ReleaseOwnership(!audioSide, message);
+      }) {}
+
+std::shared_ptr<FieldMessage> FieldManager::Messenger::GetFieldMessage() {
+  return manager_->GetFieldMessage(audioSide_);
+}
+
+void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) {
+  manager_->PostFieldMessage(audioSide_, std::make_shared<FieldMessage>(onRelease_, kind, chunks));
+}
+
+void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) {
+  manager_->PostFieldMessage(audioSide_, std::make_shared<FieldMessage>(onRelease_, kind, nodes));
+}
+
+void FieldManager::Messenger::PostFieldMessage(int kind) { PostFieldMessage(kind, FieldMessage::Chunks{}); }
+
+std::shared_ptr<FieldMessage> FieldManager::Messenger::GetOwnership(const FieldMessage::Chunks& chunks) {
+  return manager_->GetOwnership(audioSide_, chunks);
+}
+
+// ---- FieldManager -------------------------------------------------------------------
+
+FieldManager::FieldManager() : uiMessenger_(this, false), audioMessenger_(this, true) {}
+
+FieldManager::~FieldManager() {
+  // Queued messages go first, while the sets their release functions touch still exist.
+  Queue ui, audio;
+  {
+    Lock lock(mutex_);
+    ui.swap(uiQueue_);
+    audio.swap(audioQueue_);
+  }
+}
+
+void FieldManager::PostFieldMessage(bool audioSide, const std::shared_ptr<FieldMessage>& message) {
+  if (!message) return;
+  Lock lock(mutex_);
+  switch (message->kind) {
+    case FieldMessage::DebugDump:
+      Dump();
+      break;
+    case FieldMessage::AddChunks:
+    case FieldMessage::RemoveChunks:
+      // A removal must always reach the engine side: a chunk the exchange never heard of
+      // is registered so the message can be taken, and a chunk a side owns right now
+      // stays owned, so the removal waits until that side has let go.
+      for (const auto& chunk : message->chunks) {
+        if (chunk && !AlreadyManaged(chunk)) unownedChunks_.insert(chunk);
+      }
+      break;
+    default:
+      break;
+  }
+  if (audioSide) {
+    uiQueue_.push_back(message);
+    ++uiPending_;
+  } else {
+    audioQueue_.push_back(message);
+    ++audioPending_;
+  }
+}
+
+std::shared_ptr<FieldMessage> FieldManager::GetFieldMessage(bool audioSide) {
+  Lock lock(mutex_);
+  Queue& queue = audioSide ? audioQueue_ : uiQueue_;
+  std::atomic<int>& pending = audioSide ? audioPending_ : uiPending_;
+  if (pending.load() == 0) return nullptr;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    const std::shared_ptr<FieldMessage> message = *it;
+    if (FieldMessage::NeedsOwnership(message->kind) && !TryGetOwnership(audioSide, message->chunks)) {
+      continue;  // blocked: stays in place, younger messages may overtake it
+    }
+    queue.remove(message);
+    --pending;
+    return message;
+  }
+  return nullptr;
+}
+
+bool FieldManager::TryGetOwnership(bool audioSide, const FieldMessage::Chunks& chunks) {
+  Lock lock(mutex_);
+  ChunkSet& owned = OwnedBy(audioSide);
+  FieldMessage::Chunks taken;
+  for (const auto& chunk : chunks) {
+    if (unownedChunks_.erase(chunk) > 0) {
+      owned.insert(chunk);
+      taken.push_back(chunk);
+    } else if (owned.count(chunk) == 0) {
+      ++(audioSide ? audioOwnershipFails_ : uiOwnershipFails_);
+      ReleaseOwnership(audioSide, taken);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<FieldMessage> FieldManager::GetOwnership(bool audioSide, const FieldMessage::Chunks& chunks) {
+  if (!TryGetOwnership(audioSide, chunks)) return nullptr;
+  return std::make_shared<FieldMessage>(
+      [this, audioSide](FieldMessage* token) { ReleaseOwnership(audioSide, token->chunks); },
+      FieldMessage::Ownership, chunks);
+}
+
+void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage::Chunks& chunks) {
+  Lock lock(mutex_);
+  ChunkSet& owned = OwnedBy(audioSide);
+  for (const auto& chunk : chunks) {
+    if (owned.erase(chunk) > 0) unownedChunks_.insert(chunk);
+  }
+}
+
+void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage* message) {
+  if (message) ReleaseOwnership(audioSide, message->chunks);
+}
+
+void FieldManager::ReleaseOwnership(bool audioSide, const std::shared_ptr<FieldChunk>& chunk) {
+  ReleaseOwnership(audioSide, FieldMessage::Chunks{chunk});
+}
+
+bool FieldManager::AlreadyManaged(const std::shared_ptr<FieldChunk>& chunk) const {
+  return unownedChunks_.count(chunk) > 0 || uiOwnedChunks_.count(chunk) > 0 ||
+         audioOwnedChunks_.count(chunk) > 0;
+}
+
+bool FieldManager::CanGet(bool audioSide, const std::shared_ptr<FieldMessage>& message) {
+  if (!message) return false;
+  if (!FieldMessage::NeedsOwnership(message->kind)) return true;
+  return TryGetOwnership(audioSide, message->chunks);
+}
+
+void FieldManager::GetOwnershipFails(int& audioFails, int& uiFails) const {
+  Lock lock(mutex_);
+  audioFails = audioOwnershipFails_;
+  uiFails = uiOwnershipFails_;
+}
+
+void FieldManager::Dump() const {
+  qDebug() << "Dump SPL FieldManager:";
+  qDebug() << "   ui message count: " << uiPending_.load();
+  qDebug() << "   audio message count: " << audioPending_.load();
+  const std::pair<const char*, const ChunkSet*> sets[] = {{"unowned chunks", &unownedChunks_},
+                                                          {"ui owned chunks", &uiOwnedChunks_},
+                                                          {"audio owned chunks", &audioOwnedChunks_}};
+  for (const auto& [name, set] : sets) {
+    for (const auto& chunk : *set) qDebug() << "  " << QString(name) << ": " << chunk->id;
+  }
+}
+
+}  // namespace vornsys::field

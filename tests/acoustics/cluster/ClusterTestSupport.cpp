@@ -1,0 +1,40 @@
+#include "tests/acoustics/cluster/ClusterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+
+#include "acoustics/data/LoudspeakerFactory.h"
+#include "acoustics/math/Environment.h"
+
+namespace vornsys::acoustics::testsupport {
+
+namespace {
+
+std::string ArchiveFolder() {
+  const std::string path = VORN_GENERATED_ARCHIVE;
+  return path.substr(0, path.find_last_of('/'));
+}
+
+}  // namespace
+
+std::shared_ptr<LoudspeakerImpl> MakeModule() {
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { LoudspeakerFactory::instance().initialize(ArchiveFolder()); });
+  auto module = std::dynamic_pointer_cast<LoudspeakerImpl>(
+      LoudspeakerFactory::instance().getLoudspeaker("LN24VT"));
+  EXPECT_NE(module, nullptr) << "the generated archive must provide LN24VT";
+  return module;
+}
+
+std::shared_ptr<LoudspeakerClusterImpl> MakeCluster(int modules) {
+  auto cluster = std::make_shared<LoudspeakerClusterImpl>();
+  for (int i = 0; i < modules; ++i) EXPECT_TRUE(cluster->addComponent(MakeModule()));
+  return cluster;
+}
+
+EnvironmentGuard::EnvironmentGuard() { Environment::instance().set(false, 22.0, 50.0); }
+EnvironmentGuard::~EnvironmentGuard() { Environment::instance().set(false, 22.0, 50.0); }
+
+}  // namespace vornsys::acoustics::testsupport

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "acoustics/cluster/LoudspeakerClusterImpl.h"
+#include "acoustics/data/Transducer.h"
+#include "acoustics/engine/EngineFactory.h"
+#include "acoustics/engine/FieldPointsData.h"
+#include "acoustics/engine/VornAcousticsImpl.h"
+#include "acoustics/math/ArrivalsSumCrossPower.h"
+#include "acoustics/math/DataSetImpl.h"
+#include "acoustics/math/Environment.h"
+#include "acoustics/math/Polar.h"
+#include "tests/acoustics/cluster/ClusterTestSupport.h"
+#include "tests/acoustics/engine/EngineTestSupport.h"
+
+using namespace vornsys::acoustics;
+using namespace vornsys::acoustics::testsupport;
+using namespace std::chrono_literals;
+using vornsys::math::Vec3;
+
+namespace {
+
+constexpr int kSettleStepMs = 20;
+
+// The level of every point of a set, in dB SPL, for one third-octave band.
+std::map<std::uint64_t, double> Levels(const IVornAcoustics& engine, std::uint64_t setId,
+                                       double frequency) {
+  std::map<std::uint64_t, double> levels;
+  auto data = engine.GetData(setId);
+  if (!data) return levels;
+  std::lock_guard<std::recursive_timed_mutex> lock(data->getDataLock());
+  auto dataSet = data->getDataSet();
+  if (!dataSet) return levels;
+  std::vector<std::pair<unsigned long long, double>> spl;
+  dataSet->GetSPL(spl, ThirdOctave, frequency);
+  for (const auto& entry : spl) levels[entry.first] = entry.second;
+  return levels;
+}
+
+// The formulas evaluated directly: every driver's response at the point from its world
+// position (no rotations in these scenes), spreading, air loss and gain, summed with the
+// cross-power rule. No chunks, no precomputed transforms.
+double DirectLevel(const LoudspeakerClusterImpl& cluster, const Vec3& point, int band) {
+  const double c = Environment::instance().getSpeedOfSound();
+  const auto loss = Environment::instance().getAirLossCoefficients(ThirdOctave);
+  const double gain = std::pow(10.0, cluster.getGain() / 20.0);
+  std::vector<Arrival> arrivals;
+  for (const auto& module : cluster.getChildren<LoudspeakerImpl>()) {
+    for (const auto& driver : module->getDescendants<Transducer>()) {
+      const Vec3 local = point - (cluster.getLocation() + module->getLocation() + driver->getLocation());
+      const double d = std::max(std::sqrt(local.Dot(local)), 0.01);
+      CepstralBasis r = driver->getPolar().lock()->getDirectivity(local);
+      CepstralBasis::convert(r, CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
+      for (int k = 0; k < 28; ++k) {
+        const double air = loss.empty() ? 1.0 : std::pow(10.0, loss[k] * d / 20.0);
+        r.values()[k] *= air * gain / d;
+        r.times()[k] += d / c + cluster.getDelay(0);
+      }
+      arrivals.emplace_back(local, point, r);
+    }
+  }
+  const CepstralBasis power = ArrivalsSumCrossPower().sumArrivals(arrivals);
+  return 10.0 * std::log10(power.values()[band] / 4e-10);
+}
+
+struct EngineFixture : ::testing::Test {
+  EnvironmentGuard air;
+  std::shared_ptr<VornAcousticsImpl> engine = VornAcousticsImpl::create(kSettleStepMs);
+  RecordingListener listener;
+  EngineFixture() { engine->AddListener(&listener); }
+  ~EngineFixture() override {
+    engine->RemoveListener(&listener);
+  }
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, FreeFieldLevelsMatchTheFormulasWithAndWithoutAirLoss) {
+  auto cluster = MakeCluster(2);
+  cluster->setLocation(Vec3(0.0, 0.0, 4.0));
+  cluster->setGain(-3.0);
+  cluster->setDelay(2.0);
+  engine->AddCluster(cluster);
+  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2}, {12.0, -4.0, 1.2}, {35.0, 6.0, 0.0},
+                                       {0.0, 0.0, 3.5}};
+  engine->AddFieldPoints(7, MakePoints(positions));
+  const int bands[] = {6, 15, 23};  // 125 Hz, 1 kHz, 6.3 kHz
+  const double frequencies[] = {125.0, 1000.0, 6300.0};
+  for (const bool airLoss : {false, true}) {
+    Environment::instance().set(airLoss, 18.0, 60.0);
+    engine->Calculate(true);
+    for (int b = 0; b < 3; ++b) {
+      const auto levels = Levels(*engine, 7, frequencies[b]);
+      ASSERT_EQ(levels.size(), positions.size());
+      for (std::size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_NEAR(levels.at(i + 1), DirectLevel(*cluster, positions[i], bands[b]), 0.01)
+            << "air loss " << airLoss << ", point " << i << ", " << frequencies[b] << " Hz";
+      }
+    }
+  }
+  const auto withAir = Levels(*engine, 7, 6300.0);
+  Environment::instance().set(false, 18.0, 60.0);
+  engine->Calculate(true);
+  EXPECT_LT(withAir.at(3), Levels(*engine, 7, 6300.0).at(3) - 0.5) << "35 m of air takes its toll at 6.3 kHz";
+}
+
+TEST_F(EngineFixture, SurfacesMuteAndTheSetFilterDecideWhoIsHeard) {
+  auto cluster = MakeCluster(1);
+  auto other = MakeCluster(1);
+  other->setLocation(Vec3(0.0, 20.0, 0.0));
+  engine->AddCluster(cluster);
+  engine->AddCluster(other);
+  const std::vector<Vec3> positions = {{3.0, 0.0, 0.0}, {10.0, 0.0, 0.0}};
+  engine->AddFieldPoints(1, MakePoints(positions));
+  auto onlyFirst = MakePoints(positions, 11);
+  onlyFirst->setClusterFilter(cluster->getUid());
+  engine->AddFieldPoints(2, onlyFirst);
+
+  auto wall = std::make_shared<Wall>(5.0);
+  engine->AddSurface(wall);
+  other->setMute(true);
+  engine->Calculate(true);
+  auto all = Levels(*engine, 1, 1000.0);
+  EXPECT_NEAR(all.at(1), DirectLevel(*cluster, positions[0], 15), 0.01);
+  EXPECT_EQ(all.at(2), 0.0) << "the wall between array and point removes the direct sound";
+
+  engine->RemoveSurface(wall);
+  other->setMute(false);
+  cluster->setMute(true);
+  engine->Calculate(true);
+  all = Levels(*engine, 1, 1000.0);
+  EXPECT_NEAR(all.at(2), DirectLevel(*other, positions[1], 15), 0.01) << "only the unmuted array";
+  EXPECT_EQ(Levels(*engine, 2, 1000.0).at(12), 0.0) << "the set listens to the muted array only";
+
+  cluster->setMute(false);
+  engine->Calculate(true);
+  EXPECT_NEAR(Levels(*engine, 2, 1000.0).at(12), DirectLevel(*cluster, positions[1], 15), 0.01);
+}
+
+TEST_F(EngineFixture, OneCalculationGivesOneStartOneDataPerSetAndOneEnd) {
+  engine->AddCluster(MakeCluster(1));
+  engine->AddFieldPoints(1, MakeLine(40));
+  engine->AddFieldPoints(2, MakeLine(3, 0.0, 100));
+  engine->AddFieldPoints(3, std::make_shared<FieldPoints>());  // no points: not stored
+  engine->Calculate(true);
+  ASSERT_TRUE(listener.waitFor("end"));
+  const auto events = listener.events();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.front(), "start");
+  EXPECT_EQ(events.back(), "end");
+  EXPECT_EQ(listener.count("data 1"), 1);
+  EXPECT_EQ(listener.count("data 2"), 1);
+  EXPECT_EQ(engine->GetData(3), nullptr);
+  EXPECT_EQ(engine->GetData(99), nullptr);
+  EXPECT_FALSE(engine->AnyJobsRunning());
+
+  // The last result stays available after its set is gone.
+  engine->RemoveFieldPoints(1);
+  ASSERT_NE(engine->GetData(1), nullptr);
+  EXPECT_EQ(engine->GetData(1)->getNumPoints(), 40u);
+}
+
+TEST_F(EngineFixture, AChangeDuringACalculationCancelsItOnceAndKeepsThePreviousResults) {
+  auto cluster = MakeCluster(3);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(1, MakeLine(20));
+  engine->Calculate(true);
+  const auto previous = engine->GetData(1);
+  ASSERT_NE(previous, nullptr);
+  listener.clear();
+
+  engine->AddFieldPoints(2, MakeLine(6000, -1.0, 1000));
+  engine->Calculate(false);
+  ASSERT_TRUE(listener.waitFor("start"));
+  cluster->setGain(-20.0);  // automatic calculation is off: the running one is cancelled
+  EXPECT_EQ(listener.count("cancelled"), 1);
+  engine->WaitForAll(-1);
+  EXPECT_EQ(listener.count("cancelled"), 1);
+  EXPECT_EQ(listener.count("end"), 0);
+  EXPECT_EQ(engine->GetData(1), previous) << "a cancelled calculation publishes nothing";
+  EXPECT_EQ(engine->GetData(2), nullptr);
+}
+
+TEST_F(EngineFixture, AutomaticCalculationWaitsUntilChangesSettle) {
+  auto cluster = MakeCluster(1);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(1, MakeLine(10));
+  std::atomic<long long> startedAt{0};
+  const auto t0 = std::chrono::steady_clock::now();
+  const auto now = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  };
+  listener.onData = [&](std::uint64_t) { startedAt = now(); };
+  engine->SetAutocalc(true);
+  for (int i = 0; i < 15; ++i) {
+    cluster->setGain(-1.0 - i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleStepMs / 2));
+  }
+  const long long lastChange = now();
+  ASSERT_TRUE(listener.waitFor("end"));
+  EXPECT_GE(startedAt.load(), lastChange) << "no result before the changes stopped";
+  EXPECT_EQ(listener.count("start"), 1) << "changes during the settle wait join that calculation";
+  EXPECT_EQ(listener.count("cancelled"), 0);
+
+  // A change after the settle wait starts a fresh calculation.
+  cluster->setGain(-30.0);
+  ASSERT_TRUE(listener.waitFor("end", 2));
+  EXPECT_EQ(listener.count("data 1"), 2);
+}
+
+TEST_F(EngineFixture, AFailingJobEndsTheCalculationAndKeepsThePreviousResult) {
+  engine->AddCluster(MakeCluster(1));
+  engine->AddFieldPoints(1, MakeLine(30));
+  engine->Calculate(true);
+  const auto previous = engine->GetData(1);
+  listener.clear();
+  auto broken = std::make_shared<Wall>(5.0, true);
+  engine->AddSurface(broken);
+  engine->Calculate(true);
+  ASSERT_TRUE(listener.waitFor("end"));
+  EXPECT_GE(listener.count("error surface test failed"), 1);
+  EXPECT_EQ(listener.count("data 1"), 0);
+  EXPECT_EQ(engine->GetData(1), previous);
+  engine->RemoveSurface(broken);
+  engine->Calculate(true);
+  EXPECT_EQ(listener.count("data 1"), 1) << "the pool keeps working";
+}
+
+TEST_F(EngineFixture, RemovingTheLastRunningArrayCancelsAndReturns) {
+  auto cluster = MakeCluster(3);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(1, MakeLine(6000));
+  engine->Calculate(false);
+  ASSERT_TRUE(listener.waitFor("start"));
+  engine->RemoveCluster(cluster);
+  EXPECT_EQ(listener.count("cancelled"), 1);
+  EXPECT_FALSE(engine->AnyJobsRunning());
+  EXPECT_EQ(engine->GetData(1), nullptr);
+}
+
+TEST(EngineFactoryTest, DestroyingARunningEngineNeverHangsAndTheNextOneIsFresh) {
+  EnvironmentGuard air;
+  RecordingListener listener;
+  auto engine = EngineFactory::GetEngine(0);
+  EXPECT_EQ(engine, EngineFactory::GetEngine(0));
+  const LibVersion version = engine->GetLibVersion();
+  EXPECT_EQ(version.major * 1000 + version.minor * 100 + version.patch * 10 + version.build, 1010u);
+  engine->AddListener(&listener);
+  engine->AddCluster(MakeCluster(3));
+  engine->AddFieldPoints(1, MakeLine(6000));
+  engine->Calculate(false);
+  ASSERT_TRUE(listener.waitFor("start"));
+  EngineFactory::DestroyEngine(0);
+  EngineFactory::DestroyEngine(0);  // unknown ids are ignored
+  engine.reset();  // the last reference: the destructor cancels and waits here
+  EXPECT_EQ(listener.count("cancelled"), 1);
+
+  auto fresh = EngineFactory::GetEngine(0);
+  EXPECT_FALSE(fresh->AnyJobsRunning());
+  EXPECT_EQ(fresh->GetData(1), nullptr);
+  EXPECT_FALSE(fresh->GetAutocalc());
+  EngineFactory::DestroyEngine(0);
+}
+
+TEST(EngineFactoryTest, TheLastReferenceDroppedInsideACallbackDoesNotDeadlock) {
+  EnvironmentGuard air;
+  // The engine ends on a thread of its own after this test; its listener must outlive it.
+  static auto* const leaked = new RecordingListener;
+  RecordingListener& listener = *leaked;
+  std::shared_ptr<IVornAcoustics> held = VornAcousticsImpl::create(kSettleStepMs);
+  std::weak_ptr<IVornAcoustics> watch = held;
+  std::shared_ptr<IVornAcoustics> inCallback = held;
+  listener.onData = [&](std::uint64_t) { inCallback.reset(); };  // on a pool thread
+  held->AddListener(&listener);
+  held->AddCluster(MakeCluster(1));
+  held->AddFieldPoints(1, MakeLine(5));
+  held->Calculate(false);
+  held.reset();
+  ASSERT_TRUE(listener.waitFor("data 1"));
+  for (int i = 0; i < 500 && !watch.expired(); ++i) std::this_thread::sleep_for(2ms);
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(EngineFactoryTest, JobsHeldByAPausedEngineDoNotKeepItsDestructorWaiting) {
+  auto engine = VornAcousticsImpl::create(kSettleStepMs);
+  std::atomic<bool> ran{false};
+  engine->StopEngine();
+  engine->AddJob([&] { ran = true; }, nullptr);
+  EXPECT_FALSE(engine->AnyJobsRunning());
+  const auto t0 = std::chrono::steady_clock::now();
+  engine.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+  EXPECT_FALSE(ran.load());
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/Field/FieldManager.h"
+
+using namespace vornsys::field;
+
+namespace {
+
+class FieldManagerTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<FieldChunk> NewChunk() { return std::make_shared<FieldChunk>(FieldChunk::PlanView); }
+  IFieldMessenger& Ui() { return *exchange_.uiMessenger(); }
+  IFieldMessenger& Audio() { return *exchange_.audioMessenger(); }
+
+  FieldManager exchange_;
+};
+
+}  // namespace
+
+TEST_F(FieldManagerTest, AMessageGoesToTheOtherSide) {
+  exchange_.PostFieldMessage(false, nullptr);
+  EXPECT_FALSE(Audio().GetFieldMessage());
+  Ui().PostFieldMessage(FieldMessage::Calculate);
+  EXPECT_FALSE(Ui().GetFieldMessage());
+  auto message = Audio().GetFieldMessage();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->kind, FieldMessage::Calculate);
+  EXPECT_TRUE(message->chunks.empty() && message->nodes.empty());
+  EXPECT_FALSE(Audio().GetFieldMessage());
+}
+
+TEST_F(FieldManagerTest, UpdateWaitsWhileTheOtherSideOwnsItsChunk) {
+  auto chunk = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  auto add = Audio().GetFieldMessage();  // the audio side owns the chunk now
+  ASSERT_TRUE(add);
+
+  Audio().PostFieldMessage(FieldMessage::ChunksUpdated, {chunk});
+  EXPECT_FALSE(Ui().GetFieldMessage());
+  EXPECT_FALSE(Ui().GetFieldMessage());
+  int audioFails = 0, uiFails = 0;
+  exchange_.GetOwnershipFails(audioFails, uiFails);
+  EXPECT_EQ(uiFails, 2);
+
+  // Messages that need no chunk overtake the blocked one.
+  Audio().PostFieldMessage(FieldMessage::CalculationDone);
+  auto done = Ui().GetFieldMessage();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->kind, FieldMessage::CalculationDone);
+
+  add.reset();  // the audio side lets go
+  auto update = Ui().GetFieldMessage();
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->kind, FieldMessage::ChunksUpdated);
+  // While the user interface holds it, the audio side cannot take the chunk.
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {chunk});
+  EXPECT_FALSE(Audio().GetFieldMessage());
+  update.reset();
+  EXPECT_TRUE(Audio().GetFieldMessage());
+}
+
+TEST_F(FieldManagerTest, UnregisteredChunksCannotBeUpdatedAndFailedAttemptsGiveBack) {
+  auto registered = NewChunk();
+  auto stranger = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {registered});
+  Audio().GetFieldMessage().reset();
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {registered, stranger});
+  EXPECT_FALSE(Audio().GetFieldMessage());
+  // The failed attempt left the registered chunk free for the other side.
+  EXPECT_TRUE(Ui().GetOwnership({registered}));
+  EXPECT_TRUE(Ui().GetOwnership({}));
+}
+
+TEST_F(FieldManagerTest, AddingAManagedChunkAgainLeavesItWhereItIs) {
+  auto chunk = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  auto token = Ui().GetOwnership({chunk});
+  ASSERT_TRUE(token);
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  EXPECT_FALSE(Audio().GetFieldMessage());  // still owned by the user-interface side
+  token.reset();
+  EXPECT_TRUE(Audio().GetFieldMessage());
+}
+
+TEST_F(FieldManagerTest, RemovalAlwaysReachesTheAudioSide) {
+  // Posted while the audio side works on the chunk: the owner may take it, and the chunk
+  // is free again once both messages are gone.
+  auto chunk = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  auto add = Audio().GetFieldMessage();
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {chunk});
+  EXPECT_FALSE(Ui().GetOwnership({chunk}));
+  auto removal = Audio().GetFieldMessage();
+  ASSERT_TRUE(removal);
+  EXPECT_EQ(removal->kind, FieldMessage::RemoveChunks);
+  add.reset();
+  removal.reset();
+  EXPECT_TRUE(Ui().GetOwnership({chunk}));
+
+  // Posted while the user interface holds a result for it.
+  auto other = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {other});
+  Audio().GetFieldMessage().reset();
+  Audio().PostFieldMessage(FieldMessage::ChunksUpdated, {other});
+  auto result = Ui().GetFieldMessage();
+  ASSERT_TRUE(result);
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {other});
+  result.reset();
+  EXPECT_TRUE(Audio().GetFieldMessage());
+
+  // Posted before its add was taken: both arrive, in order.
+  auto late = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {late});
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {late});
+  auto first = Audio().GetFieldMessage();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->kind, FieldMessage::AddChunks);
+  first.reset();
+  auto second = Audio().GetFieldMessage();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->kind, FieldMessage::RemoveChunks);
+
+  // For a chunk that was never added.
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {NewChunk()});
+  EXPECT_TRUE(Audio().GetFieldMessage());
+}
+
+TEST_F(FieldManagerTest, TwoSidesNeverWorkOnAChunkAtOnce) {
+  std::vector<std::shared_ptr<FieldChunk>> chunks;
+  for (int i = 0; i < 4; ++i) chunks.push_back(NewChunk());
+  Ui().PostFieldMessage(FieldMessage::AddChunks, chunks);
+  std::vector<std::atomic<int>> users(chunks.size());
+  std::atomic<bool> overlap{false}, stop{false};
+  std::atomic<int> handled{0};
+
+  auto work = [&](IFieldMessenger& side, IFieldMessenger& peer) {
+    while (!stop) {
+      auto message = side.GetFieldMessage();
+      if (!message) {
+        std::this_thread::yield();
+        continue;
+      }
+      for (const auto& chunk : message->chunks) {
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+          if (chunks[i] == chunk && users[i].fetch_add(1) != 0) overlap = true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      for (const auto& chunk : message->chunks) {
+        for (std::size_t i = 0; i < chunks.size(); ++i) {
+          if (chunks[i] == chunk) users[i].fetch_sub(1);
+        }
+      }
+      if (!message->chunks.empty() && ++handled < 2000) {
+        peer.PostFieldMessage(FieldMessage::ChunksUpdated, {message->chunks[handled % message->chunks.size()]});
+      }
+    }
+  };
+  std::thread audio([&] { work(Audio(), Audio()); });
+  std::thread ui([&] { work(Ui(), Ui()); });
+  for (int i = 0; i < 200 && handled < 2000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  stop = true;
+  audio.join();
+  ui.join();
+  EXPECT_FALSE(overlap.load());
+  EXPECT_GT(handled.load(), 100);
+}
