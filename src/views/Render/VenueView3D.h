@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QColor>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "src/data/HasUniqueId.h"
+#include "src/views/Render/MouseEvent.h"
+#include "src/views/Render/Viewport.h"
+
+class QTimer;
+
+namespace vornsys::view {
+
+class Entity;
+class GridEntity;
+class Renderer;
+class SelectionBoxEntity;
+
+// One orthographic OpenGL view of the venue. It draws its list of entities over a
+// background grid, polls every 20 ms and repaints only when something it shows changed,
+// and hands its mouse and wheel input on as MouseEvent records; it neither picks nor
+// moves the camera itself.
+class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLFunctions {
+  Q_OBJECT
+
+ public:
+  using EntityList = std::list<std::shared_ptr<Entity>>;
+
+  explicit VenueView3D(QWidget* parent = nullptr);
+  ~VenueView3D() override;
+
+  // The poll: repaints when isRedrawNeeded, bringing viewport, camera and grid up to date.
+  void doRedrawIfNeeded();
+  bool isRedrawNeeded() const;
+  bool isGridDirty() const;
+  void RefreshGrid();
+
+  void SetGridLabels(const std::string& horizontalAxis, const std::string& verticalAxis,
+                     const std::string& title);
+  void SetMetric(bool metric);
+  void SetBackgroundColor(QColor color);
+  QColor backgroundColor() const { return background_; }
+
+  // Appends to the draw list (drawn after everything listed); an empty pointer is ignored.
+  void addEntity(std::shared_ptr<Entity> entity);
+  // Inserts just before the first listed entity with before's id.
+  void insertEntityBefore(std::shared_ptr<Entity> entity, std::shared_ptr<Entity> before);
+  void removeEntity(std::shared_ptr<Entity> entity);
+  bool hasEntity(std::shared_ptr<Entity> entity) const;
+  void cleanup();
+
+  Viewport& viewport() { return viewport_; }
+  const Viewport& viewport() const { return viewport_; }
+  Camera& camera() { return viewport_.camera(); }
+  std::shared_ptr<GridEntity> grid() const { return grid_; }
+  std::shared_ptr<SelectionBoxEntity> selectionBox() const { return selectionBox_; }
+  const EntityList& entities() const { return entities_; }
+  Renderer* renderer() const { return renderer_.get(); }
+
+ signals:
+  void mouseEvent(vornsys::view::MouseEvent me);
+
+ protected:
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+  void paintGL() override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void EmitMouse(QMouseEvent* event);
+
+  std::string horizontalAxis_;
+  std::string verticalAxis_;
+  std::string title_;
+  bool metric_ = true;
+  Viewport viewport_;
+  bool redrawFlag_ = false;
+  EntityList entities_;
+  std::shared_ptr<GridEntity> grid_;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<QTimer> redrawTimer_;
+  QColor background_;
+  std::shared_ptr<SelectionBoxEntity> selectionBox_;
+};
+
+}  // namespace vornsys::view

@@ -1,0 +1,244 @@
+// Whole frames of a real view under the test display: what ends up at which pixel, and
+// that an idle view stops repainting.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSurfaceFormat>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "src/views/Render/FieldEntity.h"
+#include "src/views/Render/GeometryGL.h"
+#include "src/views/Render/GridEntity.h"
+#include "src/views/Render/QuadEntity.h"
+#include "src/views/Render/Renderer.h"
+#include "src/views/Render/SelectionBoxEntity.h"
+#include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
+
+namespace vornsys::view {
+namespace {
+
+using math::Vec3;
+using testing::ColorNear;
+using testing::CountingView;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kPixelsPerMeter = 20.0;
+const QColor kBackground(20, 20, 20);
+
+// World point (z = 0) to the pixel whose centre it lies on or just after.
+QPoint Pixel(double x, double y) {
+  return QPoint(int(std::floor(kWidth / 2.0 + x * kPixelsPerMeter)),
+                int(std::floor(kHeight / 2.0 - y * kPixelsPerMeter)));
+}
+
+// One screen-space line, the way entities draw outlines.
+class LineEntity : public Entity {
+ public:
+  LineEntity(Vec3 a, Vec3 b, QColor color, double width)
+      : Entity("Line"), a_(a), b_(b), color_(color), width_(width) {}
+  bool RebuildGeometry() override {
+    geometries_.clear();
+    auto line = std::make_shared<opengl::GeometryGL>();
+    line->addLine(a_, b_, color_, width_, Vec3());
+    geometries_.push_back(line);
+    return true;
+  }
+
+ private:
+  Vec3 a_, b_;
+  QColor color_;
+  double width_;
+};
+
+// Colour map with alternating brightness, so that a level decoded one texel off shows.
+QColor MapColour(double level) {
+  const long n = std::lround(level);
+  return QColor::fromHsv(int(n * 300 / 1022), 255, n % 2 ? 255 : 200);
+}
+
+constexpr int kFieldColumns = 61, kFieldRows = 13, kFlatColumns = 25;
+constexpr double kFieldLeft = -15.0, kFieldBottom = -8.0, kFieldStep = 0.5;
+// A level whose code lands on the centre of colour-map texel 501 (range 0 to 1022).
+constexpr double kFlatLevel = 1022.0 * 500.0 / 1021.0;
+constexpr int kFlatTexel = 501;
+
+// A 30 x 6 m map over two tiles: flat on the left, a ramp over the whole range on the right.
+std::shared_ptr<FieldEntity> MakeField() {
+  std::vector<Vec3> vertices;
+  std::vector<FieldEntity::Triangle> triangles;
+  std::vector<int> columns, rows;
+  std::vector<double> levels;
+  for (int r = 0; r < kFieldRows; ++r) {
+    for (int c = 0; c < kFieldColumns; ++c) {
+      vertices.emplace_back(kFieldLeft + c * kFieldStep, kFieldBottom + r * kFieldStep, 0.0);
+      columns.push_back(c);
+      rows.push_back(r);
+      levels.push_back(c < kFlatColumns ? kFlatLevel
+                                        : 1022.0 * (c - kFlatColumns) / (kFieldColumns - 1 - kFlatColumns));
+      if (r + 1 < kFieldRows && c + 1 < kFieldColumns) {
+        const int p = r * kFieldColumns + c;
+        triangles.push_back({p, p + 1, p + kFieldColumns});
+        triangles.push_back({p + 1, p + kFieldColumns + 1, p + kFieldColumns});
+      }
+    }
+  }
+  auto field = std::make_shared<FieldEntity>("FieldEntity for test");
+  field->SetMesh(vertices, triangles, columns, rows, kFieldColumns, kFieldRows);
+  field->SetSplValues(levels, 0.0, 1022.0, MapColour);
+  return field;
+}
+
+std::shared_ptr<QuadEntity> Quad(double x0, double y0, double x1, double y1, bool transparent) {
+  auto quad = std::make_shared<QuadEntity>("Quad", Vec3(x0, y1, 0), Vec3(x1, y1, 0), Vec3(x1, y0, 0),
+                                           Vec3(x0, y0, 0), 1.2, 0.0, QColor(Qt::cyan));
+  quad->setTransparent(transparent);
+  return quad;
+}
+
+class VenueViewFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::HaveDisplay()) GTEST_SKIP() << "no display for GL views";
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setSamples(4);
+    view_.setFormat(format);
+    testing::LookDown(view_, kPixelsPerMeter);
+  }
+
+  CountingView view_;
+};
+
+TEST_F(VenueViewFrameTest, FrameShowsBackgroundGridMarkerSurfacesMapLineAndBand) {
+  auto field = MakeField();
+  view_.addEntity(Quad(6, 2, 10, 6, false));
+  view_.addEntity(Quad(-10, 2, -6, 6, true));
+  view_.addEntity(field);
+  view_.addEntity(std::make_shared<LineEntity>(Vec3(-12, -10.25, 0), Vec3(12, -10.25, 0), QColor(0, 255, 0), 5.0));
+  view_.selectionBox()->setColor(Qt::white);
+  view_.selectionBox()->setStartPt({40, 70});
+  view_.selectionBox()->setEndPt({200, 130});
+  view_.SetGridLabels("X", "Y", "PLAN VIEW");
+  ASSERT_TRUE(testing::ShowAndSettle(view_, kWidth, kHeight));
+  ASSERT_EQ(view_.viewport().width(), kWidth);
+
+  const QImage frame = view_.grabFramebuffer();
+  const QString path = testing::SaveArtefact(frame, "venue_view_frame.png");
+  ASSERT_EQ(frame.size(), QSize(kWidth, kHeight)) << path.toStdString();
+  const auto at = [&](QPoint p) { return QColor(frame.pixel(p)); };
+
+  // Inside the grid area, away from lines and entities.
+  EXPECT_TRUE(ColorNear(at(Pixel(-2.5, 0.5)), kBackground, 1));
+  // The origin dot, in front of the grid lines crossing there.
+  EXPECT_TRUE(ColorNear(at(Pixel(0, 0)), QColor("#D9A400"), 2));
+  // Vertical grid line at x = -10 m: 0.75 px wide, so drawn at three quarters of its
+  // colour (140) over the background (20) on both pixels next to it.
+  const QColor gridLine(110, 110, 110);
+  EXPECT_TRUE(ColorNear(at(Pixel(-10, 0.5)), gridLine, 3));
+  EXPECT_TRUE(ColorNear(at(Pixel(-10, 0.5) - QPoint(1, 0)), gridLine, 3));
+  // Opaque and half-transparent surfaces: the see-through one blends over the background.
+  EXPECT_TRUE(ColorNear(at(Pixel(7.5, 4.5)), QColor(128, 128, 128), 1));
+  EXPECT_TRUE(ColorNear(at(Pixel(-7.5, 4.5)), QColor(74, 74, 74), 2));
+  // The flat part of the map shows exactly its colour-map entry, not a neighbour's.
+  const QColor flat(field->colorMapImage().pixel(kFlatTexel, 0));
+  EXPECT_TRUE(ColorNear(at(Pixel(-9.3, -4.7)), flat, 2));
+  EXPECT_FALSE(ColorNear(at(Pixel(-9.3, -4.7)), QColor(field->colorMapImage().pixel(kFlatTexel + 1, 0)), 10));
+  // The 5 px line centred on a pixel boundary: pixel centres within 2.5 + 0.5 px of the
+  // centre are drawn at full colour, six rows.
+  const QPoint onLine = Pixel(2.3, -10.25);
+  int solid = 0;
+  for (int y = onLine.y() - 8; y <= onLine.y() + 8; ++y) {
+    if (ColorNear(at({onLine.x(), y}), QColor(0, 255, 0), 1)) ++solid;
+  }
+  EXPECT_EQ(solid, 6);
+  // The rubber band is dashed 12 on, 4 off along its top edge.
+  EXPECT_TRUE(ColorNear(at({45, 70}), Qt::white, 1));
+  EXPECT_TRUE(ColorNear(at({54, 70}), kBackground, 1));
+  // Its right edge: the GL paint engine may put a one-pixel line on either side of x = 200.
+  const auto white = [&](int x, int y) { return bool(ColorNear(at({x, y}), Qt::white, 1)); };
+  EXPECT_TRUE(white(199, 75) || white(200, 75));  // first dash
+  EXPECT_FALSE(white(199, 84) || white(200, 84));  // first gap
+}
+
+TEST_F(VenueViewFrameTest, IdleViewStopsRepaintingUntilSomethingChanges) {
+  auto quad = Quad(-2, -2, 2, 2, false);
+  view_.addEntity(quad);
+  ASSERT_TRUE(testing::ShowAndSettle(view_, 320, 240));
+  const int frames = view_.frames;
+  QTest::qWait(200);  // ten polls
+  EXPECT_EQ(view_.frames, frames);
+  EXPECT_FALSE(view_.isRedrawNeeded());
+
+  quad->setColor(Qt::red);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.frames > frames; }, 2000));
+  EXPECT_FALSE(quad->dirty());
+  EXPECT_FALSE(quad->needsRedraw(view_.GetId()));
+}
+
+TEST_F(VenueViewFrameTest, ColourMapSetOutsidePaintingIsUploadedByTheNextFrame) {
+  auto field = MakeField();
+  // Set from outside any paint: no GL texture may be made then.
+  EXPECT_EQ(field->colorMap()->texture(), nullptr);
+  view_.addEntity(field);
+  ASSERT_TRUE(testing::ShowAndSettle(view_, 320, 240));
+  EXPECT_TRUE(field->texturesReady());
+}
+
+}  // namespace
+}  // namespace vornsys::view
+
+namespace vornsys::view {
+namespace {
+
+// A renderer whose programs were never made (a context that cannot compile them): the
+// view must say so once, not on every frame, still show its background and overlays,
+// and go idle.
+class ViewWithoutPrograms : public CountingView {
+ protected:
+  void initializeGL() override {
+    CountingView::initializeGL();
+    bare_ = std::make_unique<Renderer>(*this);
+    bare_->initializeOpenGLFunctions();
+    bare_->SaveLoadVertexAttributeSettings(true);
+    bare_->SetBackgroundColor(backgroundColor());
+  }
+  void paintGL() override {
+    ++frames;
+    EntityList list = entities();
+    bare_->paintGL(list, false);
+  }
+
+ private:
+  std::unique_ptr<Renderer> bare_;
+};
+
+TEST(VenueViewWithoutProgramsTest, LogsOnceShowsBackgroundAndOverlaysAndGoesIdle) {
+  if (!testing::HaveDisplay()) GTEST_SKIP() << "no display for GL views";
+  vornsys::testing::LogCollector log;
+  ViewWithoutPrograms view;
+  testing::LookDown(view, 20.0);
+  view.selectionBox()->setColor(Qt::white);
+  view.selectionBox()->setStartPt({20, 40});
+  ASSERT_TRUE(testing::ShowAndSettle(view, 200, 150));
+  view.selectionBox()->setEndPt({180, 120});  // one more frame
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.frames > 1 && !view.isRedrawNeeded(); }, 2000));
+  const int frames = view.frames;
+  QTest::qWait(100);
+  EXPECT_EQ(view.frames, frames);
+
+  const QImage frame = view.grabFramebuffer();
+  testing::SaveArtefact(frame, "venue_view_without_programs.png");
+  EXPECT_TRUE(ColorNear(QColor(frame.pixel(100, 75)), kBackground, 1));
+  EXPECT_TRUE(ColorNear(QColor(frame.pixel(25, 40)), Qt::white, 1));
+  int nullShaders = 0;
+  for (const std::string& line : log.Flush()) {
+    if (line.find("(E): Shader was null") != std::string::npos) ++nullShaders;
+  }
+  EXPECT_EQ(nullShaders, 1);
+}
+
+}  // namespace
+}  // namespace vornsys::view

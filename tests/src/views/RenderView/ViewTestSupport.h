@@ -1,0 +1,46 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <cstdlib>
+#include <string>
+
+#include "src/views/Render/VenueView3D.h"
+
+namespace vornsys::view::testing {
+
+// GL views need a real display; the offscreen platform has no GL context for widgets.
+inline bool HaveDisplay() {
+  return QGuiApplication::platformName() != "offscreen" && std::getenv("DISPLAY") != nullptr;
+}
+
+// A view that counts its frames.
+class CountingView : public VenueView3D {
+ public:
+  using VenueView3D::VenueView3D;
+  int frames = 0;
+
+ protected:
+  void paintGL() override {
+    ++frames;
+    VenueView3D::paintGL();
+  }
+};
+
+// Saves a grabbed frame under the build folder's test-artefacts/.
+QString SaveArtefact(const QImage& image, const QString& name);
+
+// Each channel within tolerance.
+::testing::AssertionResult ColorNear(const QColor& actual, const QColor& expected, int tolerance);
+
+// Camera 5000 m above the origin looking down, x to the right and y up on the screen.
+void LookDown(VenueView3D& view, double pixelsPerMeter);
+
+// Shows the view and waits until it has drawn and gone idle.
+bool ShowAndSettle(CountingView& view, int width, int height);
+
+}  // namespace vornsys::view::testing
