@@ -3,7 +3,11 @@
 #include <functional>
 #include <map>
 
+#include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/LoudspeakerClusterNode.h"
+#include "src/data/LoudspeakerNode.h"
 #include "src/data/PhysicalNode.h"
+#include "src/data/QuadNode.h"
 
 namespace vornsys {
 
@@ -14,7 +18,11 @@ using Factory = std::function<Node::Ptr(const PropertyMap&)>;
 const std::map<std::string, Factory>& Registry() {
   static const std::map<std::string, Factory> registry{
       {"Node", &Node::FromPropertyMap},
+      {"QuadNode", &QuadNode::FromPropertyMap},
       {"PhysicalNode", &PhysicalNode::FromPropertyMap},
+      {"LoudspeakerNode", &LoudspeakerNode::FromPropertyMap},
+      {"LoudspeakerClusterNode", &LoudspeakerClusterNode::FromPropertyMap},
+      {"BeamSpeakerClusterNode", &BeamSpeakerClusterNode::FromPropertyMap},
   };
   return registry;
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <memory>
+
+namespace vornsys::acoustics {
+class IVornAcoustics;
+}
+namespace vornsys::field {
+class AudioEngineHandler;
+}
+
+namespace vornsys {
+
+// The program's application object and the owner of the one acoustics engine the scene
+// uses, with the engine handler that listens to it.
+class VornApp : public QApplication {
+ public:
+  static VornApp* Get();
+  static void CreateAppInstance(int& argc, char** argv);
+  ~VornApp() override;
+
+  bool createAcousticsEngine();
+  bool initializeApp() { return createAcousticsEngine(); }
+  void OnExitAppInstance();
+  // A fresh engine 0 for a new or loaded project; the handler listens to it.
+  bool RecreateEngine();
+
+  // Read on the engine handler's and the engine's threads too, so the pointer is loaded
+  // and replaced atomically.
+  std::shared_ptr<acoustics::IVornAcoustics> engine() const;
+  std::shared_ptr<field::AudioEngineHandler> engineHandler() const { return engineHandler_; }
+  QString openFilePath() const { return openFilePath_; }
+  bool debug() const { return debug_; }
+  void setDebug(bool debug) { debug_ = debug; }
+
+  // Drops a worker thread's share of an engine. Were it the last share, the engine would
+  // be destroyed on one of its own workers, waiting for itself; it is then handed to the
+  // user-interface thread instead.
+  static void ReleaseEngineOffWorker(std::shared_ptr<acoustics::IVornAcoustics> engine);
+
+ protected:
+  bool event(QEvent* e) override;
+
+ private:
+  VornApp(int& argc, char** argv);
+  void setEngine(std::shared_ptr<acoustics::IVornAcoustics> engine);
+
+  std::shared_ptr<acoustics::IVornAcoustics> engine_;
+  QString openFilePath_;
+  std::shared_ptr<field::AudioEngineHandler> engineHandler_;
+  bool debug_ = false;
+};
+
+}  // namespace vornsys

@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "src/data/Field/AudioEngineHandler.h"
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/Field/FieldManager.h"
+#include "tests/src/data/SceneNodes/SceneFixture.h"
+
+namespace vornsys::testing {
+namespace {
+
+using field::FieldChunk;
+using field::FieldMessage;
+
+// The engine handler of the application object, fed through an exchange of the test's
+// own; the handler is always detached before the exchange goes.
+class EngineHandlerTest : public SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    handler_ = VornApp::Get()->engineHandler();
+    ASSERT_TRUE(handler_);
+    handler_->setPassInterval(std::chrono::milliseconds(5));
+    handler_->Start(exchange_.audioMessenger());
+  }
+  void TearDown() override {
+    handler_->StopAndDetach();
+    SceneTest::TearDown();
+  }
+
+  // Waits for the next message to the user-interface side of one of the kinds.
+  std::shared_ptr<FieldMessage> Await(std::initializer_list<int> kinds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto message = exchange_.uiMessenger()->GetFieldMessage()) {
+        for (int kind : kinds) {
+          if (message->kind == kind) return message;
+        }
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return nullptr;
+  }
+
+  static std::shared_ptr<FieldChunk> ChunkInFrontOfTheArray() {
+    auto chunk = std::make_shared<FieldChunk>(FieldChunk::PlanView);
+    for (int i = 0; i < 5; ++i) chunk->AddPoint(5.0 + 3 * i, 0.0, 1.2);
+    chunk->columns = 5;
+    chunk->rows = 1;
+    return chunk;
+  }
+
+  field::FieldManager exchange_;
+  std::shared_ptr<field::AudioEngineHandler> handler_;
+};
+
+TEST_F(EngineHandlerTest, ResultsReachTheChunkAndBothMessagesArePosted) {
+  venue_.rootNode()->AddChild(MakeArray(3, 1));
+  auto chunk = ChunkInFrontOfTheArray();
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate);
+
+  auto ready = Await({FieldMessage::ChunksUpdated});
+  ASSERT_TRUE(ready) << "no results-ready message";
+  ASSERT_EQ(ready->chunks.size(), 1u);
+  EXPECT_EQ(ready->chunks[0], chunk);
+  ASSERT_TRUE(chunk->TakePendingResult());
+  auto set = chunk->currentResult->getDataSet();
+  ASSERT_TRUE(set);
+  std::vector<std::pair<unsigned long long, double>> levels;
+  set->GetSPL(levels, acoustics::AllBands, 0.0);
+  ASSERT_EQ(levels.size(), 5u);
+  EXPECT_GT(levels[0].second, levels[4].second) << "the level falls with distance";
+  ready.reset();
+  EXPECT_TRUE(Await({FieldMessage::CalculationDone})) << "no calculation-done message";
+}
+
+TEST_F(EngineHandlerTest, RemovedChunksLeaveTheEngine) {
+  venue_.rootNode()->AddChild(MakeArray(1, 1));
+  auto chunk = ChunkInFrontOfTheArray();
+  auto until = [](auto condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+  };
+  // Records which field-point sets the engine computes.
+  struct Recorder : acoustics::CalcListener {
+    void OnCalcStart() override {}
+    void OnCalcEnd(bool) override {}
+    void OnData(std::uint64_t id) override {
+      std::lock_guard<std::mutex> lock(mutex);
+      ids.push_back(id);
+    }
+    bool Saw(std::uint64_t id) {
+      std::lock_guard<std::mutex> lock(mutex);
+      return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    std::mutex mutex;
+    std::vector<std::uint64_t> ids;
+  };
+  Recorder before, after;
+  auto engine = Engine();
+
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  ASSERT_TRUE(until([&] { return handler_->KnowsChunk(chunk->id); }));
+  engine->AddListener(&before);
+  engine->Calculate(true);
+  engine->RemoveListener(&before);
+  EXPECT_TRUE(before.Saw(chunk->id));
+
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::RemoveChunks, {chunk});
+  ASSERT_TRUE(until([&] { return !handler_->KnowsChunk(chunk->id); }));
+  engine->AddListener(&after);
+  engine->Calculate(true);
+  engine->RemoveListener(&after);
+  EXPECT_FALSE(after.Saw(chunk->id)) << "the chunk's points are no longer in the engine";
+}
+
+TEST_F(EngineHandlerTest, ReconnectedHandlerHearsTheFreshEngine) {
+  ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+  venue_.rootNode()->AddChild(MakeArray(1, 1));
+  auto chunk = ChunkInFrontOfTheArray();
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate);
+  EXPECT_TRUE(Await({FieldMessage::ChunksUpdated}));
+}
+
+}  // namespace
+}  // namespace vornsys::testing
