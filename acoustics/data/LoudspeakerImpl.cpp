@@ -25,9 +25,11 @@ void SortBy(std::vector<std::shared_ptr<T>>& list, Key key) {
 
 LoudspeakerImpl::LoudspeakerImpl() { eqTables_.max_load_factor(1.0f); }
 
+// A new node id and an identity placement, not copies. The component bases stay out of
+// the list: value-initialising a base that has virtual bases of its own zeroes it with
+// the size of its complete object, which runs past the base's share of this object.
 LoudspeakerImpl::LoudspeakerImpl(const LoudspeakerImpl& other)
-    : Node(), Placement(), HardwareComponent(), Loudspeaker(), HardwareComponentImpl(),
-      polars_(other.polars_), maxBeams_(other.maxBeams_), algorithms_(other.algorithms_),
+    : Node(), Placement(), polars_(other.polars_), maxBeams_(other.maxBeams_), algorithms_(other.algorithms_),
       eqTables_(other.eqTables_) {
   copyComponentData(other);
   muted_ = other.isMuted();
