@@ -296,3 +296,49 @@ TEST(EngineFactoryTest, JobsHeldByAPausedEngineDoNotKeepItsDestructorWaiting) {
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
   EXPECT_FALSE(ran.load());
 }
+
+TEST_F(EngineFixture, AnUnchangedSetOrAnEmptyRegistryStartsNothing) {
+  engine->AddCluster(MakeCluster(1));
+  engine->SetAutocalc(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kSettleStepMs));
+  EXPECT_TRUE(listener.events().empty()) << "no field points: nothing to calculate";
+
+  auto points = MakeLine(8);
+  engine->AddFieldPoints(1, points);
+  ASSERT_TRUE(listener.waitFor("end"));
+  engine->AddFieldPoints(1, std::make_shared<FieldPoints>(*points));  // same stamp and points
+  auto sameCoordinates = MakeLine(8);
+  engine->AddFieldPoints(1, sameCoordinates);  // newer stamp, same coordinates
+  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kSettleStepMs));
+  EXPECT_EQ(listener.count("start"), 1);
+
+  engine->AddFieldPoints(1, MakeLine(9));
+  ASSERT_TRUE(listener.waitFor("end", 2));
+  EXPECT_EQ(engine->GetData(1)->getNumPoints(), 9u);
+}
+
+TEST_F(EngineFixture, DiagnosticDataPutsTheLevelWhereTheModeSays) {
+  engine->AddFieldPoints(5, MakePoints({{1.0, 0.0, 0.0}, {2.0, 5.0, 0.0}, {7.0, 1.0, 0.0}}));
+  // A level of L dB re 1 Pa is L + 93.98 dB SPL.
+  const double spl0 = 20.0 * std::log10(1.0 / 2e-5);
+  struct Case {
+    VornAcousticsImpl::DiagMode mode;
+    double expected[3];  // 0: the point got no arrival
+  };
+  const Case cases[] = {
+      {VornAcousticsImpl::DiagFlat, {spl0, spl0, spl0}},
+      {VornAcousticsImpl::DiagStripeY, {spl0 - 1.0, 0.0, spl0 - 7.0}},
+      {VornAcousticsImpl::DiagStripeX, {spl0, spl0 - 5.0, 0.0}},
+  };
+  for (const Case& c : cases) {
+    auto data = engine->makeDiagData(5, c.mode);
+    ASSERT_EQ(data->getNumPoints(), 3u);
+    std::vector<std::pair<unsigned long long, double>> spl;
+    data->getDataSet()->GetSPL(spl, ThirdOctave, 1000.0);
+    ASSERT_EQ(spl.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(spl[i].second, c.expected[i], 1e-6) << "mode " << c.mode << " point " << i;
+    }
+  }
+  EXPECT_EQ(engine->makeDiagData(99, VornAcousticsImpl::DiagFlat)->getNumPoints(), 0u);
+}

@@ -178,6 +178,36 @@ TEST_F(VenueViewFrameTest, IdleViewStopsRepaintingUntilSomethingChanges) {
   EXPECT_FALSE(quad->needsRedraw(view_.GetId()));
 }
 
+// An open line strip: a mode the renderer does not draw.
+class StripEntity : public Entity {
+ public:
+  StripEntity() : Entity("Strip") {}
+  bool RebuildGeometry() override {
+    geometries_.clear();
+    auto strip = std::make_shared<opengl::GeometryGL>();
+    strip->addLines({Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(1, 1, 0)}, Qt::red, 2.0, true, false);
+    geometries_.push_back(strip);
+    return true;
+  }
+};
+
+TEST_F(VenueViewFrameTest, HiddenEntitiesCountAsDrawnAndUnsupportedModesAreReported) {
+  vornsys::testing::LogCollector log;
+  auto hidden = Quad(-2, -2, 2, 2, false);
+  hidden->setVisible(false);
+  view_.addEntity(hidden);
+  view_.addEntity(std::make_shared<StripEntity>());
+  ASSERT_TRUE(testing::ShowAndSettle(view_, 320, 240));
+  // Not drawn, yet recorded, so it does not keep the view repainting.
+  EXPECT_FALSE(hidden->needsRedraw(view_.GetId()));
+  EXPECT_TRUE(ColorNear(QColor(view_.grabFramebuffer().pixel(150, 110)), kBackground, 1));
+  int reports = 0;
+  for (const std::string& line : log.Flush()) {
+    reports += line.find("(E): Unsupported GL render mode in DoOpenGLPass") != std::string::npos;
+  }
+  EXPECT_GE(reports, 2);  // every frame, the grab's included
+}
+
 TEST_F(VenueViewFrameTest, ColourMapSetOutsidePaintingIsUploadedByTheNextFrame) {
   auto field = MakeField();
   // Set from outside any paint: no GL texture may be made then.
