@@ -144,9 +144,9 @@ bool LoudspeakerFile::readSPM(std::unique_ptr<ZipFile::ZipStream> stream, std::s
 
 int LoudspeakerFile::algorithmFromName(const std::string& name) {
   const std::string key = XmlText::lowerCase(XmlText::trimmed(name));
-  if (key == "symmetricalspreadsteer") return kSymmetricalSpreadSteer;
-  if (key == "asymmetricalsteer") return kAsymmetricalSteer;
-  if (key == "asymmetricalspiral") return kAsymmetricalSpiral;
+  if (key == "symmetricalspreadsteer") return BeamSteer::SymmetricGainDelay;
+  if (key == "asymmetricalsteer") return BeamSteer::AsymmetricDelay;
+  if (key == "asymmetricalspiral") return BeamSteer::AsymmetricSpiral;
   return 0;
 }
 
@@ -167,10 +167,11 @@ bool LoudspeakerFile::readBeams(ZipFile& archive, juce::XmlElement* root, juce::
     found.push_back(value);
     const juce::XmlElement* eqData = XmlText::child(algorithm, "EQData");
     const juce::XmlElement* dataFile = XmlText::child(eqData, "DataFile");
-    if (dataFile == nullptr || (value != kSymmetricalSpreadSteer && value != kAsymmetricalSpiral)) continue;
+    if (dataFile == nullptr || (value != BeamSteer::SymmetricGainDelay && value != BeamSteer::AsymmetricSpiral)) continue;
     const std::string entry = buildPath(root, eqData) + XmlText::text(dataFile);
     // The first table read for an algorithm stays, even an empty one.
-    tables.emplace(value, readBeamEQData(value, archive.createStreamForEntry(entry, false)));
+    tables.emplace(value, readBeamEQData(static_cast<BeamSteer::BeamAlgorithm>(value),
+                                         archive.createStreamForEntry(entry, false)));
   }
   std::sort(found.begin(), found.end());
   model->setBeamEQTables(std::move(tables));
@@ -178,11 +179,12 @@ bool LoudspeakerFile::readBeams(ZipFile& archive, juce::XmlElement* root, juce::
   return true;
 }
 
-std::shared_ptr<IEQData> LoudspeakerFile::readBeamEQData(int algorithm, std::unique_ptr<ZipFile::ZipStream> stream) {
-  if ((algorithm != kSymmetricalSpreadSteer && algorithm != kAsymmetricalSpiral) || !stream) return nullptr;
+std::shared_ptr<IEQData> LoudspeakerFile::readBeamEQData(BeamSteer::BeamAlgorithm algorithm,
+                                                         std::unique_ptr<ZipFile::ZipStream> stream) {
+  if ((algorithm != BeamSteer::SymmetricGainDelay && algorithm != BeamSteer::AsymmetricSpiral) || !stream) return nullptr;
   auto root = parseEntry(std::move(stream));
   if (!root || !XmlText::isNamed(root.get(), "Root")) return nullptr;
-  if (algorithm == kSymmetricalSpreadSteer) {
+  if (algorithm == BeamSteer::SymmetricGainDelay) {
     auto table = std::make_shared<EQDataSpread>();
     table->populateDataFromXML(root.get());
     return table;

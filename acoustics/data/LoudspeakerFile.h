@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "acoustics/beam/BeamSteer.h"
 #include "acoustics/data/IEQData.h"
 #include "acoustics/data/LoudspeakerImpl.h"
 #include "acoustics/data/ZipFile.h"
@@ -21,11 +22,6 @@ std::string buildPath(juce::XmlElement* root, const juce::XmlElement* element);
 // no state between calls; nothing is logged.
 class LoudspeakerFile {
  public:
-  // Beam algorithms that carry a beam-EQ table.
-  static constexpr int kSymmetricalSpreadSteer = 1;
-  static constexpr int kAsymmetricalSteer = 2;
-  static constexpr int kAsymmetricalSpiral = 3;
-
   // Empty when the archive cannot be used. Malformed data the reader cannot pass over
   // throws std::invalid_argument ("Invalid dxf type", "Invalid connection yaw", ...).
   static std::shared_ptr<LoudspeakerImpl> load(const std::string& archivePath);
@@ -37,9 +33,10 @@ class LoudspeakerFile {
   static bool readBeams(ZipFile& archive, juce::XmlElement* root, juce::XmlElement* beamsElement,
                         std::shared_ptr<LoudspeakerImpl>& model);
   static bool readConnections(juce::XmlElement* connectionsElement, std::shared_ptr<LoudspeakerImpl>& model);
-  static std::shared_ptr<IEQData> readBeamEQData(int algorithm, std::unique_ptr<ZipFile::ZipStream> stream);
+  static std::shared_ptr<IEQData> readBeamEQData(BeamSteer::BeamAlgorithm algorithm,
+                                                 std::unique_ptr<ZipFile::ZipStream> stream);
 
-  // 1, 2 or 3 for the algorithm names of Main.xml (trimmed, any letter case); 0 otherwise.
+  // The algorithm a name of Main.xml stands for (trimmed, any letter case); 0 for none.
   static int algorithmFromName(const std::string& name);
   // Connection side bit for a position word (trimmed, any letter case); 0 otherwise.
   static int positionFromWord(const std::string& word);

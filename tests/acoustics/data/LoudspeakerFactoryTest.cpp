@@ -16,10 +16,16 @@ namespace {
 using testsupport::Replace;
 using vlfgen::Ln24vtDesign;
 
+// The catalogue is process-wide: each test starts from an empty one and leaves behind
+// what the other tests of this program read, the generated archive's folder.
 class LoudspeakerFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override { LoudspeakerFactory::instance().clear(); }
-  void TearDown() override { LoudspeakerFactory::instance().clear(); }
+  void TearDown() override {
+    const std::string archive = VORN_GENERATED_ARCHIVE;
+    LoudspeakerFactory::instance().clear();
+    LoudspeakerFactory::instance().initialize(archive.substr(0, archive.find_last_of('/')));
+  }
   LoudspeakerFactory& catalogue = LoudspeakerFactory::instance();
 };
 

@@ -113,9 +113,9 @@ TEST(MainXmlVariants, ReadBeamEQDataReadsOnlyForTableAlgorithms) {
   ZipFile zip(testsupport::WriteArchive(archive));
   auto stream = zip.createStreamForEntry(Ln24vtDesign::kSpreadEntry, false);
   ASSERT_NE(stream, nullptr);
-  EXPECT_EQ(LoudspeakerFile::readBeamEQData(2, std::move(stream)), nullptr);
-  EXPECT_EQ(LoudspeakerFile::readBeamEQData(1, nullptr), nullptr);
-  EXPECT_NE(LoudspeakerFile::readBeamEQData(1, zip.createStreamForEntry(Ln24vtDesign::kSpreadEntry, false)), nullptr);
+  EXPECT_EQ(LoudspeakerFile::readBeamEQData(BeamSteer::AsymmetricDelay, std::move(stream)), nullptr);
+  EXPECT_EQ(LoudspeakerFile::readBeamEQData(BeamSteer::SymmetricGainDelay, nullptr), nullptr);
+  EXPECT_NE(LoudspeakerFile::readBeamEQData(BeamSteer::SymmetricGainDelay, zip.createStreamForEntry(Ln24vtDesign::kSpreadEntry, false)), nullptr);
 }
 
 TEST(MainXmlVariants, ConnectionRules) {
