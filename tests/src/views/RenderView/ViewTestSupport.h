@@ -17,7 +17,7 @@ namespace vornsys::view::testing {
 // Under the thread sanitizer they are left out as well: the GL driver and Qt's window
 // system code lock through futexes the sanitizer cannot see, so creating a context
 // overflows its lock tracking. Nothing they test runs on more than one thread.
-inline bool GlViewsAvailable() {
+inline bool HaveDisplay() {
 #if defined(__SANITIZE_THREAD__)
   return false;
 #else
