@@ -102,7 +102,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
                std::shared_ptr<FieldPointsData> setData);
   bool isCurrent(std::uint64_t generation) const;
   // Discards queued jobs, tells running ones to stop and ends the open steps with
-  // OnCalcEnd(true); waitMs < 0 waits for the running jobs without limit.
+  // OnCalcEnd(true); waitForRunning also waits, without limit, for the running jobs.
   void cancelCalculation(bool waitForRunning);
   void reportError(const std::string& what);
 

@@ -3,6 +3,7 @@
 // calculates. Arrays are three-module columns with two beams (144 arrivals per point).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -90,6 +91,14 @@ class PeakMemory {
   std::thread thread_;
 };
 
+// Processor time of the whole process so far, seconds (all threads).
+double processSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 // arrays: columns 12 m apart; sets: the points split evenly; filtered: each set hears
 // one array (the array-plane maps), otherwise every set hears every array.
 void runScene(benchmark::State& state, int arrays, std::size_t points, int sets, bool filtered) {
@@ -107,14 +116,19 @@ void runScene(benchmark::State& state, int arrays, std::size_t points, int sets,
   const double arrivals = double(kArrivalsPerPoint) * (filtered ? 1 : arrays);
   const double pairs = double(points) * arrivals * (arrivals - 1.0) / 2.0;
   double peak = 0.0;
+  double busyThreads = 0.0;
   for (auto _ : state) {
     PeakMemory memory;
+    const double cpuStart = processSeconds();
     const auto start = std::chrono::steady_clock::now();
     engine->Calculate(true);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(elapsed.count());
     peak = memory.peakMegabytes();
+    busyThreads = (processSeconds() - cpuStart) / elapsed.count();
   }
+  // Threads kept busy on average (processor seconds per second of wall time).
+  state.counters["busy_threads"] = busyThreads;
   state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = peak;
   state.counters["points"] = double(points);

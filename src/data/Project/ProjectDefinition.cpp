@@ -7,6 +7,7 @@
 #include "src/Utility/CommandProcessor.h"
 #include "src/data/Project/ProjectDefinitionImpl.h"
 #include "src/data/Project/FlagScope.h"
+#include "src/data/QuadNode.h"
 
 #include <QUndoStack>
 
@@ -110,6 +111,15 @@ void ProjectDefinition::Impl::pruneFileFromRecentList(const QString& path) {
   files.removeAll(path);
   store.setValue(kRecentFilesKey, files);
   emit owner_->recentFilesChanged();
+}
+
+Node::Ptr ProjectDefinition::Impl::CreateNodeFromName(const QString& typeName) {
+  if (typeName == QStringLiteral("QuadNode")) {
+    return Node::Create<QuadNode>("Uninitialized quad node", math::Vec3(), math::Vec3(), math::Vec3(), math::Vec3(),
+                                  QColor(), 1.0, 0.0);
+  }
+  if (typeName == QStringLiteral("PhysicalNode")) return Node::Create<PhysicalNode>();
+  return nullptr;
 }
 
 void ProjectDefinition::Impl::removeAllNodes() {

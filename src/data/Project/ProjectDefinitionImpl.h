@@ -48,6 +48,9 @@ class ProjectDefinition::Impl : public QObject {
   void updateMostRecentFile(const QString& path);
   void pruneFileFromRecentList(const QString& path);
   void removeAllNodes();
+  // An empty node of a type by name: a default surface for "QuadNode", a physical node
+  // for "PhysicalNode", nothing otherwise.
+  static Node::Ptr CreateNodeFromName(const QString& typeName);
 
   ProjectSettings settings;
   Venue venue;

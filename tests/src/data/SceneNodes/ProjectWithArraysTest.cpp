@@ -112,3 +112,22 @@ TEST_F(ProjectWithArraysTest, AFailedLoadLeavesNoArrayInTheEngine) {
 
 }  // namespace
 }  // namespace vornsys::testing
+
+#include "src/data/Project/ProjectDefinitionImpl.h"
+
+namespace vornsys::testing {
+namespace {
+
+TEST(ProjectDefinitionNodesTest, EmptyNodesByName) {
+  auto quad = std::dynamic_pointer_cast<QuadNode>(ProjectDefinition::Impl::CreateNodeFromName("QuadNode"));
+  ASSERT_TRUE(quad);
+  EXPECT_EQ(quad->name(), "Uninitialized quad node");
+  EXPECT_FALSE(quad->color().isValid());
+  EXPECT_EQ(quad->listenerHeight(), 1.0);
+  EXPECT_TRUE(quad->listenerHeightEnabled() && quad->visible() && !quad->locked() && !quad->transparent());
+  EXPECT_EQ(ProjectDefinition::Impl::CreateNodeFromName("PhysicalNode")->TypeName(), "PhysicalNode");
+  EXPECT_FALSE(ProjectDefinition::Impl::CreateNodeFromName("Node"));
+}
+
+}  // namespace
+}  // namespace vornsys::testing

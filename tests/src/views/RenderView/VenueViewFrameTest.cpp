@@ -208,6 +208,35 @@ TEST_F(VenueViewFrameTest, HiddenEntitiesCountAsDrawnAndUnsupportedModesAreRepor
   EXPECT_GE(reports, 2);  // every frame, the grab's included
 }
 
+// Plan, front and side views: the origin dot faces every axis-aligned camera, and the
+// one-sided margin bands face it too (they hide whatever lies under the numbers).
+TEST(VenueViewDirectionsTest, OriginDotAndMarginBandsShowFromEveryAxis) {
+  if (!testing::HaveDisplay()) GTEST_SKIP() << "no display for GL views";
+  const struct {
+    const char* name;
+    Vec3 from, up;
+  } views[] = {
+      {"plan", {0, 0, 1}, {0, 1, 0}},
+      {"front", {0, -1, 0}, {0, 0, 1}},
+      {"side", {1, 0, 0}, {0, 0, 1}},
+  };
+  const QColor bands(90, 30, 30);
+  for (const auto& v : views) {
+    CountingView view;
+    view.camera().lookFrom(v.from, {0, 0, 0}, v.up, 5000.0);
+    view.viewport().setPixelsPerMeter(20.0);
+    view.grid()->SetColors(QColor(140, 140, 140), QColor(140, 140, 140), bands);
+    // Something under the left margin, which the band must cover, clear of the origin.
+    view.addEntity(Quad(-100, -100, -3, -3, false));
+    ASSERT_TRUE(testing::ShowAndSettle(view, 200, 160)) << v.name;
+    const QImage frame = view.grabFramebuffer();
+    testing::SaveArtefact(frame, QString("venue_view_%1.png").arg(v.name));
+    EXPECT_TRUE(ColorNear(QColor(frame.pixel(100, 80)), QColor("#D9A400"), 2)) << v.name;
+    EXPECT_TRUE(ColorNear(QColor(frame.pixel(2, 80)), bands, 1)) << v.name;
+    EXPECT_TRUE(ColorNear(QColor(frame.pixel(100, 2)), bands, 1)) << v.name;
+  }
+}
+
 TEST_F(VenueViewFrameTest, ColourMapSetOutsidePaintingIsUploadedByTheNextFrame) {
   auto field = MakeField();
   // Set from outside any paint: no GL texture may be made then.
