@@ -74,8 +74,10 @@ std::unique_ptr<juce::XmlElement> LoudspeakerFile::parseEntry(std::unique_ptr<Zi
   if (!bytes.empty()) bytes.resize(static_cast<size_t>(stream->read(bytes.data(), static_cast<unsigned>(bytes.size()))));
   const auto zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
-  if (NestsTooDeep(bytes)) return nullptr;
-  return juce::XmlDocument::parse(juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())));
+  // The parser walks its text as UTF-8 and can run past the end of malformed sequences.
+  const int length = static_cast<int>(bytes.size());
+  if (!juce::CharPointer_UTF8::isValidString(bytes.data(), length) || NestsTooDeep(bytes)) return nullptr;
+  return juce::XmlDocument::parse(juce::String::fromUTF8(bytes.data(), length));
 }
 
 std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archivePath) {

@@ -67,7 +67,9 @@ class Mutator {
 
   void mutateText(std::string& text) {
     if (text.empty()) return;
-    static const std::string alphabet = "<>/='\" \n\\0123456789-.eRootInfoNameSPMAlgorithmConnectionModules";
+    // Markup, digits, names, and bytes of broken UTF-8 sequences.
+    static const std::string alphabet =
+        "<>/='\" \n\\0123456789-.eRootInfoNameSPMAlgorithmConnectionModules\xff\xc3\xe2\x80";
     const size_t at = below(text.size());
     switch (below(5)) {
       case 0: text[at] = alphabet[below(alphabet.size())]; break;

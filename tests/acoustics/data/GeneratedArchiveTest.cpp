@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 
+#include <juce_core/juce_core.h>
+
 #include "acoustics/data/EQDataSpread.h"
 #include "acoustics/data/EQRequestDataSpiral.h"
 #include "acoustics/data/EQRequestDataSpread.h"
@@ -27,6 +29,15 @@ std::shared_ptr<LoudspeakerImpl> LoadGenerated() {
   auto model = LoudspeakerFile::load(VORN_GENERATED_ARCHIVE, reason);
   EXPECT_NE(model, nullptr) << reason;
   return model;
+}
+
+TEST(GeneratedArchive, IsTheSameBytesOnEveryRun) {
+  // Fixed entry order and time stamp: the file the build wrote equals a fresh rendering.
+  const std::string fresh = Ln24vtDesign::archive().toZipBytes();
+  EXPECT_EQ(fresh, Ln24vtDesign::archive().toZipBytes());
+  juce::MemoryBlock written;
+  ASSERT_TRUE(juce::File(VORN_GENERATED_ARCHIVE).loadFileAsData(written));
+  EXPECT_EQ(std::string(static_cast<const char*>(written.getData()), written.getSize()), fresh);
 }
 
 TEST(GeneratedArchive, ReadsBackToTheDesignedModel) {

@@ -204,6 +204,8 @@ TEST(MainXmlVariants, ArchivesThatCannotBeUsed) {
   };
   const Case cases[] = {
       {"not XML", "<Root><Info>"},
+      // Well formed but for one byte that no UTF-8 text holds.
+      {"not UTF-8", "<Root><Info><Name>\xff</Name></Info></Root>"},
       {"document element not Root", "<Model><Info><Name>M</Name></Info></Model>"},
       {"acoustic model missing", MainXml("<Acoustical><SPM>nothere.spm</SPM></Acoustical>")},
       {"nested far too deep", "<Root>" + std::string(100000, '<') + "</Root>"},

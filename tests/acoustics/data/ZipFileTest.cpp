@@ -82,6 +82,18 @@ TEST(ZipFile, TypedReadsAreLittleEndianAndAnswerZerosAtTheEnd) {
   EXPECT_EQ(s->readInt64(), 0x3fc0000004030201LL);
 }
 
+TEST(ZipFile, LinesEndAtAnyLineBreak) {
+  const std::string folder = testing::MakeTemporaryFolder("zip");
+  ZipFile zip(WriteZip(folder, {{"t", "one\r\ntwo\rthree\nfour"}}));
+  auto s = zip.createStreamForEntry("t", false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->readNextLine(), "one");
+  EXPECT_EQ(s->readNextLine(), "two");
+  EXPECT_EQ(s->readNextLine(), "three");
+  EXPECT_EQ(s->readEntireStreamAsString(), "four");
+  EXPECT_EQ(s->readNextLine(), "");
+}
+
 TEST(ZipFile, EmptyStreamAnswersZeros) {
   ZipFile::ZipStream s;
   EXPECT_EQ(s.getTotalLength(), 0);
