@@ -21,6 +21,8 @@ start_xvfb own
 
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ "$sanitize" = "thread" ]; then
-  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+  # The suppressions cover only races TSan reports inside the uninstrumented system
+  # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
 fi
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" ${VORN_CTEST_ARGS:-}
