@@ -15,11 +15,18 @@ constexpr double kMinResolution = 0.0017453292519943296;  // 0.1 degrees
 constexpr double kMaxResolution = 1.5707963267948966;     // 90 degrees
 constexpr double kReferencePressure = 2e-5;               // Pa
 
-// The grid counts as the reader computes them, so its block sizes always agree.
-int phiCountFor(double degrees) { return degrees > 0.0 ? static_cast<int>(std::floor(360.0 / degrees)) : 0; }
-int thetaCountFor(double degrees) {
-  return degrees > 0.0 ? static_cast<int>(std::floor(180.0 / degrees)) + 1 : 0;
+// Whole steps in a span. A resolution stored in radians comes back in degrees a rounding
+// error away from its true value (3 degrees as 3.0000000000000004), and a plain floor
+// would then lose the last step of the circle; a step count within rounding of a whole
+// number counts as that number.
+int WholeSteps(double span, double degrees) {
+  const double steps = span / degrees;
+  return static_cast<int>(std::floor(steps + 1e-9 * steps));
 }
+
+// The grid counts as the reader computes them, so its block sizes always agree.
+int phiCountFor(double degrees) { return degrees > 0.0 ? WholeSteps(360.0, degrees) : 0; }
+int thetaCountFor(double degrees) { return degrees > 0.0 ? WholeSteps(180.0, degrees) + 1 : 0; }
 
 bool withinResolutionRange(double radians) {
   const bool aboveMin = radians >= kMinResolution || math::FuzzyEqual(radians, kMinResolution);

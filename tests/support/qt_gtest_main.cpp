@@ -1,6 +1,7 @@
 // Test main for tests that need a QApplication (widgets, GL views, queued signals).
-// Without a display, widgets run on the offscreen platform; GL view tests need the
-// Xvfb display that scripts/test.sh starts.
+// Widgets always run on the offscreen platform, so parallel test processes neither need
+// nor crowd the X server; only the GL view tests (built with VORN_TEST_NEEDS_GL) use
+// the display that scripts/test.sh starts, and they skip when there is none.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,9 +11,12 @@
 
 int main(int argc, char** argv) {
   vornsys::testing::IsolateUserFolders();
-  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
+#ifdef VORN_TEST_NEEDS_GL
+  const bool wantsDisplay = std::getenv("DISPLAY") != nullptr;
+#else
+  const bool wantsDisplay = false;
+#endif
+  if (!std::getenv("QT_QPA_PLATFORM") && !wantsDisplay) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Vorn");
   QApplication::setApplicationName("Kestova");

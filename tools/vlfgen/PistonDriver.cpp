@@ -98,8 +98,11 @@ SpmPolar PistonDriver::makePolar(int id, float resolutionDegrees) {
   polar.vector = {static_cast<float>(-kAcousticCentre), 0.0f, 0.0f};
 
   const double d = static_cast<double>(resolutionDegrees) * 0.017453292519943295 * 57.29577951308232;
-  const int thetaCount = static_cast<int>(std::trunc(180.0 / d)) + 1;
-  const int phiCount = static_cast<int>(std::trunc(360.0 / d));
+  // Whole steps as the reader counts them: a count within rounding of a whole number is
+  // that number, so a 3-degree grid keeps its last column.
+  const auto wholeSteps = [d](double span) { return static_cast<int>(std::floor(span / d * (1.0 + 1e-9))); };
+  const int thetaCount = wholeSteps(180.0) + 1;
+  const int phiCount = wholeSteps(360.0);
   // An axisymmetric driver: one run of polar angles serves every azimuth.
   std::vector<float> attenuationRun, delayRun;
   for (int i = 0; i < thetaCount; ++i) {

@@ -180,9 +180,6 @@ TEST(AcousticModelVariants, MalformedDataGivesClearErrors) {
       {"resolution 100", [](SpmModel& m) { m.polars[0].resolutionDegrees = 100.0f; }, "Invalid arguments Polar::ctor"},
       {"resolution NaN", [](SpmModel& m) { m.polars[0].resolutionDegrees = std::nanf(""); },
        "Invalid arguments Polar::ctor"},
-      // 3 degrees becomes 3.0000000000000004 on its way through radians: 119 steps, 357 degrees.
-      {"grid rows that do not close", [](SpmModel& m) { m.polars[0] = vlfgen::PistonDriver::makePolar(1, 3.0f); },
-       "Malformed acoustic model: a polar grid of 3.000000 degree steps does not close the circle"},
       {"grid of 7 degrees", [](SpmModel& m) { m.polars[0].resolutionDegrees = 7.0f; },
        "Malformed acoustic model: a polar grid of 7.000000 degree steps does not close the circle"},
       {"driver at NaN", [](SpmModel& m) { m.drivers[3].location[2] = std::nanf(""); },
@@ -194,6 +191,17 @@ TEST(AcousticModelVariants, MalformedDataGivesClearErrors) {
     c.change(model);
     EXPECT_EQ(LoadError(model), c.error);
   }
+}
+
+// 3 degrees comes back from radians as 3.0000000000000004; the grid still has its 120
+// columns and 61 rows, so real 3-degree data loads.
+TEST(AcousticModelVariants, ThreeDegreeGridLoadsWhole) {
+  SpmModel model = Coarse();
+  model.polars[0] = vlfgen::PistonDriver::makePolar(1, 3.0f);
+  const auto loaded = Load(model);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(FirstPolar(loaded).getPhiCount(), 120);
+  EXPECT_EQ(FirstPolar(loaded).getThetaCount(), 61);
 }
 
 // Overwrites the int32 at `offset` in the entry bytes.

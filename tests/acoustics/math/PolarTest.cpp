@@ -61,6 +61,10 @@ TEST(Polar, GridSizeAndConstruction) {
   }
   EXPECT_NO_THROW(Polar(Angle::FromDegrees(0.1), 28));
   EXPECT_NO_THROW(Polar(Angle::FromDegrees(90), 28));
+  // A resolution a rounding error above a whole fraction of the circle keeps every step.
+  const Polar three(Angle(3.0000000000000004 / 57.29577951308232), 28);
+  EXPECT_EQ(three.getPhiCount(), 120);
+  EXPECT_EQ(three.getThetaCount(), 61);
   const Polar p(Angle::FromDegrees(5), 28);
   EXPECT_EQ(p.getPhiCount(), 72);
   EXPECT_EQ(p.getThetaCount(), 37);

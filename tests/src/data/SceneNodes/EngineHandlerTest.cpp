@@ -106,13 +106,16 @@ TEST_F(EngineHandlerTest, RemovedChunksLeaveTheEngine) {
   Recorder before, after;
   auto engine = Engine();
 
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
-  ASSERT_TRUE(until([&] { return handler_->KnowsChunk(chunk->id); }));
+  // The handler takes messages in order, so the calculation it is asked for comes after
+  // it has handed the chunk's points to the engine.
   engine->AddListener(&before);
-  engine->Calculate(true);
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate);
+  ASSERT_TRUE(Await({FieldMessage::ChunksUpdated}));
+  EXPECT_TRUE(until([&] { return before.Saw(chunk->id); }));
   engine->RemoveListener(&before);
-  EXPECT_TRUE(before.Saw(chunk->id));
 
+  // The handler forgets the chunk only after it has taken its points out of the engine.
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::RemoveChunks, {chunk});
   ASSERT_TRUE(until([&] { return !handler_->KnowsChunk(chunk->id); }));
   engine->AddListener(&after);

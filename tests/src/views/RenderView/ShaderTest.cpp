@@ -19,7 +19,7 @@ namespace {
 class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "no display for GL";
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL needs a display (and no thread sanitizer)";
     surface_.create();
     ASSERT_TRUE(context_.create());
     ASSERT_TRUE(context_.makeCurrent(&surface_));
