@@ -21,7 +21,9 @@ start_xvfb own
 
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ "$sanitize" = "thread" ]; then
-  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1}"
+  # The suppressions cover only races TSan reports inside the uninstrumented system
+  # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
 fi
 # A test that fails is run once more before the run fails: a rare timing flake under a
 # loaded machine must not sink a run, while a real fault fails both times. Every failure

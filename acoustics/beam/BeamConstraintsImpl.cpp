@@ -10,7 +10,7 @@ namespace vornsys::acoustics {
 using math::FuzzyEqual;
 using math::FuzzyIsZero;
 
-void BeamConstraintsImpl::notifyChange() { PropChange::onPropChange(PropChange::ChangeBeam); }
+void BeamConstraintsImpl::notifyChange() { lock_.raiseAfterUnlock(*this, PropChange::ChangeBeam); }
 
 void BeamConstraintsImpl::initialize() {
   Lock guard(lock_);

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "acoustics/beam/BeamConstraints.h"
+#include "acoustics/engine/ChangeDeferringMutex.h"
 #include "acoustics/engine/PropChange.h"
 
 namespace vornsys::acoustics {
@@ -12,8 +13,9 @@ namespace vornsys::acoustics {
 // accepted change). The algorithm classes supply the angle limits, the capabilities and
 // the two conversions between steering/spreading and the aim values.
 //
-// Every setter runs under the constraints lock, including the notification, so the beam
-// recalculates inside the setter.
+// Every setter runs under the constraints lock. Its notification is raised once the lock
+// is released, still inside the setter, so the beam recalculates before the setter returns
+// and the beam's cluster is told without this lock held.
 class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
  public:
   BeamConstraintsImpl() = default;
@@ -58,7 +60,7 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   void loadValues(Angle top, double topDistance, Angle bottom, double bottomDistance) override;
 
   // Also the lock of the beam that owns these constraints.
-  std::recursive_timed_mutex& getConstraintsLock() const { return lock_; }
+  ChangeDeferringMutex& getConstraintsLock() const { return lock_; }
 
   // Top and bottom angles from steering and spreading.
   virtual void updateAnglesFromSpreadSteer() {}
@@ -66,13 +68,14 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   virtual void updateSpreadSteerFromAngles() {}
 
  protected:
-  using Lock = std::lock_guard<std::recursive_timed_mutex>;
+  using Lock = std::lock_guard<ChangeDeferringMutex>;
 
   // Nearest the column an aim point may lie, horizontally.
   static constexpr double kMinimumAimReach = 1.4;
 
   using Update = void (BeamConstraintsImpl::*)();
 
+  // Raises kind 11 once the lock is released; only under the lock.
   void notifyChange();
   // Stores a real change, re-derives the other description of the beam and tells it.
   void storeIfChanged(double candidate, double& stored, Update update);
@@ -92,7 +95,7 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   double topDistance_ = 15.0;
   double bottomDistance_ = 15.0;
   bool smoothing_ = false;
-  mutable std::recursive_timed_mutex lock_;
+  mutable ChangeDeferringMutex lock_;
 };
 
 }  // namespace vornsys::acoustics

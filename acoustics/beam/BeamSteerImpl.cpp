@@ -39,7 +39,7 @@ BeamSteerImpl::~BeamSteerImpl() {
 
 // The constraints are fixed from construction to destruction, so the pointer is read
 // without a lock.
-std::recursive_timed_mutex& BeamSteerImpl::beamLock() const {
+ChangeDeferringMutex& BeamSteerImpl::beamLock() const {
   return constraints_ ? constraints_->getConstraintsLock() : ownLock_;
 }
 
@@ -107,7 +107,9 @@ void BeamSteerImpl::setModuleCount(unsigned count) {
 
 void BeamSteerImpl::onPropChange(PropChange::ChangeType) { calculateBeam(); }
 
-void BeamSteerImpl::notifyBeamChanged() { PropChange::onPropChange(PropChange::ChangeBeam); }
+void BeamSteerImpl::notifyBeamChanged() {
+  beamLock().raiseAfterUnlock(*this, PropChange::ChangeBeam);
+}
 
 void BeamSteerImpl::addLoudspeaker(LoudspeakerImpl* module) {
   if (module == nullptr) return;

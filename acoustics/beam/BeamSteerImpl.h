@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acoustics/beam/BeamSteer.h"
+#include "acoustics/engine/ChangeDeferringMutex.h"
 #include "acoustics/engine/PropChange.h"
 #include "acoustics/engine/PropChangeListener.h"
 #include "acoustics/math/Bandwidth.h"
@@ -24,10 +25,12 @@ class Transducer;
 // its constraints (every change recalculates) and tells its cluster through its own
 // change set after every calculation.
 //
-// Every operation runs under the beam lock. A constraints setter notifies while holding
-// the constraints lock and the recalculation then takes the beam lock, while a
-// calculation started here reads the constraints under the beam lock. So that these two
-// orders can never meet, the beam's lock is its constraints' lock.
+// Every operation runs under the beam lock. A calculation started here reads the
+// constraints under the beam lock, while a constraints setter recalculates the beam, so
+// the beam's lock is its constraints' lock and the two can never be taken in opposite
+// orders. Changes of the beam and of its constraints are raised only once that lock is
+// released: the cluster takes its own lock before it reads a beam, so a beam must never
+// tell its cluster while holding its lock.
 class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeListener {
  public:
   using Angle = math::Angle;
@@ -86,15 +89,16 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   void compensateTotalPower();
 
  protected:
-  using Lock = std::lock_guard<std::recursive_timed_mutex>;
+  using Lock = std::lock_guard<ChangeDeferringMutex>;
 
-  // Tells the cluster that the beam's records changed.
+  // Tells the cluster that the beam's records changed, once the beam lock is released;
+  // only under the beam lock.
   void notifyBeamChanged();
   // Asks the first module's table of the algorithm for the array-EQ values and applies
   // them. A model without that table gets a flat array EQ.
   void applyArrayEqTable(int algorithm, IEQRequestData& request);
   std::shared_ptr<BeamConstraintsImpl> constraintsImpl() const;
-  std::recursive_timed_mutex& beamLock() const;
+  ChangeDeferringMutex& beamLock() const;
 
   std::shared_ptr<BeamConstraintsImpl> constraints_;
   std::vector<DriverInfo> drivers_;
@@ -107,7 +111,7 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   Bandwidth arrayEqBandwidth_ = ThirdOctave;
   std::vector<double> arrayEqMagnitudes_;
   // The lock of a beam without constraints.
-  mutable std::recursive_timed_mutex ownLock_;
+  mutable ChangeDeferringMutex ownLock_;
 };
 
 }  // namespace vornsys::acoustics

@@ -114,16 +114,30 @@ bool LoudspeakerClusterImpl::canAddComponent(std::shared_ptr<HardwareComponent> 
 }
 
 bool LoudspeakerClusterImpl::addComponent(std::shared_ptr<HardwareComponent> component) {
-  Lock lock(clusterLock_);
-  const auto anchor = getDefaultAddToComponent();
-  Connection connection("", getDefaultAddToPosition(), 1, math::Matrix4x4T<double>());
-  getValidConnection(component, anchor, connection);
+  std::shared_ptr<HardwareComponent> anchor;
+  Connection connection("", Connection::Below, 1, math::Matrix4x4T<double>());
+  {
+    Lock lock(clusterLock_);
+    anchor = getDefaultAddToComponent();
+    connection.position = getDefaultAddToPosition();
+    getValidConnection(component, anchor, connection);
+  }
+  // Adding updates the beams, which must not happen under the cluster lock.
   return addComponent(component, anchor, connection);
 }
 
 bool LoudspeakerClusterImpl::addComponent(std::shared_ptr<HardwareComponent> component,
                                           std::shared_ptr<HardwareComponent> anchor,
                                           const Connection& connection) {
+  if (!insertComponent(component, anchor, connection)) return false;
+  updateAllBeams();
+  onPropChange(PropChange::ChangeModuleAdded);
+  return true;
+}
+
+bool LoudspeakerClusterImpl::insertComponent(std::shared_ptr<HardwareComponent> component,
+                                             std::shared_ptr<HardwareComponent> anchor,
+                                             const Connection& connection) {
   Lock lock(clusterLock_);
   if (!canAddComponent(component, anchor, connection)) return false;
   // The base point is worked out before the module joins the stack: a connection whose
@@ -140,29 +154,42 @@ bool LoudspeakerClusterImpl::addComponent(std::shared_ptr<HardwareComponent> com
   }
   if (!insertChild(component, anchor, isInsertAfter(connection.position))) return false;
   component->setLocation(connection.transform.TransformPoint(base));
-  updateInternalState();
-  onPropChange(PropChange::ChangeModuleAdded);
+  updateStackState();
   return true;
 }
 
 void LoudspeakerClusterImpl::removeComponent(std::shared_ptr<HardwareComponent> component) {
-  Lock lock(clusterLock_);
-  if (!component || !removeChild(std::static_pointer_cast<Node>(component))) return;
-  updateInternalState();
+  {
+    Lock lock(clusterLock_);
+    if (!component || !removeChild(std::static_pointer_cast<Node>(component))) return;
+    updateStackState();
+  }
+  updateAllBeams();
   onPropChange(PropChange::ChangeModuleRemoved);
 }
 
 void LoudspeakerClusterImpl::removeComponent(std::size_t index) {
-  Lock lock(clusterLock_);
-  const auto children = getChildren<Node>();
-  if (index >= children.size()) return;
-  auto child = std::next(children.begin(), static_cast<std::ptrdiff_t>(index));
-  if (auto component = std::dynamic_pointer_cast<HardwareComponent>(*child)) {
-    removeComponent(component);
+  std::shared_ptr<HardwareComponent> component;
+  {
+    Lock lock(clusterLock_);
+    const auto children = getChildren<Node>();
+    if (index >= children.size()) return;
+    auto child = std::next(children.begin(), static_cast<std::ptrdiff_t>(index));
+    component = std::dynamic_pointer_cast<HardwareComponent>(*child);
   }
+  if (component) removeComponent(component);
 }
 
+// The stack changes together with its bookkeeping under the cluster lock; the beams are
+// updated after it is released: a beam's update tells the cluster of its change, and a
+// beam may not be made to do that while the cluster holds its lock (the cluster reads its
+// beams under it).
 void LoudspeakerClusterImpl::updateInternalState() {
+  updateStackState();
+  updateAllBeams();
+}
+
+void LoudspeakerClusterImpl::updateStackState() {
   Lock lock(clusterLock_);
   bom_ = BOM();
   weight_ = 0.0;
@@ -174,7 +201,6 @@ void LoudspeakerClusterImpl::updateInternalState() {
   }
   updateLoudspeakerIndices();
   setMute(muted_);
-  updateAllBeams();
 }
 
 void LoudspeakerClusterImpl::updateLoudspeakerIndices() {
@@ -185,9 +211,10 @@ void LoudspeakerClusterImpl::updateLoudspeakerIndices() {
 
 // ---- beams ----
 
+// Never under the cluster lock, like every call that can make a beam raise its change;
+// the module list is a copy taken under the node's own lock.
 void LoudspeakerClusterImpl::updateBeam(std::shared_ptr<BeamSteerImpl> beam) {
   if (!beam) return;
-  Lock lock(clusterLock_);
   math::Angle spread = beam->getSpread();
   beam->clearLoudspeakers();
   for (const auto& module : getModules()) beam->addLoudspeaker(module.get());
@@ -196,30 +223,44 @@ void LoudspeakerClusterImpl::updateBeam(std::shared_ptr<BeamSteerImpl> beam) {
 }
 
 void LoudspeakerClusterImpl::updateAllBeams() {
-  Lock lock(clusterLock_);
-  const auto beams = beams_;
+  std::vector<std::shared_ptr<BeamSteerImpl>> beams;
+  {
+    Lock lock(clusterLock_);
+    beams = beams_;
+  }
   for (const auto& beam : beams) updateBeam(beam);
 }
 
 bool LoudspeakerClusterImpl::hasBeams() const { return getMaxBeamsAllowed() != 0; }
 
+// The beam list is changed under the cluster lock; the beams themselves are driven
+// (listener links, modules, calculation) after it is released, as in updateBeam.
 bool LoudspeakerClusterImpl::addBeam(std::shared_ptr<BeamSteer> beam) {
-  Lock lock(clusterLock_);
-  if (getNumBeams() >= getMaxBeamsAllowed()) return false;
-  if (!std::dynamic_pointer_cast<BeamSteerImpl>(beam)) return false;
-  beams_.emplace_back();
-  return replaceBeam(beam, beams_.size() - 1);
+  std::size_t index = 0;
+  {
+    Lock lock(clusterLock_);
+    if (getNumBeams() >= getMaxBeamsAllowed()) return false;
+    if (!std::dynamic_pointer_cast<BeamSteerImpl>(beam)) return false;
+    beams_.emplace_back();
+    index = beams_.size() - 1;
+  }
+  return replaceBeam(beam, index);
 }
 
 bool LoudspeakerClusterImpl::replaceBeam(std::shared_ptr<BeamSteer> beam, std::size_t index) {
-  Lock lock(clusterLock_);
   auto impl = std::dynamic_pointer_cast<BeamSteerImpl>(beam);
-  if (!impl || index >= beams_.size()) return false;
-  if (const auto old = beams_[index]) {
+  if (!impl) return false;
+  std::shared_ptr<BeamSteerImpl> old;
+  {
+    Lock lock(clusterLock_);
+    if (index >= beams_.size()) return false;
+    old = beams_[index];
+    beams_[index] = impl;
+  }
+  if (old) {
     old->removeListener(this);
     old->clearLoudspeakers();
   }
-  beams_[index] = impl;
   updateBeam(impl);
   impl->addListener(this);
   // Its calculation reaches this cluster as a beam change, which rebuilds the beam EQ.
@@ -228,24 +269,24 @@ bool LoudspeakerClusterImpl::replaceBeam(std::shared_ptr<BeamSteer> beam, std::s
 }
 
 void LoudspeakerClusterImpl::removeBeam(std::shared_ptr<BeamSteer> beam) {
-  Lock lock(clusterLock_);
   auto impl = std::dynamic_pointer_cast<BeamSteerImpl>(beam);
   if (!impl) return;
   impl->removeListener(this);
   impl->clearLoudspeakers();
-  const auto found = std::find(beams_.begin(), beams_.end(), impl);
-  if (found != beams_.end()) beams_.erase(found);
+  {
+    Lock lock(clusterLock_);
+    const auto found = std::find(beams_.begin(), beams_.end(), impl);
+    if (found != beams_.end()) beams_.erase(found);
+  }
   onPropChange(PropChange::ChangeBeam);
 }
 
 void LoudspeakerClusterImpl::removeBeam(std::size_t index) {
-  Lock lock(clusterLock_);
   if (auto beam = getBeam(index)) removeBeam(beam);
 }
 
 void LoudspeakerClusterImpl::removeAllBeams() {
-  Lock lock(clusterLock_);
-  for (std::size_t i = beams_.size(); i-- > 0;) removeBeam(i);
+  for (std::size_t i = getNumBeams(); i-- > 0;) removeBeam(i);
 }
 
 std::shared_ptr<BeamSteer> LoudspeakerClusterImpl::getBeam(std::size_t index) const {

@@ -81,6 +81,7 @@ class LoudspeakerClusterImpl : public LoudspeakerCluster, public PropChange, pub
                        std::shared_ptr<HardwareComponent> anchor, const Connection& connection) const;
   bool addComponent(std::shared_ptr<HardwareComponent> component,
                     std::shared_ptr<HardwareComponent> anchor, const Connection& connection);
+  // Stack bookkeeping under the cluster lock, then the beams without it.
   void updateInternalState();
   void updateLoudspeakerIndices();
   void updateBeam(std::shared_ptr<BeamSteerImpl> beam);
@@ -107,6 +108,12 @@ class LoudspeakerClusterImpl : public LoudspeakerCluster, public PropChange, pub
  private:
   friend class ClusterDrivers;
 
+  // The stacking step of addComponent with its bookkeeping, under the cluster lock; false
+  // when refused.
+  bool insertComponent(std::shared_ptr<HardwareComponent> component,
+                       std::shared_ptr<HardwareComponent> anchor, const Connection& connection);
+  // Bill of materials, weight, bounds, module indices and mute, under the cluster lock.
+  void updateStackState();
   double clampedMaxGain() const;
   void setMultiBeamCap(double cap);
   std::vector<std::shared_ptr<LoudspeakerImpl>> getModules() const;

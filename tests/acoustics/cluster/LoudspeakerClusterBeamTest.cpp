@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "acoustics/beam/BeamConstraints.h"
 #include "acoustics/beam/BeamSteerFactory.h"
@@ -103,4 +104,29 @@ TEST(LoudspeakerClusterBeamTest, RemovingBeamsRaisesBeamChangesAndClearsTheEQ) {
   EXPECT_EQ(eq.values()[0], 1.0) << "no table left";
   EXPECT_EQ(cluster->getArrivals(Vec3(5, 0, 0)).size(), 48u);
   EXPECT_FALSE(cluster->getAlgorithmTypes().empty());
+}
+
+// A beam tells its cluster of a change while the cluster, on another thread, reads its
+// beams under its own lock: the two lock orders must never meet, and the last change must
+// reach the cluster's beam EQ.
+TEST(LoudspeakerClusterBeamTest, BeamChangesAndClusterReadsOnTwoThreadsDoNotDeadlock) {
+  auto cluster = MakeCluster(2);
+  auto beam = MakeBeam();
+  ASSERT_TRUE(cluster->addBeam(beam));
+  constexpr int kRounds = 60;
+  std::thread steering([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      vornsys::math::Angle steer(i % 2 == 0 ? 0.2 : -0.1);
+      beam->getConstraints()->setSteering(steer);
+    }
+  });
+  for (int i = 0; i < kRounds; ++i) cluster->updateBeamEQ();
+  steering.join();
+
+  const auto records = beam->getDriverInformation();
+  ASSERT_FALSE(records.empty());
+  for (const auto& record : records) {
+    const CepstralBasis eq = BeamEQ(*cluster, 0, record.moduleIndex, record.transducerIndex);
+    EXPECT_DOUBLE_EQ(eq.times()[0], record.delay) << "driver " << record.transducerIndex;
+  }
 }
