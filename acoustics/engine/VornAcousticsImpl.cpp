@@ -11,6 +11,7 @@
 #include "acoustics/cluster/LoudspeakerClusterImpl.h"
 #include "acoustics/engine/CalcListener.h"
 #include "acoustics/engine/CalcRequest.h"
+#include "acoustics/engine/DeletionThreads.h"
 #include "acoustics/engine/EngineThread.h"
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/SetCalculation.h"
@@ -79,8 +80,10 @@ std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs) {
   return std::shared_ptr<VornAcousticsImpl>(
       new VornAcousticsImpl(settleStepMs), [](VornAcousticsImpl* engine) {
         // The destructor waits for the pool; on a pool thread it would wait for itself.
+        // The thread it runs on instead is joined by the end of the program at the
+        // latest, so it never outlives the statics the destructor uses.
         if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr) {
-          std::thread([engine] { delete engine; }).detach();
+          DeletionThreads::instance().run([engine] { delete engine; });
         } else {
           delete engine;
         }

@@ -20,10 +20,11 @@ std::string ArchiveFolder() {
 }  // namespace
 
 std::shared_ptr<LoudspeakerImpl> MakeModule() {
-  static std::once_flag loaded;
-  std::call_once(loaded, [] { LoudspeakerFactory::instance().initialize(ArchiveFolder()); });
-  auto module = std::dynamic_pointer_cast<LoudspeakerImpl>(
-      LoudspeakerFactory::instance().getLoudspeaker("LN24VT"));
+  // The catalogue is process-wide and other tests of this program empty it: read the
+  // generated archive whenever the model is not there.
+  auto& catalogue = LoudspeakerFactory::instance();
+  if (!catalogue.getLoudspeaker("LN24VT")) catalogue.initialize(ArchiveFolder());
+  auto module = std::dynamic_pointer_cast<LoudspeakerImpl>(catalogue.getLoudspeaker("LN24VT"));
   EXPECT_NE(module, nullptr) << "the generated archive must provide LN24VT";
   return module;
 }

@@ -271,6 +271,8 @@ TEST(EngineFactoryTest, TheLastReferenceDroppedInsideACallbackDoesNotDeadlock) {
   // The engine ends on a thread of its own after this test; its listener must outlive it.
   static auto* const leaked = new RecordingListener;
   RecordingListener& listener = *leaked;
+  // A repeated run waits for its own callback, which also orders its reset before the end.
+  listener.clear();
   std::shared_ptr<IVornAcoustics> held = VornAcousticsImpl::create(kSettleStepMs);
   std::weak_ptr<IVornAcoustics> watch = held;
   std::shared_ptr<IVornAcoustics> inCallback = held;
