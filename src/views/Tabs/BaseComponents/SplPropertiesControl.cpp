@@ -302,20 +302,20 @@ double SplPropertiesControl::shownLevel(const QString& name) const {
   return findProperty(name)->boundValue().toDouble();
 }
 
-void SplPropertiesControl::updateMinBoundProperties(double value) {
-  setColorbarFirstValue(value);
-  const QString name = Key(PropertyFieldId::Spl_Min_dB);
-  BoundPropertiesGrid::updateBoundPropertyValue(name, value);
-  BoundPropertiesGrid::onBoundPropertyChanged(PropertyValueChanged, name, value);
-  lowerSpl_ = value;
-}
+void SplPropertiesControl::updateMinBoundProperties(double value) { takeBarLevel(value, true); }
 
-void SplPropertiesControl::updateMaxBoundProperties(double value) {
-  setColorbarSecondValue(value);
-  const QString name = Key(PropertyFieldId::Spl_Max_dB);
+void SplPropertiesControl::updateMaxBoundProperties(double value) { takeBarLevel(value, false); }
+
+void SplPropertiesControl::takeBarLevel(double value, bool lower) {
+  if (lower) {
+    setColorbarFirstValue(value);
+  } else {
+    setColorbarSecondValue(value);
+  }
+  const QString name = Key(lower ? PropertyFieldId::Spl_Min_dB : PropertyFieldId::Spl_Max_dB);
   BoundPropertiesGrid::updateBoundPropertyValue(name, value);
   BoundPropertiesGrid::onBoundPropertyChanged(PropertyValueChanged, name, value);
-  upperSpl_ = value;
+  (lower ? lowerSpl_ : upperSpl_) = value;
 }
 
 void SplPropertiesControl::updateMinMaxBoundProperties(double min, double max) {

@@ -56,6 +56,7 @@ class SplPropertiesControl : public BoundPropertiesGrid {
   void updateMode(const QVariant& value);
   void updateFrequency(const QVariant& value);
   QVariant acceptedLevel(double value, bool lower);
+  void takeBarLevel(double value, bool lower);
   double shownLevel(const QString& name) const;
   void addSectionTitle(const QString& text, QFrame* line, int row);
   void addLabelledProperty(const QString& text, const QString& name, int row,
