@@ -1,11 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <vector>
-
-#include "acoustics/engine/ScopedBool.h"
 
 namespace vornsys::acoustics {
 
@@ -18,7 +15,6 @@ struct CalcRequest {
   // cancelled jobs can neither close steps of a newer calculation nor publish.
   std::uint64_t generation = 0;
   bool wait = false;
-  std::shared_ptr<ScopedBool> preparing;
 
   // Ids of the jobs a waiting request must see end; pool threads append while the
   // requesting thread walks it.

@@ -206,27 +206,38 @@ void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const {
 // ---- the request ----
 
 void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait) {
-  // A calculation being prepared takes this change into account in its settle wait.
-  if (preparing_.load()) return;
   if (clusters_->empty()) return;
   StartEngine();
-  cancelCalculation(false);
-
   auto request = std::make_shared<CalcRequest>();
-  preparing_.store(true);
-  auto preparing = std::make_shared<ScopedBool>(preparing_);
-  request->changeStamp = changes.getChangeStamp();
   request->wait = wait;
-  {
-    std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-    request->generation = generation_;
-  }
+  if (!claimPreparation(*request)) return;
+  // Taken outside the steps lock: a change being raised holds the collection's lock
+  // while it reaches the engine.
+  request->changeStamp = changes.getChangeStamp();
   const std::uint64_t topJob = engineThread_->addCancelableJob(
-      [this, request, preparing](std::atomic<bool>& cancel) {
-        runTopJob(request, *preparing, cancel);
-      },
-      nullptr, [this](const std::string& what) { reportError(what); });
-  if (wait && topJob != 0) waitForRequest(*request, topJob);
+      [this, request](std::atomic<bool>& cancel) { runTopJob(request, cancel); }, nullptr,
+      [this](const std::string& what) { reportError(what); });
+  if (topJob == 0) {
+    endPreparation(request->generation);
+    return;
+  }
+  if (wait) waitForRequest(*request, topJob);
+}
+
+bool VornAcousticsImpl::claimPreparation(CalcRequest& request) {
+  // Check and claim under one lock, so two requests can't both find no preparation.
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  // A calculation being prepared takes this change into account in its settle wait.
+  if (preparingGeneration_ == generation_) return false;
+  cancelCalculation(false);
+  request.generation = generation_;
+  preparingGeneration_ = generation_;
+  return true;
+}
+
+void VornAcousticsImpl::endPreparation(std::uint64_t generation) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (preparingGeneration_ == generation) preparingGeneration_.reset();
 }
 
 void VornAcousticsImpl::waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const {
@@ -240,12 +251,15 @@ void VornAcousticsImpl::waitForRequest(const CalcRequest& request, std::uint64_t
 // ---- the top job ----
 
 void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request,
-                                  ScopedBool& preparing, std::atomic<bool>& cancel) {
-  if (!isCurrent(request->generation)) return;
-  if (GetAutocalc() && !settle(*request, cancel)) return;
-  // From here on a change must start a new calculation: were the flag still set, a
-  // change arriving between this reset and the end of the job would be lost.
-  preparing.release();
+                                  std::atomic<bool>& cancel) {
+  const bool settled =
+      isCurrent(request->generation) && (!GetAutocalc() || settle(*request, cancel));
+  // Ended on every path while the job still counts as running, so whoever waits for
+  // the engine finds no preparation left. From here on a change must start a new
+  // calculation: a change arriving between the reset below and the end of the job
+  // would otherwise be lost.
+  endPreparation(request->generation);
+  if (!settled) return;
   changes_.resetChanges();
 
   bool stepOpen = false;

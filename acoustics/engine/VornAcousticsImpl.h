@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -15,7 +16,6 @@
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/engine/PropChangeCollection.h"
 #include "acoustics/engine/PropsChangedListener.h"
-#include "acoustics/engine/ScopedBool.h"
 #include "acoustics/math/DataSetList.h"
 #include "src/Utility/Math/Vector3T.h"
 
@@ -79,8 +79,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
  private:
   void onCalcNeeded(PropChangeCollection& changes, bool wait);
   void waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const;
-  void runTopJob(const std::shared_ptr<CalcRequest>& request, ScopedBool& preparing,
-                 std::atomic<bool>& cancel);
+  bool claimPreparation(CalcRequest& request);
+  void endPreparation(std::uint64_t generation);
+  void runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel);
   bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
   std::vector<std::uint64_t> registeredSetIds() const;
   std::shared_ptr<SetCalculation> collectSource(const std::shared_ptr<CalcRequest>& request,
@@ -114,11 +115,14 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   std::atomic<bool> autocalc_{false};
   mutable std::recursive_timed_mutex registryLock_;
   std::unordered_map<std::uint64_t, FieldPoints> registry_;
-  std::atomic<bool> preparing_{false};
 
   const int settleStepMs_;
   mutable std::recursive_timed_mutex stepsLock_;
   std::uint64_t generation_ = 0;
+  // The generation of the request whose top job hasn't finished settling yet. It counts
+  // only while that generation is current, so a cancelled request stops holding back new
+  // ones at once, not only when its job object is finally deleted.
+  std::optional<std::uint64_t> preparingGeneration_;
   std::unordered_set<CalcListener*> errorListeners_;
 };
 

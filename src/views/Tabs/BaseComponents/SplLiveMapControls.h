@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include "src/views/GridControl/BoundPropertiesGrid.h"
+
+class QLabel;
+
+namespace vornsys {
+
+class MyPropertyButton;
+
+// The one-row panel that shows or hides the SPL maps, switches automatic recalculation
+// and asks for a recalculation. It polls the engine once a second and animates a status
+// text while the engine calculates, so a long calculation is seen to be alive.
+class SplLiveMapControls : public BoundPropertiesGrid {
+ public:
+  SplLiveMapControls();
+  ~SplLiveMapControls() override;
+
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
+                              const QVariant& value) override;
+  void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
+  void bindProperties() override;
+  void setupUi() override;
+
+  void pollCalcEngineStatus();
+  void updateCalcEngineStatus(bool calculating);
+  bool isSplCalculating() const;
+  bool isRecalculateVisible() const;
+
+ private:
+  void applyVisibility(const QString& name, const QVariant& value);
+  bool autoCalculateOn() const;
+
+  MyPropertyButton* recalculateButton_ = nullptr;
+  QLabel* autoCalculateLabel_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  int statusStep_ = 0;
+  QTimer pollTimer_;
+};
+
+}  // namespace vornsys

@@ -1,0 +1,115 @@
+// The live-map row: which controls show for each map and auto-calculation state, events
+// passed on unchanged, and the animated status text while the engine calculates.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "src/views/GridControl/BindableProperty.h"
+#include "src/views/Tabs/BaseComponents/SplLiveMapControls.h"
+#include "tests/src/views/GridControl/RecordingListener.h"
+
+namespace vornsys {
+namespace {
+
+using testing::RecordingListener;
+
+class SplLiveMapControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { panel_.setPropertyEventListener(&listener_); }
+
+  void commit(const char* name, bool value) { panel_.findProperty(name)->setBoundValue(value, true); }
+
+  QLabel* label(const QString& text) const {
+    for (QLabel* l : panel_.getWidget()->findChildren<QLabel*>()) {
+      if (l->text() == text) return l;
+    }
+    return nullptr;
+  }
+  QLabel* status() const { return panel_.getWidget()->findChild<QLabel*>("CalcEngineStatusLabel"); }
+
+  // Shown as far as the panel decides: auto toggle, its label, status, button.
+  std::vector<bool> shown() const {
+    return {!panel_.findProperty("Spl_AutoCalculate")->getWidget()->isHidden(),
+            !label("Auto-calculate:")->isHidden(), !status()->isHidden(),
+            panel_.isRecalculateVisible()};
+  }
+
+  SplLiveMapControls panel_;
+  RecordingListener listener_;
+};
+
+TEST_F(SplLiveMapControlsTest, StartsWithMapShownAutoCalculationOffAndButtonVisible) {
+  EXPECT_EQ(panel_.getWidget()->objectName(), "SplLiveMapControls");
+  EXPECT_EQ(panel_.findProperty("Spl_ShowSplMap")->boundValue(), QVariant(true));
+  EXPECT_EQ(panel_.findProperty("Spl_AutoCalculate")->boundValue(), QVariant(false));
+  ASSERT_NE(status(), nullptr);
+  ASSERT_NE(label("Auto-calculate:"), nullptr);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_FALSE(panel_.isSplCalculating());
+}
+
+TEST_F(SplLiveMapControlsTest, UserSwitchesSetWhatShowsAndAreForwarded) {
+  struct Step { const char* name; bool value; std::vector<bool> shown; } steps[] = {
+      {"Spl_ShowSplMap", false, {false, false, false, false}},
+      {"Spl_ShowSplMap", true, {true, true, true, true}},
+      {"Spl_AutoCalculate", true, {true, true, true, false}},
+      {"Spl_ShowSplMap", false, {false, false, false, false}},
+      {"Spl_ShowSplMap", true, {true, true, true, false}},
+      {"Spl_AutoCalculate", false, {true, true, true, true}},
+  };
+  for (const auto& s : steps) {
+    listener_.clear();
+    commit(s.name, s.value);
+    EXPECT_EQ(shown(), s.shown) << s.name << " " << s.value;
+    ASSERT_EQ(listener_.events.size(), 1u);
+    EXPECT_EQ(listener_.events[0].event, PropertyValueChanged);
+    EXPECT_EQ(listener_.events[0].name, s.name);
+    EXPECT_EQ(listener_.events[0].value, QVariant(s.value));
+  }
+}
+
+TEST_F(SplLiveMapControlsTest, PushedProjectValuesApplyTheSameRulesSilently) {
+  // A project whose maps are hidden and whose auto-calculation is off, pushed in the
+  // page's order: nothing of the row shows, the button included.
+  panel_.updateBoundPropertyValue("Spl_ShowSplMap", false);
+  panel_.updateBoundPropertyValue("Spl_AutoCalculate", false);
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(panel_.findProperty("Spl_ShowSplMap")->boundValue(), QVariant(false));
+
+  panel_.updateBoundPropertyValue("Spl_AutoCalculate", true);
+  panel_.updateBoundPropertyValue("Spl_ShowSplMap", true);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false}));
+  EXPECT_TRUE(listener_.events.empty());
+}
+
+TEST_F(SplLiveMapControlsTest, StatusCyclesItsDotsWhileCalculatingAndClearsWhenIdle) {
+  const QString base = "SPL calculating";
+  const QString expected[] = {base, base + ".", base + "..", base + "...", base};
+  for (const QString& text : expected) {
+    panel_.updateCalcEngineStatus(true);
+    EXPECT_EQ(status()->text(), text);
+    EXPECT_TRUE(panel_.isSplCalculating());
+  }
+  panel_.updateCalcEngineStatus(false);
+  EXPECT_EQ(status()->text(), "");
+  EXPECT_FALSE(panel_.isSplCalculating());
+  panel_.updateCalcEngineStatus(true);  // starts again without dots
+  EXPECT_EQ(status()->text(), base);
+
+  // Without an application object there is no engine, so nothing is being calculated.
+  panel_.pollCalcEngineStatus();
+  EXPECT_FALSE(panel_.isSplCalculating());
+}
+
+TEST_F(SplLiveMapControlsTest, RecalculateClickReachesTheListenerAsItsOwnKind) {
+  panel_.getWidget()->findChild<QPushButton*>("Spl_RecalculateButton")->click();
+  ASSERT_EQ(listener_.events.size(), 1u);
+  EXPECT_EQ(listener_.events[0].event, PropertyValuePreview);
+  EXPECT_EQ(listener_.events[0].name, "Spl_RecalculateButton");
+  EXPECT_FALSE(listener_.events[0].value.isValid());
+  EXPECT_TRUE(panel_.isRecalculateVisible());  // no visibility rule for the button's event
+}
+
+}  // namespace
+}  // namespace vornsys
