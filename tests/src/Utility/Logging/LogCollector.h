@@ -42,16 +42,33 @@ class LogCollector : public ILogEventListener {
   }
 
   bool WaitForLineEndingWith(const std::string& suffix) {
+    return WaitForLine([&](const std::string& line) {
+      return line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+  }
+
+  bool WaitForLineContaining(const std::string& text) {
+    return WaitForLine([&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
+
+  // The lines written so far (those not yet taken by Flush).
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return lines_;
+  }
+
+ private:
+  template <typename Matches>
+  bool WaitForLine(Matches matches) {
     std::unique_lock<std::mutex> guard(mutex_);
     return changed_.wait_for(guard, std::chrono::seconds(10), [&] {
       for (const auto& line : lines_) {
-        if (line.size() >= suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) return true;
+        if (matches(line)) return true;
       }
       return false;
     });
   }
 
- private:
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::string> lines_;

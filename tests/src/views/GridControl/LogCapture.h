@@ -1,57 +1,45 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QObject>
+#include <QString>
 #include <QStringList>
-#include <QTest>
 
 #include "src/Utility/DuskwrenLogger.h"
+#include "tests/src/Utility/Logging/LogCollector.h"
 
 namespace vornsys::testing {
 
-// Collects the lines the logger writes while it lives. The logger writes on its own
-// thread, so a test waits for the line it expects instead of reading at once.
+// The LogCollector with the Qt-text questions the widget and adapter tests ask. The
+// logger writes on its own thread, so a test waits for the line it expects instead of
+// reading at once.
 class LogCapture {
  public:
-  LogCapture() {
-    DuskwrenLogger::instance()->setEventListener();
-    QObject::connect(DuskwrenLogger::instance(), &DuskwrenLogger::logEventRx, &m_context,
-                     [this](const QString& line) { m_lines << line; });
-  }
-
-  // True once a written line contains the text (waits up to two seconds for it).
-  bool waitFor(const QString& text) {
-    QElapsedTimer timer;
-    timer.start();
-    while (count(text) == 0 && timer.elapsed() < 2000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      QTest::qSleep(1);
-    }
-    return count(text) > 0;
-  }
+  // True once a written line contains the text.
+  bool waitFor(const QString& text) { return collector_.WaitForLineContaining(text.toStdString()); }
 
   // How many of the lines seen so far contain the text.
-  int count(const QString& text) const {
+  int count(const QString& text) {
     int found = 0;
-    for (const QString& line : m_lines) {
-      if (line.contains(text)) ++found;
+    for (const std::string& line : collector_.Lines()) {
+      if (QString::fromStdString(line).contains(text)) ++found;
     }
     return found;
   }
 
   // Lets lines already queued by the logger arrive.
   void settle() {
-    DuskwrenLogger::instance()->log(LogLevel::Error, m_marker);
-    waitFor(m_marker);
+    DuskwrenLogger::instance()->log(LogLevel::Error, kMarker);
+    waitFor(QString::fromLatin1(kMarker));
   }
 
-  const QStringList& lines() const { return m_lines; }
+  QStringList lines() {
+    QStringList all;
+    for (const std::string& line : collector_.Lines()) all << QString::fromStdString(line);
+    return all;
+  }
 
  private:
-  QObject m_context;
-  QStringList m_lines;
-  const QString m_marker = QStringLiteral("-- log capture marker --");
+  static constexpr const char* kMarker = "-- log capture marker --";
+  LogCollector collector_;
 };
 
 }  // namespace vornsys::testing
