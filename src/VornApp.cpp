@@ -1,7 +1,6 @@
 #include "src/VornApp.h"
 
 #include <QFileOpenEvent>
-#include <QMetaObject>
 #include <atomic>
 #include <new>
 
@@ -66,16 +65,6 @@ bool VornApp::RecreateEngine() {
   setEngine(acoustics::EngineFactory::GetEngine(kEngineId));
   if (engineHandler_) engineHandler_->ReconnectListener();
   return engine() != nullptr;
-}
-
-void VornApp::ReleaseEngineOffWorker(std::shared_ptr<acoustics::IVornAcoustics> engine) {
-  // Two or fewer shares: ours and possibly one being dropped by another thread at this
-  // moment. Then let the user-interface thread drop ours.
-  VornApp* app = Get();
-  if (engine && engine.use_count() <= 2 && app) {
-    QMetaObject::invokeMethod(app, [doomed = std::move(engine)]() mutable { doomed.reset(); },
-                              Qt::QueuedConnection);
-  }
 }
 
 }  // namespace vornsys

@@ -35,11 +35,6 @@ class VornApp : public QApplication {
   bool debug() const { return debug_; }
   void setDebug(bool debug) { debug_ = debug; }
 
-  // Drops a worker thread's share of an engine. Were it the last share, the engine would
-  // be destroyed on one of its own workers, waiting for itself; it is then handed to the
-  // user-interface thread instead.
-  static void ReleaseEngineOffWorker(std::shared_ptr<acoustics::IVornAcoustics> engine);
-
  protected:
   bool event(QEvent* e) override;
 

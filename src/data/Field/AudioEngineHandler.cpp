@@ -182,9 +182,8 @@ void AudioEngineHandler::OnData(std::uint64_t id) {
   const auto result = engine->GetData(id);
   chunk->OfferPendingResult(result);
   if (messenger_) messenger_->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
-  // This runs on an engine worker: an engine must never be destroyed here, since its
-  // destruction waits for these very workers.
-  VornApp::ReleaseEngineOffWorker(std::move(engine));
+  // Should this be the engine's last share, the engine itself moves its destruction off
+  // its own worker threads.
 }
 
 void AudioEngineHandler::OnCalcError(const std::string& what) {
