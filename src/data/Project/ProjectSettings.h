@@ -18,6 +18,9 @@ class ProjectSettings : public QObject {
   enum View : int { View0 = 0, View1 = 1, View2 = 2, View3 = 3 };
   enum Tab : int { Tab0 = 0, Tab1 = 1 };
 
+  // The zoom level a view takes when there is nothing to fit.
+  static constexpr double DEFAULT_ZOOM_LEVEL = 60.0;
+
   explicit ProjectSettings(QObject* parent = nullptr);
   ~ProjectSettings() override;
 
