@@ -55,6 +55,7 @@ ModelAdapter::ModelAdapter(EntitySelectionControl* entityList, QObject* parent)
   redoAction_ = stack->createRedoAction(this, QString());
   CheckAlloc(redoAction_);
   redoAction_->setVisible(false);
+  AddBindings();
 }
 
 ModelAdapter::~ModelAdapter() {

@@ -70,6 +70,39 @@ class ModelAdapter : public AdapterBase,
   enum GroupPos : int { First = 0, Last = 1, Middle = 2, Only = 3 };
   enum AdornerReason : int { Selection = 1, ListenerPlane = 2, All = 3 };
 
+  // One row of a page's value table for values of type T: which field it answers, the undo
+  // text ("%1" the node's name), and how to read and write the entity and write the node.
+  // A row with an empty undo text ends the table.
+  template <typename T>
+  struct FuncEntry {
+    PropertyFieldId::FieldId fieldId;
+    QString undoText;
+    std::function<T(std::shared_ptr<view::Entity>)> entityGetter;
+    std::function<void(std::shared_ptr<view::Entity>, T)> entitySetter;
+    std::function<void(std::shared_ptr<Node>, T)> nodeSetter;
+  };
+
+  // A row from typed functions; an entity or node of another class is silently ignored
+  // (the getter then answers T's default value).
+  template <typename T, typename EntityT, typename NodeT>
+  static FuncEntry<T> MakeEntry(PropertyFieldId::FieldId fieldId, QString const& undoText,
+                                std::function<T(EntityT*)> getter, std::function<void(EntityT*, T)> entitySetter,
+                                std::function<void(NodeT*, T)> nodeSetter) {
+    FuncEntry<T> entry{fieldId, undoText, nullptr, nullptr, nullptr};
+    entry.entityGetter = [getter](std::shared_ptr<view::Entity> entity) -> T {
+      auto* typed = dynamic_cast<EntityT*>(entity.get());
+      if (!typed) return T();
+      return getter(typed);
+    };
+    entry.entitySetter = [entitySetter](std::shared_ptr<view::Entity> entity, T value) {
+      if (auto* typed = dynamic_cast<EntityT*>(entity.get())) entitySetter(typed, value);
+    };
+    entry.nodeSetter = [nodeSetter](std::shared_ptr<Node> node, T value) {
+      if (auto* typed = dynamic_cast<NodeT*>(node.get())) nodeSetter(typed, value);
+    };
+    return entry;
+  }
+
   static const double MIN_ZOOM;
   static const double MAX_ZOOM;
   static const double NUDGE_METRIC;
@@ -174,6 +207,38 @@ class ModelAdapter : public AdapterBase,
   // The venue node named exactly name after passing over skip earlier matches, or null.
   static NodePtr FindName(std::string const& name, int skip);
   static EntityPtr CreateQuadEntityFromNode(NodePtr node);
+
+  // --- values by field id ---
+  virtual FuncEntry<int> const* IntegerUpdateFunctions() = 0;
+  virtual FuncEntry<double> const* DoubleUpdateFunctions() = 0;
+  virtual FuncEntry<bool> const* BoolUpdateFunctions() = 0;
+  virtual FuncEntry<QColor> const* QColorUpdateFunctions() = 0;
+  virtual FuncEntry<std::string> const* StringUpdateFunctions() = 0;
+  void SetIntValue(NodePtr node, PropertyFieldId::FieldId id, int value, bool undoable);
+  void SetValue(NodePtr node, PropertyFieldId::FieldId id, double value, bool undoable);
+  void SetBool(NodePtr node, PropertyFieldId::FieldId id, bool value, bool undoable);
+  void SetColor(NodePtr node, PropertyFieldId::FieldId id, QColor value, bool undoable);
+  void SetString(NodePtr node, PropertyFieldId::FieldId id, std::string value, bool undoable);
+  void ModifyVisibility(NodePtr node, PropertyFieldId::FieldId id, bool value, bool undoable);
+  template <typename T>
+  void ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id, T value, bool undoable,
+                           FuncEntry<T> const* table,
+                           void (ModelAdapter::*entryPoint)(NodePtr, PropertyFieldId::FieldId, T, bool));
+  bool ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id, bool undoable, QString const& text,
+                           std::function<void()> doFunction, std::function<void()> undoFunction);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, std::string const& value);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, QString const& value);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, double value);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, int value);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, bool value);
+  void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, QColor value);
+
+  // --- clipboard and nudging ---
+  static std::string CreatePasteName(std::string const& name);
+  void CopySelectedEntities(bool skipLocked, bool cut);
+  void PasteEntities();
+  static double GetNudgeDelta(bool precise);
+  void NudgeSelectedEntities(int direction, bool precise);
 
   // --- selection, hit testing, mouse actions ---
   void ProcessMouseAction(view::MouseAction const& action);
@@ -294,8 +359,9 @@ class ModelAdapter : public AdapterBase,
     unsigned long long id;
     math::Vec3 start;
   };
-  void ConnectTheme();
   void AddBindings();
+  // True while a text field has the keyboard focus: arrow keys belong to it then.
+  static bool TextFieldHasFocus();
   void ApplyZoomLevel(double zoomLevel, bool storeCamera, bool plan);
   void ZoomAtPointIn(view::VenueView3D* zoomed, view::VenueView3D* other, double zoomLevel, bool plan,
                      QPointF const& position);

@@ -45,9 +45,70 @@ bool SurfacePage::IsSelectable(EntityPtr entity) {
 
 bool SurfacePage::IsAddable(NodePtr node) { return bool(std::dynamic_pointer_cast<QuadNode>(node)); }
 
-bool SurfacePage::IsEditable(NodePtr node, PropertyFieldId::FieldId) {
+bool SurfacePage::FieldAllowed(bool locked, PropertyFieldId::FieldId field) {
+  return !locked || field == PropertyFieldId::Entity_Lock;
+}
+
+bool SurfacePage::IsEditable(NodePtr node, PropertyFieldId::FieldId field) {
   auto quad = std::dynamic_pointer_cast<QuadNode>(node);
-  return quad && !quad->locked();
+  return quad && FieldAllowed(quad->locked(), field);
+}
+
+namespace {
+
+using Quad = view::QuadEntity;
+
+template <typename T>
+ModelAdapter::FuncEntry<T> End() {
+  return ModelAdapter::MakeEntry<T, Quad, QuadNode>(PropertyFieldId::None, QString(), {}, {}, {});
+}
+
+}  // namespace
+
+ModelAdapter::FuncEntry<int> const* SurfacePage::IntegerUpdateFunctions() {
+  static const FuncEntry<int> table[] = {End<int>()};
+  return table;
+}
+
+ModelAdapter::FuncEntry<double> const* SurfacePage::DoubleUpdateFunctions() {
+  static const FuncEntry<double> table[] = {
+      MakeEntry<double, Quad, QuadNode>(PropertyFieldId::Quad_ListenerHeight, QStringLiteral("Modify %1 listener height"),
+                                        [](Quad* e) { return e->listenerHeight(); },
+                                        [](Quad* e, double v) { e->setListenerHeight(v); },
+                                        [](QuadNode* n, double v) { n->setListenerHeight(v); }),
+      End<double>()};
+  return table;
+}
+
+ModelAdapter::FuncEntry<bool> const* SurfacePage::BoolUpdateFunctions() {
+  static const FuncEntry<bool> table[] = {
+      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Lock, QStringLiteral("Lock %1"),
+                                      [](Quad* e) { return e->locked(); }, [](Quad* e, bool v) { e->setLocked(v); },
+                                      [](QuadNode* n, bool v) { n->setLocked(v); }),
+      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Visibility, QStringLiteral("Show %1"),
+                                      [](Quad* e) { return e->visible(); }, [](Quad* e, bool v) { e->setVisible(v); },
+                                      [](QuadNode* n, bool v) { n->setVisible(v); }),
+      End<bool>()};
+  return table;
+}
+
+ModelAdapter::FuncEntry<QColor> const* SurfacePage::QColorUpdateFunctions() {
+  static const FuncEntry<QColor> table[] = {
+      MakeEntry<QColor, Quad, QuadNode>(PropertyFieldId::Entity_Color, QStringLiteral("Modify %1 color"),
+                                        [](Quad* e) { return e->color(); }, [](Quad* e, QColor v) { e->setColor(v); },
+                                        [](QuadNode* n, QColor v) { n->setColor(v); }),
+      End<QColor>()};
+  return table;
+}
+
+ModelAdapter::FuncEntry<std::string> const* SurfacePage::StringUpdateFunctions() {
+  static const FuncEntry<std::string> table[] = {
+      MakeEntry<std::string, Quad, QuadNode>(PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"),
+                                             [](Quad* e) { return e->name(); },
+                                             [](Quad* e, std::string v) { e->setName(v); },
+                                             [](QuadNode* n, std::string v) { n->setName(v); }),
+      End<std::string>()};
+  return table;
 }
 
 bool SurfacePage::IsLocked(NodePtr node) {

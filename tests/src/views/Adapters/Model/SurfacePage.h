@@ -37,6 +37,7 @@ class SurfacePage : public ModelAdapter {
   bool IsZoomable(EntityPtr) override { return true; }
   bool IsHittable(EntityPtr entity) override { return IsSelectable(entity); }
   bool IsEditable(NodePtr node, PropertyFieldId::FieldId field) override;
+  using ModelAdapter::EntityOf;
   bool IsPasteable(NodePtr node) override { return IsAddable(node); }
   math::Vec3 EntityWorldPosition(EntityPtr entity) override;
   void MoveEntity(EntityPtr entity, math::Vec3 const& delta, bool undoable, bool applyToNode, GroupPos pos) override;
@@ -52,6 +53,14 @@ class SurfacePage : public ModelAdapter {
   void onSelectedPropertyChanged(unsigned long long, QString const&, PropertyValueType const&,
                                  QVariant const&) override {}
   void onSelectedPropertyFocusChanged(unsigned long long, QString const&, bool) override {}
+
+  FuncEntry<int> const* IntegerUpdateFunctions() override;
+  FuncEntry<double> const* DoubleUpdateFunctions() override;
+  FuncEntry<bool> const* BoolUpdateFunctions() override;
+  FuncEntry<QColor> const* QColorUpdateFunctions() override;
+  FuncEntry<std::string> const* StringUpdateFunctions() override;
+  // Every field of a locked surface is refused but its lock.
+  static bool FieldAllowed(bool locked, PropertyFieldId::FieldId field);
 
   std::vector<Move> moves;
   std::vector<EntityPtr> filled;
