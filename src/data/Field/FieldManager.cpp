@@ -172,8 +172,13 @@ void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage* message)
   // them (instead of keeping every removed map alive for its own lifetime), and later
   // messages naming them are dropped.
   Lock lock(mutex_);
-  ChunkSet& owned = OwnedBy(audioSide);
-  for (const auto& chunk : message->chunks) owned.erase(chunk);
+  for (const auto& chunk : message->chunks) {
+    // From every set: the side may also have taken an older message for the chunk that
+    // it gives back later, and that must not bring the chunk back.
+    unownedChunks_.erase(chunk);
+    uiOwnedChunks_.erase(chunk);
+    audioOwnedChunks_.erase(chunk);
+  }
 }
 
 void FieldManager::ReleaseOwnership(bool audioSide, const std::shared_ptr<FieldChunk>& chunk) {

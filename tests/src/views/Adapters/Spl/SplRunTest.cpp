@@ -82,18 +82,22 @@ TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
   }
   EXPECT_GT(near / nearCount, far / farCount + 3.0) << "the level falls away from the array";
 
-  // The end of the calculation fits the displayed range to the loudest point shown.
-  double loudest = -std::numeric_limits<double>::max();
-  for (const auto& p : adapter_->pairings()) {
-    if (p.entity->visible()) loudest = std::max(loudest, p.levelCache.highest);
-  }
-  const double top = std::round(std::min(loudest, 132.0));
-  EXPECT_TRUE(WaitFor([&] { return Settings()->splHighValue() == top; })) << Settings()->splHighValue();
+  // The end of the calculation fits the displayed range to the loudest level shown.
+  ASSERT_TRUE(WaitFor([&] { return MapShown(SharedPlane()); }));
+  double top = 0.0;
+  EXPECT_TRUE(WaitFor([&] {
+    double loudest = -std::numeric_limits<double>::max();
+    for (const auto& p : adapter_->pairings()) {
+      if (p.entity->visible() && p.levelCache.result) loudest = std::max(loudest, p.levelCache.highest);
+    }
+    top = std::round(std::min(loudest, 132.0));
+    return Settings()->splHighValue() == top;
+  })) << Settings()->splHighValue() << " for " << top;
   EXPECT_EQ(Settings()->splLowValue(), std::max(36.0, top - 30.0));
   EXPECT_EQ(panel_.findProperty("Spl_Max_dB")->boundValue().toDouble(), top);
+  EXPECT_EQ(panel_.findProperty("Spl_Min_dB")->boundValue().toDouble(), std::max(36.0, top - 30.0));
 
   // The side view: the shared plane while no array is selected, the array's own while it is.
-  ASSERT_TRUE(WaitFor([&] { return MapShown(SharedPlane()); }));
   EXPECT_FALSE(PairingOf(array)->entity->visible());
   adapter_->ChangeSpeakerSelection(array);
   EXPECT_TRUE(PairingOf(array)->entity->visible());

@@ -74,6 +74,8 @@ class SplSceneChangeTest : public SplAdapterFixture {
     updates_.clear();
     adapter_->SetAutoCalculate(false);
   }
+
+  std::map<const FieldChunk*, std::string> chunkNames_;
 };
 
 using Strings = std::vector<std::string>;
@@ -182,7 +184,11 @@ TEST_F(SplSceneChangeTest, EntitiesGoToTheViewsOfTheirChunks) {
   EXPECT_EQ(updates_[2].entity, PairingOf(floor)->entity);
   EXPECT_EQ(PairingOf(floor)->entity->name(), "FieldEntity for F");
   EXPECT_EQ(SharedPlane()->entity->name(), "FieldEntity for null");
-  for (const auto& pairing : adapter_->pairings()) EXPECT_FALSE(pairing.entity->visible());
+  // No result yet: the surface map waits for one; the side view shows the shared plane
+  // while no array is selected.
+  EXPECT_FALSE(PairingOf(floor)->entity->visible());
+  EXPECT_FALSE(PairingOf(array)->entity->visible());
+  EXPECT_TRUE(SharedPlane()->entity->visible());
 }
 
 TEST_F(SplSceneChangeTest, AnArrayPlaneSumsThatArrayAloneAndTheSharedPlaneEveryArray) {
