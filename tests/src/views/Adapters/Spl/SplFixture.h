@@ -129,12 +129,16 @@ class SplAdapterFixture : public ::testing::Test {
              math::Vec3(back.x, back.y, 0) + up}};
   }
 
-  // A column of `modules` LN24VT modules with `beams` beams at the origin facing +x.
+  // A column of `modules` LN24VT modules with `beams` beams facing +x, hung 4 m above the
+  // origin (so that no floor stands between it and the listeners).
   static std::shared_ptr<BeamSpeakerClusterNode> MakeArray(int modules, unsigned beams, const std::string& name = "Array") {
     auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
     array->setName(name);
     for (int i = 0; i < modules; ++i) array->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
     while (array->numBeams() < beams) array->setNumBeams(beams);
+    math::Mat4 hung;
+    hung[11] = 4.0;
+    array->setTransform(hung);
     return array;
   }
 

@@ -74,7 +74,7 @@ TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
   double near = 0, far = 0;
   int nearCount = 0, farCount = 0;
   for (std::size_t k = 0; k < vertices.size(); ++k) {
-    ASSERT_TRUE(std::isfinite(levels[k])) << k;
+    ASSERT_TRUE(std::isfinite(levels[k]) && levels[k] > 20.0) << k << ": " << levels[k];
     EXPECT_NEAR(vertices[k].z, 1.2, 1e-9) << "the map lies at the listeners' ears";
     EXPECT_TRUE(vertices[k].x >= 2 - 1e-9 && vertices[k].x <= 32 + 1e-9 && std::fabs(vertices[k].y) <= 10 + 1e-9);
     if (vertices[k].x < 8) near += levels[k], ++nearCount;

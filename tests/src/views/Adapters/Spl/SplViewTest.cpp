@@ -1,6 +1,7 @@
 // The maps in real plan and side views (one parent widget, so the two share their GL
 // objects): what a frame shows, and that replaced maps release their textures.
 #include <QHBoxLayout>
+#include <QOpenGLContext>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -83,7 +84,10 @@ TEST_F(SplViewTest, ThePlanFrameShowsTheMapColoursInsideTheSurface) {
   adapter_->SetAutoCalculate(true);
   AddToVenue(MakeArray(3, 2));
   auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
-  ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)); }));
+  ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)) && MapShown(SharedPlane()); }));
+  // A range over the floor's levels, so that its map shows a spread of colours.
+  const auto& cache = PairingOf(floor)->levelCache;
+  adapter_->SetSplRange(std::floor(cache.lowest), std::ceil(cache.highest));
   const auto entity = PairingOf(floor)->entity;
   ASSERT_TRUE(Settled());
   ASSERT_TRUE(entity->texturesReady());
@@ -133,6 +137,9 @@ TEST_F(SplViewTest, ReplacedMapsReleaseTheirTextures) {
   auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
   for (int change = 0; change < 20; ++change) {
     SCOPED_TRACE(change);
+    // A view leaves its context current after drawing, but nothing guarantees one when a
+    // map is dropped (a view's destructor, for one, leaves none).
+    if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
     adapter_->SetSplDensity(change % 2 ? 1.0 : 2.0);
     // Drawn, so that the map has textures to release on the next change.
     ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)) && PairingOf(floor)->entity->texturesReady(); }));
