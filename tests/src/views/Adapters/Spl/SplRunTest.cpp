@@ -63,7 +63,11 @@ TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
   Settings()->setSplAutoAdjustRange(true);
   adapter_->SetAutoCalculate(true);
   auto array = AddToVenue(MakeArray(3, 2));
-  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  auto floor = MakeFloor("Floor", 2, -10, 30, 20);
+  // The switch only decides whether the views show the listener plane; the map is laid
+  // at the listeners' height either way.
+  floor->setListenerHeightEnabled(false);
+  AddToVenue(floor);
   ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)); })) << "no map";
 
   const auto* pairing = PairingOf(floor);

@@ -220,5 +220,21 @@ TEST_F(SplSettingsTest, ShowingAndHidingTheMapsTellsTheEngineSide) {
   EXPECT_TRUE(PairingOf(floor_)->entity->visible());
 }
 
+TEST_F(SplSettingsTest, RemovingTheLastArrayEmptiesTheSurfaceMaps) {
+  MakeScene();
+  Deliver(PairingOf(floor_)->chunk, 100.0);
+  ASSERT_TRUE(MapShown(PairingOf(floor_)));
+  std::shared_ptr<Node> array;
+  for (const auto& pairing : adapter_->pairings()) {
+    if (pairing.node && pairing.type == SplAdapter::LoudspeakerPlane) array = pairing.node;
+  }
+  ASSERT_TRUE(array);
+  adapter_->VenueChanged(Removed, array);
+  EXPECT_EQ(adapter_->pairings().size(), 1u);
+  EXPECT_FALSE(adapter_->sideSplPlaneChunk());
+  EXPECT_TRUE(PairingOf(floor_)->entity->vertices().empty());
+  EXPECT_FALSE(PairingOf(floor_)->entity->visible()) << "no map without a source";
+}
+
 }  // namespace
 }  // namespace vornsys::testing
