@@ -22,8 +22,7 @@ class ModelAdapterEditTest : public ModelAdapterTest {
     if (IsSkipped()) return;
     panel_ = std::make_unique<TestPanel>();
     list_->setBoundProperties(panel_.get());
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    MakeActive();
     NodeClipboard::instance()->setClipboard({}, false);
   }
   void TearDown() override {
@@ -50,7 +49,13 @@ class ModelAdapterEditTest : public ModelAdapterTest {
 
   std::unique_ptr<TestPanel> panel_;
 
+  // Shortcuts act in the active window. Other test programs share the display and may
+  // take the window system's focus at any moment, so the test sets this program's active
+  // window itself, right before each key, instead of waiting for the window system.
+  void MakeActive() { QApplication::setActiveWindow(window_.get()); }
+
   void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    MakeActive();
     QTest::keyClick(window_.get(), static_cast<Qt::Key>(key), modifiers);
   }
 };
@@ -211,9 +216,10 @@ TEST_F(ModelAdapterEditTest, KeysTypedIntoATextFieldNeitherNudgeNorDelete) {
   field->setText(QStringLiteral("abc"));
   window_->layout()->addWidget(field);
   field->show();
-  field->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 5000));
   for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Backspace}) {
+    MakeActive();
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
     QTest::keyClick(field, static_cast<Qt::Key>(key));
   }
   EXPECT_EQ(Stack()->count(), 0);

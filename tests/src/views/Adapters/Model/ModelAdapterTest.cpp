@@ -312,9 +312,10 @@ TEST_F(ModelAdapterTest, ZoomToFitShowsTheContentsOneLevelBelowTheFitAndEmptyGiv
   EXPECT_EQ(page_->planZoomLevel(), ProjectSettings::DEFAULT_ZOOM_LEVEL);
 
   page_->AddNode(Surface("Long", {-50, 0, 0}, 4, 100), false, true, false, ModelAdapter::Only);
-  page_->ZoomToFitContents();
+  // The fit uses the label margins of the moment; the new zoom relabels the grid after.
   auto const& grid = *plan_->grid();
   const double usable = kWidth - grid.marginLeft() - grid.marginRight();
+  page_->ZoomToFitContents();
   // 100 m across the usable width, the other extents far from limiting.
   const double scale = usable / 100.0;
   const double t = (std::log(scale) - std::log(500.0)) / (std::log(0.2) - std::log(500.0));
