@@ -86,7 +86,7 @@ TEST_F(SceneTest, RecreateEngineGivesAFreshEngine) {
   auto before = Engine();
   std::weak_ptr<acoustics::IVornAcoustics> old = before;
   before.reset();
-  ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+  ASSERT_TRUE(Host()->RecreateEngine());
   EXPECT_TRUE(old.expired()) << "the previous engine is destroyed";
   EXPECT_TRUE(Engine());
 }
