@@ -12,6 +12,7 @@
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Field/FieldManager.h"
+#include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Venue.h"

@@ -30,6 +30,25 @@ TEST_F(SceneTest, ArraysAndSurfacesTakePartOnlyWhileInTheVenue) {
   EXPECT_FALSE(LevelAt(listener)) << "the array left the engine with the venue";
 }
 
+TEST_F(SceneTest, OnlyAVenueWithAnEngineHostTakesItsNodesToTheEngine) {
+  const math::Vec3 listener(20, 0, 1.5);
+  auto group = Node::Create<Node>();
+  group->AddChild(MakeArray(1, 1));
+  EXPECT_FALSE(LevelAt(listener)) << "a tree in no venue calculates nothing";
+
+  Venue hostless;
+  auto array = MakeArray(1, 1);
+  hostless.rootNode()->AddChild(array);
+  EXPECT_FALSE(LevelAt(listener)) << "a venue without a host has no engine";
+  hostless.rootNode()->RemoveChildById(array->GetId());
+
+  hostless.setEngineHost(Host());
+  hostless.rootNode()->AddChild(array);
+  EXPECT_TRUE(LevelAt(listener));
+  hostless.rootNode()->RemoveChildById(array->GetId());
+  EXPECT_FALSE(LevelAt(listener));
+}
+
 TEST_F(SceneTest, MutedArrayIsSilentAndGainMovesTheLevel) {
   auto array = MakeArray(1, 1);
   venue_.rootNode()->AddChild(array);
