@@ -23,10 +23,11 @@ std::shared_ptr<acoustics::BeamSteer> NewBeam(int algorithm) {
       static_cast<acoustics::BeamSteer::BeamAlgorithm>(algorithm));
 }
 
-// Aiming distances from a file go through the constraints, which take the smallest
-// allowed distance for a value that is not positive; the file was damaged, so say so.
-void NoteNonPositiveDistance(const std::string& key, double distance) {
-  if (distance > 0) return;
+// Aiming distances from a file go through the constraints, which keep a distance of 0
+// (no aim point) and take the smallest allowed distance for one that is negative, not a
+// number or infinite; such a file was damaged, so say so.
+void NoteUnloadableDistance(const std::string& key, double distance) {
+  if (acoustics::BeamConstraints::isLoadableDistance(distance)) return;
   DuskwrenLogger::instance()->log(
       LogLevel::Error, QString("Property %1 holds %2, which is not a distance; the smallest distance is used")
                            .arg(QString::fromStdString(key))
@@ -299,8 +300,8 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
         !required(Indexed("Smoothing", b), data.smoothing)) {
       return nullptr;
     }
-    NoteNonPositiveDistance(Indexed("TopRearDistance", b), data.topRearDistance);
-    NoteNonPositiveDistance(Indexed("BottomFrontDistance", b), data.bottomFrontDistance);
+    NoteUnloadableDistance(Indexed("TopRearDistance", b), data.topRearDistance);
+    NoteUnloadableDistance(Indexed("BottomFrontDistance", b), data.bottomFrontDistance);
     beams.push_back(data);
   }
 
