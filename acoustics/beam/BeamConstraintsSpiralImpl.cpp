@@ -171,10 +171,13 @@ bool BeamConstraintsSpiralImpl::correctBottomAngle(Angle& angle) const {
   return false;
 }
 
+// The angle limits and the region check after storing may move the point again: the
+// caller is given back the angle stored.
 bool BeamConstraintsSpiralImpl::setBottomAngle(Angle& angle) {
   Lock guard(lock_);
   const bool valid = correctBottomAngle(angle);
   BeamConstraintsImpl::setBottomAngle(angle);
+  angle = Angle(bottomAngle_);
   return valid;
 }
 
@@ -182,6 +185,7 @@ bool BeamConstraintsSpiralImpl::setBottomAngle(Angle& angle, Angle& steer, Angle
   Lock guard(lock_);
   const bool valid = correctBottomAngle(angle);
   BeamConstraintsImpl::setBottomAngle(angle, steer, spread);
+  angle = Angle(bottomAngle_);
   return valid;
 }
 

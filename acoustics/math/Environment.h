@@ -12,12 +12,13 @@
 
 namespace vornsys::acoustics {
 
+class PropChangeListener;
+
 // The process-wide acoustic environment, with the values derived from it: speed of sound
 // and, per band, air absorption. Every real change raises change kind 13 through its
 // change set, on which the engine listens. Set from the user-interface thread, read by the
-// engine's workers; every member is guarded by one recursive lock.
-class PropChangeListener;
-
+// engine's workers; every value is guarded by one recursive lock (the followers by their
+// own).
 class Environment : public AcousticEnvironment, public PropChange {
  public:
   static Environment& instance();

@@ -197,6 +197,9 @@ TEST_F(SpiralOneModule, SingleValueSettersCorrectTheirOwnValue) {
   EXPECT_FALSE(spiral->setBottomAngle(angle));
   EXPECT_TRUE(spiral->isValid(spiral->getBottomAngle(), spiral->getBottomDistance()));
   EXPECT_GT(angle.Degrees(), -60.0);
+  // The corrected angle at the stored 10 m lies below the lower edge, so the check after
+  // storing moves the point once more: the caller is given what was stored.
+  EXPECT_EQ(angle.Radians(), spiral->getBottomAngle().Radians());
 
   spiral->loadValues(Deg(5), 15.0, Deg(0), 10.0);
   EXPECT_FALSE(spiral->setBottomDistance(20.0));

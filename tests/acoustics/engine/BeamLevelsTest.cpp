@@ -85,18 +85,32 @@ void steer(BeamConstraints& constraints, double steerDeg, double spreadDeg) {
   constraints.setSteering(steering);
 }
 
-// Reads the beam's delays when the environment raises its change, as the engine would.
-class DelaysAtTheChange : public PropChangeListener {
+// Records, in order, the beam's recalculations and the environment's changes as they are
+// raised. Nothing is read from the beam here: the environment raises its change under its
+// own lock, which must never be held while a beam's lock is taken.
+class ChangeOrder : public PropChangeListener {
  public:
-  explicit DelaysAtTheChange(const Array& array) : array_(array) { Environment::instance().addListener(this); }
-  ~DelaysAtTheChange() { Environment::instance().removeListener(this); }
-  void onPropChange(PropChange::ChangeType kind) override {
-    if (kind == PropChange::ChangeEnvironment) seen = array_.delays();
+  explicit ChangeOrder(BeamSteer& beam) : beam_(dynamic_cast<PropChange&>(beam)) {
+    beam_.addListener(this);
+    Environment::instance().addListener(this);
   }
-  std::vector<double> seen;
+  ~ChangeOrder() {
+    Environment::instance().removeListener(this);
+    beam_.removeListener(this);
+  }
+  void onPropChange(PropChange::ChangeType kind) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    kinds_.push_back(kind);
+  }
+  std::vector<PropChange::ChangeType> kinds() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return kinds_;
+  }
 
  private:
-  const Array& array_;
+  PropChange& beam_;
+  mutable std::mutex lock_;
+  std::vector<PropChange::ChangeType> kinds_;
 };
 
 }  // namespace
@@ -111,12 +125,14 @@ TEST(BeamLevelsTest, SteeringFollowsAChangeOfTheAir) {
   const double inverseSpeedAt22 = Environment::instance().getSpeedOfSoundInv();
   const auto levelsAt22 = array.levels();
 
-  std::vector<double> seenByTheEngine;
+  std::vector<PropChange::ChangeType> order;
   {
-    DelaysAtTheChange listener(array);
+    ChangeOrder listener(*array.beam);
     AcousticEnvironment::instance().set(false, 35.0, 50.0);
-    seenByTheEngine = listener.seen;
+    order = listener.kinds();
   }
+  // The beam recalculated (and told its cluster) before the engine heard of the new air.
+  EXPECT_EQ(order, (std::vector<PropChange::ChangeType>{PropChange::ChangeBeam, PropChange::ChangeEnvironment}));
   const double inverseSpeedAt35 = Environment::instance().getSpeedOfSoundInv();
   ASSERT_LT(inverseSpeedAt35, inverseSpeedAt22);
 
@@ -129,7 +145,6 @@ TEST(BeamLevelsTest, SteeringFollowsAChangeOfTheAir) {
     largest = std::max(largest, delaysAt35[i]);
   }
   EXPECT_GT(largest, 5e-4);
-  EXPECT_EQ(seenByTheEngine, delaysAt35) << "the beam was recalculated before the change was raised";
 
   // The same aims set up in the warm air from the start.
   Array fresh(3, BeamSteer::SymmetricGainDelay);
