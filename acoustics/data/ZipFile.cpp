@@ -74,9 +74,14 @@ std::vector<DirectoryRecord> ReadDirectory(const juce::File& file) {
   }
   if (end < 0) return records;
   const unsigned count = Short(t + end + 10);
-  const int64_t offset = Word(t + end + 16);
+  int64_t offset = Word(t + end + 16);
   const int64_t size = Word(t + end + 12);
-  if (offset < 0 || size <= 0 || offset + size > total || size > ZipFile::kMaxEntryBytes) return records;
+  if (size <= 0 || size > ZipFile::kMaxEntryBytes) return records;
+  // Some writers give the offset just past the directory's first signature; the zip reader
+  // accepts that, so the records must be found there too.
+  in.setPosition(offset);
+  if (offset >= 4 && in.readInt() != 0x02014b50) offset -= 4;
+  if (offset < 0 || offset + size > total) return records;
   juce::MemoryBlock directory;
   in.setPosition(offset);
   if (in.readIntoMemoryBlock(directory, static_cast<ssize_t>(size)) != static_cast<size_t>(size)) return records;

@@ -260,11 +260,21 @@ TEST(DamagedArchive, ZipEntriesThatDoNotReadFaithfullyAreRefused) {
     EXPECT_EQ(LoudspeakerFile::load(path, reason), nullptr);
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
   }
-  // Untouched, the same stored bytes load.
-  const std::string zip = Ln24vtDesign::archive().toZipBytes(0);
+  // Untouched, the same stored bytes load; so do they when the end record gives the
+  // directory's offset just past its first signature, which some writers do.
+  std::string zip = Ln24vtDesign::archive().toZipBytes(0);
   const std::string path = folder + "/sound.vlf";
   ASSERT_TRUE(juce::File(juce::String(path)).replaceWithData(zip.data(), zip.size()));
   EXPECT_NE(LoudspeakerFile::load(path), nullptr);
+  const size_t end = zip.rfind("PK\x05\x06");
+  ASSERT_NE(end, std::string::npos);
+  uint32_t offset = 0;
+  for (int i = 3; i >= 0; --i) offset = (offset << 8) | static_cast<unsigned char>(zip[end + 16 + i]);
+  offset += 4;
+  for (int i = 0; i < 4; ++i) zip[end + 16 + i] = static_cast<char>(offset >> (8 * i));
+  ASSERT_TRUE(juce::File(juce::String(path)).replaceWithData(zip.data(), zip.size()));
+  std::string reason;
+  EXPECT_NE(LoudspeakerFile::load(path, reason), nullptr) << reason;
 }
 
 TEST(DamagedArchive, MissingBeamTablesAreNotedOncePerTable) {
