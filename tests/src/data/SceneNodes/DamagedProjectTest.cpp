@@ -28,7 +28,7 @@ class DamagedProjectTest : public SceneTest {
   void TearDown() override { ClearProject(); }
 
   static void ClearProject() {
-    VornApp::Get()->RecreateEngine();
+    Host()->RecreateEngine();
     Project()->clear(false);
     auto root = Project()->venue()->rootNode();
     while (!root->children().empty()) root->RemoveChildAt(0);
