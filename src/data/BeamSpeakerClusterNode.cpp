@@ -13,6 +13,7 @@ namespace {
 using math::Angle;
 // A map never describes more beams than a column can carry.
 constexpr int kMaxBeams = 2;
+constexpr int kMaxModules = 3;
 
 std::string Indexed(const char* key, int beam) { return key + std::to_string(beam); }
 
@@ -270,6 +271,16 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
   if (!required("NumBeams", numBeams)) return nullptr;
   if (map.count("NumModules") && !ReadFromPropertyMap(map, "NumModules", numModules)) numModules = 0;
   if (!required("ClusterGain", clusterGain)) return nullptr;
+  // A column stacks at most three modules; the beams and gain wait for the stack to be
+  // complete, so a damaged count beyond that would lose them along with the extra modules.
+  if (numModules > kMaxModules) {
+    DuskwrenLogger::instance()->log(LogLevel::Error,
+                                    QString("Property NumModules holds %1; a column stacks at most %2 modules, "
+                                            "the others are dropped")
+                                        .arg(numModules)
+                                        .arg(kMaxModules));
+    numModules = kMaxModules;
+  }
   // A damaged map may claim more beams than a column carries; the rest are not read.
   if (numBeams > kMaxBeams) {
     DuskwrenLogger::instance()->log(LogLevel::Error,
