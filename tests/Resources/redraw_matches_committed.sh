@@ -8,7 +8,10 @@
 set -euo pipefail
 tool="$1"
 committed="$2"
-scratch="$3"
+# A folder of its own below the scratch folder, so that runs at the same time (two test
+# runs of one build) never redraw into each other's files.
+mkdir -p "$3"
+scratch="$(mktemp -d "$3/redraw.XXXXXX")"
 
 # Everything above the SSE2 that every x86-64 processor has, as Qt names it.
 all_extensions="sse3 ssse3 fma sse4.1 sse4.2 movbe popcnt aes avx f16c rdrnd bmi hle avx2 bmi2
@@ -49,4 +52,5 @@ redraw() {
 redraw as-the-processor-allows ""
 redraw without-sse4.1 "sse4.1"
 redraw without-any-extension "$all_extensions"
+if [ "$status" -eq 0 ]; then rm -rf "$scratch"; else echo "the redrawn files are in $scratch"; fi
 exit $status
