@@ -178,6 +178,7 @@ void BM_EditToMap(benchmark::State& state) {
   scene.handler = VornApp::Get()->engineHandler();
   scene.handler->setPassInterval(std::chrono::milliseconds(100));
   scene.handler->Start(scene.adapter->audioMessenger());
+  scene.adapter->setEngineHandler(scene.handler);
   scene.adapter->SetAutoCalculate(true);
   scene.Add(MakeArray());
   std::vector<std::shared_ptr<QuadNode>> floors;

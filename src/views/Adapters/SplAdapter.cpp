@@ -12,7 +12,7 @@
 #include "acoustics/math/DataSet.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
-#include "src/VornApp.h"
+#include "src/data/EngineHost.h"
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Field/FieldGenerator.h"
@@ -129,16 +129,20 @@ SplAdapter::~SplAdapter() {
   Clean(true);
   // The engine handler must not outlive its hold on this adapter's exchange: the main
   // window detaches it first at shut-down, and any other owner that forgot is covered.
-  if (VornApp* app = VornApp::Get()) {
-    if (auto handler = app->engineHandler()) {
-      if (handler->IsAttachedTo(fieldManager_.audioMessenger())) handler->StopAndDetach();
-    }
+  if (auto handler = engineHandler_.lock()) {
+    if (handler->IsAttachedTo(fieldManager_.audioMessenger())) handler->StopAndDetach();
   }
 }
 
+void SplAdapter::setEngineHandler(std::weak_ptr<field::AudioEngineHandler> handler) {
+  engineHandler_ = std::move(handler);
+}
+
 std::shared_ptr<acoustics::IVornAcoustics> SplAdapter::Engine() {
-  VornApp* app = VornApp::Get();
-  return app ? app->engine() : nullptr;
+  // The engine of the project's venue, which is replaced with every new project.
+  Venue* venue = ProjectDefinition::instance()->venue();
+  const auto host = venue ? venue->engineHost() : nullptr;
+  return host ? host->engine() : nullptr;
 }
 
 // ---- messenger --------------------------------------------------------------------

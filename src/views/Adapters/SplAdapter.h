@@ -36,8 +36,9 @@ class IVornAcoustics;
 }  // namespace acoustics
 
 namespace field {
+class AudioEngineHandler;
 struct FieldChunk;
-}
+}  // namespace field
 
 namespace view {
 class FieldEntity;
@@ -113,6 +114,9 @@ class SplAdapter : public AdapterBase,
 
   // The audio side's end of the exchange, for the engine handler.
   field::IFieldMessenger* audioMessenger() { return fieldManager_.audioMessenger(); }
+  // The engine handler the owner starts on audioMessenger(): should it still be attached
+  // when the adapter goes, the adapter detaches it before its exchange is destroyed.
+  void setEngineHandler(std::weak_ptr<field::AudioEngineHandler> handler);
   field::FieldManager& fieldManager() { return fieldManager_; }
 
   // ---- pairings and scene changes ----
@@ -225,6 +229,7 @@ class SplAdapter : public AdapterBase,
   double storedMinSpl_ = 0.0;
   double storedMaxSpl_ = 0.0;
   const double splRangeSpan_ = 30.0;
+  std::weak_ptr<field::AudioEngineHandler> engineHandler_;
   ThreadedTaskQueue taskQueue_;
 };
 

@@ -109,6 +109,7 @@ class SplAdapterFixture : public ::testing::Test {
     ASSERT_TRUE(handler_);
     handler_->setPassInterval(std::chrono::milliseconds(5));
     handler_->Start(adapter_->audioMessenger());
+    adapter_->setEngineHandler(handler_);
   }
 
   static ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
