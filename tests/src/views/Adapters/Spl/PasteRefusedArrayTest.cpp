@@ -2,11 +2,16 @@
 // building the node from its record already joins it to the engine.
 #include <QWidget>
 
+#include "src/VornApp.h"
 #include "src/data/NodeClipboard.h"
 #include "tests/src/data/SceneNodes/SceneFixture.h"
 #include "tests/src/views/Adapters/Model/SurfacePage.h"
 
 namespace vornsys::testing {
+
+// The scene tests' host is the application object's in this program.
+std::shared_ptr<EngineHost> SceneEngineHost() { return VornApp::Get()->engineHost(); }
+
 namespace {
 
 NodeClipboard::NODE_REC_TYPE RecordOf(Node const& node) {
