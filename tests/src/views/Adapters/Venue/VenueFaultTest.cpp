@@ -6,6 +6,8 @@
 #include <cmath>
 #include <thread>
 
+#include "acoustics/engine/FieldPoint.h"
+#include "src/data/Field/FieldChunk.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 
@@ -52,6 +54,33 @@ TEST_F(VenueFaultTest, EveryApplyOfAListenerHeightChangeTellsTheSplAdapter) {
   page_->onSelectedPropertyChanged(node->GetId(), QStringLiteral("Quad_ListenerHeight"), PropertyValueDouble,
                                    QVariant(1.8));
   EXPECT_EQ(ChangedEvent(node), last);
+}
+
+// Once re-tessellated after the undo, the surface's field points lie at the undone
+// listener height again: the map does not stay at the height the surface no longer has.
+TEST_F(VenueFaultTest, UndoneListenerHeightReachesTheFieldPoints) {
+  auto node = AddDefault();
+  node->setListenerHeight(1.2);
+  Quad(node)->setListenerHeight(1.2);
+  auto heightsAre = [this, &node](double height) {
+    spl_->ProcessFieldMessages();
+    auto const* pairing = PairingOf(node);
+    if (!pairing || pairing->pendingTesselations != 0) return false;
+    std::lock_guard<std::recursive_timed_mutex> lock(pairing->chunk->mutex);
+    const std::size_t n = pairing->chunk->fieldPoints.getNumPoints();
+    if (n == 0) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+      const acoustics::FieldPoint p = pairing->chunk->fieldPoints.getPoint(i);
+      const Vec3 world = pairing->chunk->transform.TransformPoint(Vec3(p.x, p.y, p.z));
+      if (std::fabs(world.z - height) > 1e-9) return false;
+    }
+    return true;
+  };
+  page_->onSelectedPropertyChanged(node->GetId(), QStringLiteral("Quad_ListenerHeight"), PropertyValueDouble,
+                                   QVariant(1.8));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.8); }, 20000));
+  Stack()->undo();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.2); }, 20000)) << "the map stayed at the undone height";
 }
 
 // A file may hold a surface whose corners lie away from the local origin and whose stored
