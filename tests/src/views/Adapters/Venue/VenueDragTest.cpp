@@ -18,13 +18,6 @@ using Detail = view::AdornerDetail;
 
 class VenueDragTest : public VenueFixture {
  protected:
-  void SetUp() override {
-    VenueFixture::SetUp();
-    if (IsSkipped()) return;
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
-  }
-
   // Entities can be picked once drawn.
   void Settle() {
     auto drawn = [this] {
@@ -193,6 +186,9 @@ TEST_F(VenueDragTest, HandlePressKeepsOnlyItsSurfaceSelected) {
 // Backspace deletes the surface while its handle is held: the release records nothing and
 // no map is built for the removed surface.
 TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
+  // The page's key bindings act in the active window only.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   auto node = Selected();
   const Vec3 handle = HandleAt(plan_, node, Detail::Corner1);
   const QPoint from = Pixel(plan_, handle), to = Pixel(plan_, handle + Vec3(0, 2, 0));
