@@ -331,6 +331,8 @@ class ModelAdapter : public AdapterBase,
   ItemPlacement* itemPlacement() const { return itemPlacement_.get(); }
   std::vector<view::VenueView3D*> const& views() const { return views_; }
   bool loadingVenue() const { return loadingVenue_; }
+  // A page that rebuilds part of its scene sets the flag for the rebuild's time.
+  bool& loadingVenueFlag() { return loadingVenue_; }
   Registry& registry() { return registry_; }
   SelectionManager& selectionManager() { return selectionManager_; }
   KeyboardShortcutHandler& shortcutHandler() { return shortcutHandler_; }

@@ -52,6 +52,14 @@ Node::Ptr RootNode() {
   return venue ? venue->rootNode() : nullptr;
 }
 
+// Whether the node hangs in the current venue: a change reported for a node removed
+// meanwhile (a drag released after its surface was deleted) must not build a map.
+bool InVenue(const std::shared_ptr<Node>& node) {
+  // A removed node keeps its parent pointer, so the venue is asked, not the node.
+  const Node::Ptr root = RootNode();
+  return root && (root == node || root->FindDescendantById(node->GetId()) == node);
+}
+
 bool IsArray(const std::shared_ptr<Node>& node) {
   return std::dynamic_pointer_cast<LoudspeakerClusterNode>(node) != nullptr;
 }
@@ -276,6 +284,7 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
   }
   if (change != Added && change != Changed && change != Removed) return;
   if (!node) return;
+  if (change != Removed && !InVenue(node)) return;
   const NodeAction action = change == Added ? Add : change == Changed ? Update : Remove;
   if (IsArray(node)) {
     ProcessSpeaker(action, node, true);
