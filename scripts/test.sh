@@ -14,6 +14,17 @@ jobs="$(nproc)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE="$sanitize"
 cmake --build "$build_dir" --parallel "$jobs"
 
+# Library layering check (normal runs only): the libraries once more as shared objects
+# that must resolve every symbol through their own declared links. A library using one it
+# does not link fails to link, and a cycle between libraries fails the configure step
+# (CMake allows cycles only among static libraries). No tests, no optimisation, no debug
+# information: the point is the link, so this costs only a quick compile.
+if [ -z "$sanitize" ]; then
+  cmake -S . -B build-shared -G Ninja -DCMAKE_BUILD_TYPE=LinkCheck -DBUILD_SHARED_LIBS=ON \
+    -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-undefined" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCHMARKS=OFF
+  cmake --build build-shared --parallel "$jobs"
+fi
+
 # One X server for the whole run: the OpenGL view tests draw through Mesa's software
 # renderer; widget tests use the offscreen platform when no display is set.
 source scripts/xvfb.sh
@@ -32,10 +43,4 @@ if [ "$sanitize" = "thread" ]; then
   # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
 fi
-# In the normal build a test that fails is run once more before the run fails: a rare
-# timing flake under a loaded machine must not sink a run, while a real fault fails both
-# times; every failure is still printed. Sanitizer runs get no second chance, since an
-# intermittent report there is exactly what they are for.
-repeat="--repeat until-pass:2"
-if [ -n "$sanitize" ]; then repeat=""; fi
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" $repeat ${VORN_CTEST_ARGS:-}
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" ${VORN_CTEST_ARGS:-}

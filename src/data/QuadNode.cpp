@@ -4,7 +4,7 @@
 
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/Math/FuzzyEqual.h"
-#include "src/VornApp.h"
+#include "src/data/VenueRootNode.h"
 
 namespace vornsys {
 
@@ -129,8 +129,13 @@ bool QuadNode::hitTest(const math::Ray& ray, double maxDistance) const {
   } catch (const std::domain_error&) {
     return false;  // a degenerate surface has no area to block anything
   }
+  const math::Ray local = ray.Transform(inverse);
   double t = 0;
-  return IntersectQuad(ray.Transform(inverse), corners, t) && maxDistance > t;
+  if (!IntersectQuad(local, corners, t)) return false;
+  // t is measured in the surface's own frame, which a scaling transform stretches: the
+  // comparison with the path's length is made in world units.
+  const math::Vec3 hit = transform.TransformPoint(local.origin + local.direction * t);
+  return maxDistance > (hit - ray.origin).Length();
 }
 
 std::shared_ptr<HitPoint> QuadNode::HitTest(const math::Ray& ray, const math::Mat4& pointMatrix,
@@ -149,9 +154,7 @@ void QuadNode::OnAdded(const Ptr& self) { Register(self, true); }
 void QuadNode::OnRemoving(const Ptr& self) { Register(self, false); }
 
 void QuadNode::Register(const Ptr& self, bool add) const {
-  VornApp* app = VornApp::Get();
-  if (!app) return;
-  auto engine = app->engine();
+  auto engine = VenueRootNode::EngineFor(*self);
   if (!engine) return;
   std::weak_ptr<acoustics::ISurface> surface = std::dynamic_pointer_cast<acoustics::ISurface>(self);
   if (add) {
