@@ -67,6 +67,11 @@ VenueView3D::VenueView3D(QWidget* parent)
 }
 
 VenueView3D::~VenueView3D() {
+  // The context goes with the GL widget base, after this part of the object is gone; its
+  // last signal must not call cleanup() on what is left.
+  if (QOpenGLContext* glContext = context()) {
+    disconnect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &VenueView3D::cleanup);
+  }
   // The entities' GL objects live in this view's context: release them with it current.
   makeCurrent();
   cleanup();
