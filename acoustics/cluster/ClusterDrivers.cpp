@@ -15,6 +15,7 @@ namespace vornsys::acoustics {
 
 namespace {
 constexpr double kMinDistance = 0.01;  // the level of a receiver never exceeds that at 1 cm
+constexpr int kBands = ArrivalBands::kBands;
 }  // namespace
 
 ClusterDrivers::ClusterDrivers(const LoudspeakerClusterImpl& cluster) {
@@ -60,6 +61,13 @@ void ClusterDrivers::addDriver(const LoudspeakerClusterImpl& cluster,
   for (std::size_t b = 0; b < beams; ++b) {
     CepstralBasis eq(CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay, 1.0, 0.0);
     cluster.applyBeamEQ(eq, b, moduleIndex, transducerIndex);
+    CepstralBasis applied(eq);
+    CepstralBasis::convert(applied, CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
+    const bool complete = applied.isComplete() && applied.values().size() == kBands;
+    for (int k = 0; k < kBands; ++k) {
+      driver.beamMagnitude.push_back(complete ? applied.values()[k] : 1.0);
+      driver.beamDelay.push_back(complete ? applied.times()[k] : 0.0);
+    }
     driver.beamEQ.push_back(std::move(eq));
   }
   drivers_.push_back(std::move(driver));
@@ -111,6 +119,58 @@ void ClusterDrivers::addArrivals(const math::Vector3T<double>& point,
       CepstralBasis::math(beamResponse, CepstralBasis::OpCombine, eq);
       for (auto& value : beamResponse.values()) value *= cap_;
       out.emplace_back(local, point, std::move(beamResponse));
+    }
+  }
+}
+
+std::size_t ClusterDrivers::arrivalsPerPoint() const {
+  std::size_t count = 0;
+  for (const Driver& driver : drivers_) count += std::max<std::size_t>(1, driver.beamEQ.size());
+  return count;
+}
+
+void ClusterDrivers::addBands(const math::Vector3T<double>& point, ArrivalBands& out) const {
+  const bool airLoss = airLoss_.size() == static_cast<std::uint64_t>(kBands);
+  for (const Driver& driver : drivers_) {
+    const math::Vector3T<double> local = driver.worldToDriver.TransformPoint(point);
+    double values[kBands];
+    double delays[kBands];
+    driver.polar->getDirectivity(local, values, delays);
+    // As driverResponse does it, operation for operation.
+    double distance = local.Length();
+    const double flight = distance * speedOfSoundInv_;
+    const double delay = flight + (delaySeconds_ > 0.0 ? delaySeconds_ : 0.0);
+    if (delay != 0.0) {
+      for (int k = 0; k < kBands; ++k) delays[k] += delay;
+    }
+    distance = std::max(distance, kMinDistance);
+    const double scale = driver.gain / distance;
+    if (airLoss) {
+      for (int k = 0; k < kBands; ++k) {
+        values[k] *= scale * std::pow(10.0, airLoss_[k] * distance / 20.0);
+      }
+    } else {
+      for (int k = 0; k < kBands; ++k) values[k] *= scale;
+    }
+    if (driver.beamEQ.empty()) {
+      const int row = out.append(FrequencyMask::kAllBands);
+      std::copy(values, values + kBands, out.magnitude(row));
+      ArrivalBands::derive(values, delays, out.totalDelay(row), out.initialPhase(row));
+      continue;
+    }
+    for (std::size_t b = 0; b < driver.beamEQ.size(); ++b) {
+      const double* eqMagnitude = driver.beamMagnitude.data() + b * kBands;
+      const double* eqDelay = driver.beamDelay.data() + b * kBands;
+      const int row = out.append(FrequencyMask::kAllBands);
+      double* magnitude = out.magnitude(row);
+      double beamDelays[kBands];
+      for (int k = 0; k < kBands; ++k) {
+        double v = values[k];
+        v *= eqMagnitude[k];
+        magnitude[k] = v * cap_;
+        beamDelays[k] = delays[k] + 1.0 * eqDelay[k];
+      }
+      ArrivalBands::derive(magnitude, beamDelays, out.totalDelay(row), out.initialPhase(row));
     }
   }
 }

@@ -28,6 +28,8 @@ class Surfaces;
 struct CalcRequest;
 struct SetCalculation;
 
+struct ChunkSource;
+
 // The engine: surfaces, arrays and field-point sets, the calculation pipeline on the
 // engine's worker pool, and the results with their listeners.
 class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
@@ -35,7 +37,8 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   enum DiagMode : unsigned { DiagFlat = 0, DiagStripeY = 1, DiagStripeX = 2 };
 
   static constexpr int kDefaultSettleStepMs = 300;
-  // Points summed by one pool job at most: bounds the arrivals held at once.
+  // Points summed by one pool job at most: small jobs keep every pool thread busy to
+  // the end of a set.
   static constexpr std::size_t kMaxChunkPoints = 64;
 
   // settleStepMs: the length of one settle step of automatic calculation.
@@ -90,8 +93,10 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   void queueChunks(const std::shared_ptr<SetCalculation>& set);
   void runChunk(SetCalculation& set, std::size_t first, std::size_t last,
                 std::atomic<bool>& cancel) const;
-  unsigned long collectArrivals(SetCalculation& set, std::size_t first, std::size_t last,
-                                const std::atomic<bool>& cancel) const;
+  // The clusters this set hears, with their drivers read once for the chunk;
+  // maxArrivals becomes the most arrivals a point can get from them.
+  std::vector<ChunkSource> chunkSources(const SetCalculation& set,
+                                               std::size_t& maxArrivals) const;
   void completeChunk(SetCalculation& set);
   bool isPathFree(const math::Vec3& point, const math::Vec3& source) const;
 

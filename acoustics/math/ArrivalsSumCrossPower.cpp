@@ -7,9 +7,10 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#define VORN_HAVE_AVX2_PATH 1
+#define VORN_HAVE_X86_PATHS 1
 #endif
 
+#include "acoustics/math/ArrivalBands.h"
 #include "acoustics/math/CepstralBasisTables.h"
 
 namespace vornsys::acoustics {
@@ -21,6 +22,33 @@ constexpr double kInverseTwoPi = 1.0 / kTwoPi;
 constexpr int kBands = CepstralBasisTables::kBandCount;
 // Delay differences (hundredths of a period) from which the envelope rounds to its zero tail.
 constexpr double kReach = CepstralBasisTables::kEnvelopeZeroFrom - 0.5;
+// Adding and taking away 1.5 * 2^52 rounds a double of magnitude below 2^51 to the
+// nearest integer (halves to even) in the default rounding mode, without a library call,
+// so the band loops below stay vectorisable on any x86-64.
+constexpr double kRoundingShift = 6755399441055744.0;
+
+// sin and cos of 2 pi t for |t| <= 1/2 turn, to about one unit in the last place. t is
+// split into quarter turns q and a rest of at most 1/8 turn, whose sine and cosine come
+// from their Taylor series (the first term left out is below 5e-17); q then swaps and
+// negates them. Plain arithmetic, so a loop over the bands vectorises.
+inline void sinCosTurns(double t, double& s, double& c) {
+  const double q = (4.0 * t + kRoundingShift) - kRoundingShift;
+  const double x = kTwoPi * (t - 0.25 * q);
+  const double x2 = x * x;
+  const double sx =
+      x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
+      x2 * (-1.0 / 39916800 + x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000.0))))))));
+  const double cx =
+      1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 +
+      x2 * (-1.0 / 3628800 + x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0 +
+      x2 * (1.0 / 20922789888000.0))))))));
+  // Quarter turns 0..3 (q runs from -2 to 2; -1 is 3 and -2 is 2 modulo 4).
+  const int quarter = static_cast<int>(q) & 3;
+  const double swapS = (quarter & 1) ? cx : sx;
+  const double swapC = (quarter & 1) ? sx : cx;
+  s = (quarter == 2 || quarter == 3) ? -swapS : swapS;
+  c = (quarter == 1 || quarter == 2) ? -swapC : swapC;
+}
 
 // The cross term of a pair, 2 |Hi| |Hj| E(x) cos(2 pi x - dphi0), with x = dtau f, is
 // rewritten with each arrival's band phasor: the angle 2 pi f tau - phi0 of one arrival
@@ -28,220 +56,255 @@ constexpr double kReach = CepstralBasisTables::kEnvelopeZeroFrom - 0.5;
 //   |Hi| |Hj| cos(thetaI - thetaJ) = re_i re_j + im_i im_j,
 // where re = |H| cos(theta), im = |H| sin(theta) are formed once per arrival and band.
 // No trigonometry is left in the pair loop. Per band the arrivals are ordered by total
-// delay, so the pairs an arrival can still correlate with are a run that ends where the
-// envelope reaches zero; everything beyond it contributes exactly nothing and is skipped.
-// The per-band data of all arrivals lies in a few contiguous arrays, reused per thread.
+// delay, held as hundredths of a period of the band centre, so the pairs an arrival can
+// still correlate with are a run that ends where the envelope reaches zero; everything
+// beyond it contributes exactly nothing and is skipped. The per-band data of all
+// arrivals lies in a few contiguous arrays, kept per thread and reused point after point.
 struct Workspace {
   int count = 0;
-  std::vector<double> tau;  // [band][arrival], seconds; +infinity where there is no phase
-  std::vector<double> re;   // [band][arrival]
-  std::vector<double> im;   // [band][arrival]
-  std::vector<uint32_t> masks;
-  std::vector<int> order;  // arrivals of the current band by delay
-  std::vector<double> sortedTau, sortedRe, sortedIm;
+  std::vector<double> hundredths;  // [band][arrival]; +infinity where there is no phase
+  std::vector<double> re;          // [band][arrival]
+  std::vector<double> im;          // [band][arrival]
+  std::vector<int> order;          // arrivals of the current band by delay
+  std::vector<double> sortedHundredths, sortedRe, sortedIm;
   std::vector<uint32_t> sortedMasks;
 
+  // Grows only: a point with fewer arrivals uses the front of the arrays.
   void resize(int n) {
     count = n;
-    tau.resize(static_cast<size_t>(n) * kBands);
-    re.resize(tau.size());
-    im.resize(tau.size());
-    masks.resize(n);
-    order.resize(n);
-    sortedTau.resize(n);
-    sortedRe.resize(n);
-    sortedIm.resize(n);
-    sortedMasks.resize(n);
+    const size_t rows = static_cast<size_t>(n);
+    if (order.size() >= rows) return;
+    hundredths.resize(rows * kBands);
+    re.resize(rows * kBands);
+    im.resize(rows * kBands);
+    order.resize(rows);
+    sortedHundredths.resize(rows);
+    sortedRe.resize(rows);
+    sortedIm.resize(rows);
+    sortedMasks.resize(rows);
   }
 };
 
-bool coversBandGrid(const Arrival& a) {
-  const auto& r = a.getResponse();
-  return r.values().size() == kBands && r.times().size() == kBands &&
-         a.getTotalDelay().size() == kBands && a.getInitialPhase().size() == kBands;
-}
-
 // Fills the per-band phasors and delays of one arrival and adds its power.
-void loadArrival(const Arrival& a, int slot, const double* f, Workspace& w, double* power) {
-  const double* v = a.getResponse().values().data();
-  const double* tau = a.getTotalDelay().data();
-  const double* phi0 = a.getInitialPhase().data();
+void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace& w,
+                 double* power) {
+  const double* v = bands.magnitude(row);
+  const double* tau = bands.totalDelay(row);
+  const double* phi0 = bands.initialPhase(row);
+  double re[kBands], im[kBands], at[kBands];
+  for (int k = 0; k < kBands; ++k) {
+    // The angle 2 pi f tau - phi0 in whole turns, brought to within half a turn of zero.
+    const double turns = f[k] * tau[k] - phi0[k] * kInverseTwoPi;
+    const double reduced = turns - ((turns + kRoundingShift) - kRoundingShift);
+    // Beyond 2^51 turns the shift leaves a rest of up to a whole turn, which the
+    // quarter-turn split still takes; only a turn count that is no number has no phase.
+    const bool defined = reduced - reduced == 0.0;
+    double s, c;
+    sinCosTurns(defined ? reduced : 0.0, s, c);
+    power[k] += v[k] * v[k];
+    // No defined phase (a delay that is not a finite number, here or in a band below):
+    // the band keeps its power but correlates with nothing, placed beyond every reach.
+    re[k] = defined ? v[k] * c : 0.0;
+    im[k] = defined ? v[k] * s : 0.0;
+    at[k] = defined ? 100.0 * f[k] * tau[k] : std::numeric_limits<double>::infinity();
+  }
   const size_t n = static_cast<size_t>(w.count);
   for (int k = 0; k < kBands; ++k) {
-    // The angle 2 pi f tau - phi0 in whole turns, brought to the nearest half turn
-    // around zero first: the sine and cosine of a small angle are quicker to form.
-    double turns = f[k] * tau[k] - phi0[k] * kInverseTwoPi;
-    turns -= std::nearbyint(turns);
-    const size_t at = k * n + slot;
-    power[k] += v[k] * v[k];
-    if (std::isfinite(turns)) {
-      const double theta = kTwoPi * turns;
-      w.re[at] = v[k] * std::cos(theta);
-      w.im[at] = v[k] * std::sin(theta);
-      w.tau[at] = tau[k];
-    } else {
-      // No defined phase (a delay that is not a finite number, here or in a band below):
-      // the band keeps its power but correlates with nothing, placed beyond every reach.
-      w.re[at] = w.im[at] = 0.0;
-      w.tau[at] = std::numeric_limits<double>::infinity();
-    }
+    const size_t slot = k * n + row;
+    w.re[slot] = re[k];
+    w.im[slot] = im[k];
+    w.hundredths[slot] = at[k];
   }
-  w.masks[slot] = a.getResponse().mask().bits();
 }
 
 // Brings the order to ascending delay of this band; starts from the previous band's
 // order, which is nearly right, so insertion sort is close to linear.
-void orderByDelay(const double* tau, std::vector<int>& order) {
-  for (size_t i = 1; i < order.size(); ++i) {
+void orderByDelay(const double* key, int n, std::vector<int>& order) {
+  for (int i = 1; i < n; ++i) {
     const int item = order[i];
-    const double key = tau[item];
-    size_t j = i;
-    for (; j > 0 && tau[order[j - 1]] > key; --j) order[j] = order[j - 1];
+    const double value = key[item];
+    int j = i;
+    for (; j > 0 && key[order[j - 1]] > value; --j) order[j] = order[j - 1];
     order[j] = item;
   }
 }
 
-void gatherBand(int k, Workspace& w) {
+void gatherBand(int k, const ArrivalBands& bands, Workspace& w) {
   const size_t base = static_cast<size_t>(k) * w.count;
   for (int i = 0; i < w.count; ++i) {
     const int a = w.order[i];
-    w.sortedTau[i] = w.tau[base + a];
+    w.sortedHundredths[i] = w.hundredths[base + a];
     w.sortedRe[i] = w.re[base + a];
     w.sortedIm[i] = w.im[base + a];
-    w.sortedMasks[i] = w.masks[a];
+    w.sortedMasks[i] = bands.mask(a);
   }
 }
 
-// Envelope index of a delay difference in hundredths of a period: the nearest integer,
-// halves away from zero, without a branch (the halves fall at random).
-inline int envelopeIndex(double hundredths) {
-  const int whole = static_cast<int>(hundredths);
-  return whole + static_cast<int>(hundredths - whole >= 0.5);
+// Envelope index of a delay difference in hundredths of a period (never negative here):
+// the nearest integer, halves away from zero.
+inline int envelopeIndex(double hundredths) { return static_cast<int>(hundredths + 0.5); }
+
+// First arrival at or after from that is out of reach of arrival a. Arrivals further
+// along are later still, and the end never moves back as a grows, so finding all ends of
+// a band costs one pass.
+inline int reachEnd(const double* at, int a, int from, int n) {
+  int end = from > a + 1 ? from : a + 1;
+  while (end < n && at[end] - at[a] < kReach) ++end;
+  return end;
 }
 
 // Sum over pairs of one band of E(x) (re_a re_b + im_a im_b), arrivals ordered by delay.
 template <bool kCheckMasks>
-double crossSum(const Workspace& w, double f, const double* envelope) {
-  const double* tau = w.sortedTau.data();
+double crossSum(const Workspace& w, const double* envelope) {
+  const double* at = w.sortedHundredths.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
   const uint32_t* masks = w.sortedMasks.data();
   const int n = w.count;
   double total = 0.0;
+  int end = 0;
   for (int a = 0; a + 1 < n; ++a) {
-    const double ta = tau[a], ra = re[a], ia = im[a];
+    end = reachEnd(at, a, end, n);
+    const double ta = at[a], ra = re[a], ia = im[a];
     double sum = 0.0;
-    for (int b = a + 1; b < n; ++b) {
-      const double hundredths = 100.0 * ((tau[b] - ta) * f);
-      if (!(hundredths < kReach)) break;  // later arrivals are further apart still
+    for (int b = a + 1; b < end; ++b) {
       if (kCheckMasks && (masks[a] & masks[b]) == 0) continue;
-      sum += envelope[envelopeIndex(hundredths)] * (ra * re[b] + ia * im[b]);
+      sum += envelope[envelopeIndex(at[b] - ta)] * (ra * re[b] + ia * im[b]);
     }
     total += sum;
   }
   return total;
 }
 
-// First arrival at or after from that is out of reach of arrival a. Arrivals further
-// along are later still, and the end never moves back as a grows, so finding all ends of
-// a band costs one pass.
-inline int reachEnd(const double* tau, int a, int from, int n, double f) {
-  int end = from > a + 1 ? from : a + 1;
-  while (end < n && 100.0 * ((tau[end] - tau[a]) * f) < kReach) ++end;
-  return end;
-}
-
-#ifdef VORN_HAVE_AVX2_PATH
+#ifdef VORN_HAVE_X86_PATHS
+// The compiler's own vector headers leave the unused upper halves of some conversions
+// undefined on purpose, and GCC 12 warns about that inside them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // crossSum<false> four pairs at a time, where the processor has 256-bit vectors and
-// gathers: the same delay differences, envelope indices and products; only the order in
-// which the pair terms are added differs.
-__attribute__((target("avx2"))) double crossSumAvx2(const Workspace& w, double f,
-                                                      const double* envelope) {
-  const double* tau = w.sortedTau.data();
+// gathers: the same envelope indices and products; only the order in which the pair
+// terms are added differs.
+__attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w,
+                                                          const double* envelope) {
+  const double* at = w.sortedHundredths.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
   const int n = w.count;
-  const __m256d hundred = _mm256_set1_pd(100.0);
-  const __m256d half = _mm256_set1_pd(0.5);
-  const __m256d one = _mm256_set1_pd(1.0);
-  const __m256d frequency = _mm256_set1_pd(f);
-  const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-  double total = 0.0;
+  __m256d total = _mm256_setzero_pd();
+  double tail = 0.0;
   int end = 0;
   for (int a = 0; a + 1 < n; ++a) {
-    end = reachEnd(tau, a, end, n, f);
-    const __m256d ta = _mm256_set1_pd(tau[a]);
+    end = reachEnd(at, a, end, n);
+    // at[b] - at[a] + 0.5 truncated is the rounded index.
+    const __m256d ta = _mm256_set1_pd(at[a] - 0.5);
     const __m256d ra = _mm256_set1_pd(re[a]);
     const __m256d ia = _mm256_set1_pd(im[a]);
-    __m256d acc = _mm256_setzero_pd();
     int b = a + 1;
     for (; b + 4 <= end; b += 4) {
-      const __m256d delta = _mm256_sub_pd(_mm256_loadu_pd(tau + b), ta);
-      const __m256d hundredths = _mm256_mul_pd(hundred, _mm256_mul_pd(delta, frequency));
-      const __m128i whole = _mm256_cvttpd_epi32(hundredths);
-      const __m256d fraction = _mm256_sub_pd(hundredths, _mm256_cvtepi32_pd(whole));
-      const __m256d roundUp = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
-      const __m128i index = _mm_add_epi32(whole, _mm256_cvttpd_epi32(roundUp));
-      const __m256d e = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), envelope, index, all, 8);
-      const __m256d product = _mm256_add_pd(_mm256_mul_pd(ra, _mm256_loadu_pd(re + b)),
-                                            _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
-      acc = _mm256_add_pd(acc, _mm256_mul_pd(e, product));
+      const __m128i index = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_loadu_pd(at + b), ta));
+      const __m256d e = _mm256_i32gather_pd(envelope, index, 8);
+      const __m256d product = _mm256_fmadd_pd(ra, _mm256_loadu_pd(re + b),
+                                              _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
+      total = _mm256_fmadd_pd(e, product, total);
     }
-    alignas(32) double lanes[4];
-    _mm256_store_pd(lanes, acc);
-    double sum = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
     for (; b < end; ++b) {
-      const double hundredths = 100.0 * ((tau[b] - tau[a]) * f);
-      sum += envelope[envelopeIndex(hundredths)] * (re[a] * re[b] + im[a] * im[b]);
+      tail += envelope[envelopeIndex(at[b] - at[a])] * (re[a] * re[b] + im[a] * im[b]);
     }
-    total += sum;
   }
-  return total;
+  alignas(32) double lanes[4];
+  _mm256_store_pd(lanes, total);
+  return tail + ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
 }
 
+// The same eight pairs at a time with 512-bit vectors.
+__attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w,
+                                                           const double* envelope) {
+  const double* at = w.sortedHundredths.data();
+  const double* re = w.sortedRe.data();
+  const double* im = w.sortedIm.data();
+  const int n = w.count;
+  __m512d total = _mm512_setzero_pd();
+  int end = 0;
+  for (int a = 0; a + 1 < n; ++a) {
+    end = reachEnd(at, a, end, n);
+    const __m512d ta = _mm512_set1_pd(at[a] - 0.5);
+    const __m512d ra = _mm512_set1_pd(re[a]);
+    const __m512d ia = _mm512_set1_pd(im[a]);
+    int b = a + 1;
+    for (; b + 8 <= end; b += 8) {
+      const __m256i index = _mm512_cvttpd_epi32(_mm512_sub_pd(_mm512_loadu_pd(at + b), ta));
+      const __m512d e = _mm512_i32gather_pd(index, envelope, 8);
+      const __m512d product = _mm512_fmadd_pd(ra, _mm512_loadu_pd(re + b),
+                                              _mm512_mul_pd(ia, _mm512_loadu_pd(im + b)));
+      total = _mm512_fmadd_pd(e, product, total);
+    }
+    if (b < end) {
+      // The last few pairs of the run under a mask; lanes past the run read nothing.
+      const __mmask8 live = static_cast<__mmask8>((1u << (end - b)) - 1u);
+      const __m512d tb = _mm512_maskz_loadu_pd(live, at + b);
+      const __m256i index = _mm512_cvttpd_epi32(_mm512_maskz_sub_pd(live, tb, ta));
+      const __m512d e = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, index, envelope, 8);
+      const __m512d product = _mm512_fmadd_pd(ra, _mm512_maskz_loadu_pd(live, re + b),
+                                              _mm512_mul_pd(ia, _mm512_maskz_loadu_pd(live, im + b)));
+      total = _mm512_fmadd_pd(e, product, total);
+    }
+  }
+  return _mm512_reduce_add_pd(total);
+}
+
+#pragma GCC diagnostic pop
+
 bool hasAvx2() {
-  static const bool supported = __builtin_cpu_supports("avx2");
+  static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return supported;
+}
+
+bool hasAvx512() {
+  static const bool supported = __builtin_cpu_supports("avx512f");
   return supported;
 }
 #endif
 
-double bandCrossSum(const Workspace& w, double f, const double* envelope, bool masksMatter) {
-  if (masksMatter) return crossSum<true>(w, f, envelope);
-#ifdef VORN_HAVE_AVX2_PATH
-  if (hasAvx2()) return crossSumAvx2(w, f, envelope);
+double bandCrossSum(const Workspace& w, const double* envelope, bool masksMatter) {
+  if (masksMatter) return crossSum<true>(w, envelope);
+#ifdef VORN_HAVE_X86_PATHS
+  if (hasAvx512()) return crossSumAvx512(w, envelope);
+  if (hasAvx2()) return crossSumAvx2(w, envelope);
 #endif
-  return crossSum<false>(w, f, envelope);
+  return crossSum<false>(w, envelope);
 }
 
 }  // namespace
 
-CepstralBasis ArrivalsSumCrossPower::sumArrivals(const std::vector<Arrival>& arrivals) const {
-  CepstralBasis power(CepstralBasis::GainPower, CepstralBasis::TimeDelay);
-  if (arrivals.empty() || !arrivals.front().getResponse().isComplete()) return power;
-
+void ArrivalsSumCrossPower::sumBands(const ArrivalBands& bands, double* power) const {
   thread_local Workspace w;
-  int n = 0;
-  for (const auto& a : arrivals) n += coversBandGrid(a) ? 1 : 0;
+  const int n = bands.size();
   w.resize(n);
   const double* f = CepstralBasisTables::freqs(ThirdOctave).data();
-  double* p = power.values().data();
   uint32_t common = FrequencyMask::kAllBands;
-  int slot = 0;
-  for (const auto& a : arrivals) {
-    if (!coversBandGrid(a)) continue;
-    loadArrival(a, slot, f, w, p);
-    common &= w.masks[slot];
-    ++slot;
+  for (int row = 0; row < n; ++row) {
+    loadArrival(bands, row, f, w, power);
+    common &= bands.mask(row);
   }
-  if (n < 2) return power;
+  if (n < 2) return;
 
   const double* envelope = CepstralBasisTables::autoCorrelationEnvelope(ThirdOctave).data();
   for (int i = 0; i < n; ++i) w.order[i] = i;
   for (int k = 0; k < kBands; ++k) {
-    orderByDelay(&w.tau[static_cast<size_t>(k) * n], w.order);
-    gatherBand(k, w);
-    p[k] += 2.0 * bandCrossSum(w, f[k], envelope, common == 0);
+    orderByDelay(&w.hundredths[static_cast<size_t>(k) * n], n, w.order);
+    gatherBand(k, bands, w);
+    power[k] += 2.0 * bandCrossSum(w, envelope, common == 0);
   }
+}
+
+CepstralBasis ArrivalsSumCrossPower::sumArrivals(const std::vector<Arrival>& arrivals) const {
+  CepstralBasis power(CepstralBasis::GainPower, CepstralBasis::TimeDelay);
+  if (arrivals.empty() || !arrivals.front().getResponse().isComplete()) return power;
+  thread_local ArrivalBands bands;
+  bands.clear();
+  for (const auto& a : arrivals) bands.append(a);
+  sumBands(bands, power.values().data());
   return power;
 }
 
