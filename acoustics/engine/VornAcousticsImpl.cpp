@@ -40,8 +40,8 @@ struct ChunkSource {
   std::unique_ptr<ClusterDrivers> drivers;
 };
 
-VornAcousticsImpl::VornAcousticsImpl(int settleStepMs)
-    : engineThread_(std::make_unique<EngineThread>()),
+VornAcousticsImpl::VornAcousticsImpl(int settleStepMs, int poolThreads)
+    : engineThread_(std::make_unique<EngineThread>(poolThreads)),
       surfaces_(std::make_unique<Surfaces>()),
       clusters_(std::make_unique<Clusters>()),
       settleStepMs_(std::max(1, settleStepMs)) {
@@ -66,9 +66,10 @@ VornAcousticsImpl::~VornAcousticsImpl() {
   surfaces_->clearAll();
 }
 
-std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs) {
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs,
+                                                             int poolThreads) {
   return std::shared_ptr<VornAcousticsImpl>(
-      new VornAcousticsImpl(settleStepMs), [](VornAcousticsImpl* engine) {
+      new VornAcousticsImpl(settleStepMs, poolThreads), [](VornAcousticsImpl* engine) {
         // The destructor waits for the pool; on a pool thread it would wait for itself.
         // The thread it runs on instead is joined by the end of the program at the
         // latest, so it never outlives the statics the destructor uses.

@@ -42,7 +42,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   static constexpr std::size_t kMaxChunkPoints = 64;
 
   // settleStepMs: the length of one settle step of automatic calculation.
-  explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs);
+  // poolThreads: the worker pool's size; -1 sizes it from the processor (benchmarks
+  // choose it to measure how the calculation scales).
+  explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs, int poolThreads = -1);
   ~VornAcousticsImpl() override;
   VornAcousticsImpl(const VornAcousticsImpl&) = delete;
   VornAcousticsImpl& operator=(const VornAcousticsImpl&) = delete;
@@ -50,7 +52,8 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // An engine whose last reference may go on one of its own pool threads (a listener
   // holding it inside a callback): the deletion then moves to a thread of its own, as
   // the destructor waits for the pool.
-  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs);
+  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs,
+                                                   int poolThreads = -1);
 
   LibVersion GetLibVersion() const override;
   void StartEngine() override;
