@@ -39,7 +39,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   static constexpr int kDefaultSettleStepMs = 300;
   // Points summed by one pool job at most: small jobs keep every pool thread busy to
   // the end of a set.
-  static constexpr std::size_t kMaxChunkPoints = 64;
+  static constexpr std::size_t kMaxChunkPoints = 16;
 
   // settleStepMs: the length of one settle step of automatic calculation.
   // poolThreads: the worker pool's size; -1 sizes it from the processor (benchmarks

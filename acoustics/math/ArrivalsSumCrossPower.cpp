@@ -30,7 +30,8 @@ constexpr double kRoundingShift = 6755399441055744.0;
 // sin and cos of 2 pi t for |t| <= 1/2 turn, to about one unit in the last place. t is
 // split into quarter turns q and a rest of at most 1/8 turn, whose sine and cosine come
 // from their Taylor series (the first term left out is below 5e-17); q then swaps and
-// negates them. Plain arithmetic, so a loop over the bands vectorises.
+// negates them. Plain arithmetic, the same on every processor; phasorBandsAvx2 below
+// does the same four bands at a time.
 inline void sinCosTurns(double t, double& s, double& c) {
   const double q = (4.0 * t + kRoundingShift) - kRoundingShift;
   const double x = kTwoPi * (t - 0.25 * q);
@@ -42,12 +43,15 @@ inline void sinCosTurns(double t, double& s, double& c) {
       1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 +
       x2 * (-1.0 / 3628800 + x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0 +
       x2 * (1.0 / 20922789888000.0))))))));
-  // Quarter turns 0..3 (q runs from -2 to 2; -1 is 3 and -2 is 2 modulo 4).
-  const int quarter = static_cast<int>(q) & 3;
-  const double swapS = (quarter & 1) ? cx : sx;
-  const double swapC = (quarter & 1) ? sx : cx;
-  s = (quarter == 2 || quarter == 3) ? -swapS : swapS;
-  c = (quarter == 1 || quarter == 2) ? -swapC : swapC;
+  // q runs from -2 to 2: an odd q swaps sine and cosine; the sine changes sign for
+  // q = -1, 2 and -2 (quarters 3 and 2), the cosine for q = 1, 2 and -2 (quarters 1 and
+  // 2). Compared as doubles so the selections stay vector blends.
+  const bool odd = (q == 1.0) | (q == -1.0);
+  const bool opposite = (q == 2.0) | (q == -2.0);
+  const double swapS = odd ? cx : sx;
+  const double swapC = odd ? sx : cx;
+  s = (opposite | (q == -1.0)) ? -swapS : swapS;
+  c = (opposite | (q == 1.0)) ? -swapC : swapC;
 }
 
 // The cross term of a pair, 2 |Hi| |Hj| E(x) cos(2 pi x - dphi0), with x = dtau f, is
@@ -85,13 +89,13 @@ struct Workspace {
   }
 };
 
-// Fills the per-band phasors and delays of one arrival and adds its power.
-void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace& w,
-                 double* power) {
-  const double* v = bands.magnitude(row);
-  const double* tau = bands.totalDelay(row);
-  const double* phi0 = bands.initialPhase(row);
-  double re[kBands], im[kBands], at[kBands];
+// The per-band phasors (re, im), delays in hundredths of a period (at) and powers of
+// one arrival, band by band with no call and no branch, so the compiler can take several
+// bands per instruction.
+__attribute__((always_inline)) inline void phasorBands(const double* f, const double* v,
+                                                       const double* tau, const double* phi0,
+                                                       double* re, double* im, double* at,
+                                                       double* power) {
   for (int k = 0; k < kBands; ++k) {
     // The angle 2 pi f tau - phi0 in whole turns, brought to within half a turn of zero.
     const double turns = f[k] * tau[k] - phi0[k] * kInverseTwoPi;
@@ -108,6 +112,102 @@ void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace&
     im[k] = defined ? v[k] * s : 0.0;
     at[k] = defined ? 100.0 * f[k] * tau[k] : std::numeric_limits<double>::infinity();
   }
+}
+
+void phasorBandsPlain(const double* f, const double* v, const double* tau, const double* phi0,
+                      double* re, double* im, double* at, double* power) {
+  phasorBands(f, v, tau, phi0, re, im, at, power);
+}
+
+#ifdef VORN_HAVE_X86_PATHS
+// phasorBands four bands at a time with 256-bit vectors, operation for operation the
+// same (multiplies and adds kept apart, so both give the same numbers).
+// One Horner step, coefficient + x2 * acc, in the order the scalar series takes it.
+__attribute__((target("avx2"))) inline __m256d hornerStep(__m256d acc, __m256d x2,
+                                                           double coefficient) {
+  return _mm256_add_pd(_mm256_set1_pd(coefficient), _mm256_mul_pd(x2, acc));
+}
+
+__attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const double* v,
+                                                      const double* tau, const double* phi0,
+                                                      double* re, double* im, double* at,
+                                                      double* power) {
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d one = _mm256_set1_pd(1.0), minusOne = _mm256_set1_pd(-1.0);
+  const __m256d two = _mm256_set1_pd(2.0), minusTwo = _mm256_set1_pd(-2.0);
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  static_assert(kBands % 4 == 0, "whole vectors of bands");
+  for (int k = 0; k < kBands; k += 4) {
+    const __m256d fk = _mm256_loadu_pd(f + k);
+    const __m256d tk = _mm256_loadu_pd(tau + k);
+    const __m256d vk = _mm256_loadu_pd(v + k);
+    const __m256d turns = _mm256_sub_pd(_mm256_mul_pd(fk, tk),
+                                        _mm256_mul_pd(_mm256_loadu_pd(phi0 + k), _mm256_set1_pd(kInverseTwoPi)));
+    const __m256d reduced =
+        _mm256_sub_pd(turns, _mm256_sub_pd(_mm256_add_pd(turns, shift), shift));
+    const __m256d defined = _mm256_cmp_pd(_mm256_sub_pd(reduced, reduced), zero, _CMP_EQ_OQ);
+    const __m256d t = _mm256_and_pd(reduced, defined);
+    const __m256d q = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(4.0), t), shift), shift);
+    const __m256d x = _mm256_mul_pd(_mm256_set1_pd(kTwoPi), _mm256_sub_pd(t, _mm256_mul_pd(_mm256_set1_pd(0.25), q)));
+    const __m256d x2 = _mm256_mul_pd(x, x);
+    __m256d sp = _mm256_set1_pd(-1.0 / 1307674368000.0);
+    sp = hornerStep(sp, x2, 1.0 / 6227020800);
+    sp = hornerStep(sp, x2, -1.0 / 39916800);
+    sp = hornerStep(sp, x2, 1.0 / 362880);
+    sp = hornerStep(sp, x2, -1.0 / 5040);
+    sp = hornerStep(sp, x2, 1.0 / 120);
+    sp = hornerStep(sp, x2, -1.0 / 6);
+    sp = hornerStep(sp, x2, 1.0);
+    const __m256d sx = _mm256_mul_pd(x, sp);
+    __m256d cp = _mm256_set1_pd(1.0 / 20922789888000.0);
+    cp = hornerStep(cp, x2, -1.0 / 87178291200.0);
+    cp = hornerStep(cp, x2, 1.0 / 479001600);
+    cp = hornerStep(cp, x2, -1.0 / 3628800);
+    cp = hornerStep(cp, x2, 1.0 / 40320);
+    cp = hornerStep(cp, x2, -1.0 / 720);
+    cp = hornerStep(cp, x2, 1.0 / 24);
+    cp = hornerStep(cp, x2, -0.5);
+    const __m256d cx = _mm256_add_pd(one, _mm256_mul_pd(x2, cp));
+    const __m256d isOne = _mm256_cmp_pd(q, one, _CMP_EQ_OQ);
+    const __m256d isMinusOne = _mm256_cmp_pd(q, minusOne, _CMP_EQ_OQ);
+    const __m256d odd = _mm256_or_pd(isOne, isMinusOne);
+    const __m256d opposite =
+        _mm256_or_pd(_mm256_cmp_pd(q, two, _CMP_EQ_OQ), _mm256_cmp_pd(q, minusTwo, _CMP_EQ_OQ));
+    const __m256d swapS = _mm256_blendv_pd(sx, cx, odd);
+    const __m256d swapC = _mm256_blendv_pd(cx, sx, odd);
+    const __m256d sine =
+        _mm256_xor_pd(swapS, _mm256_and_pd(_mm256_or_pd(opposite, isMinusOne), sign));
+    const __m256d cosine =
+        _mm256_xor_pd(swapC, _mm256_and_pd(_mm256_or_pd(opposite, isOne), sign));
+    _mm256_storeu_pd(power + k, _mm256_add_pd(_mm256_loadu_pd(power + k), _mm256_mul_pd(vk, vk)));
+    _mm256_storeu_pd(re + k, _mm256_and_pd(_mm256_mul_pd(vk, cosine), defined));
+    _mm256_storeu_pd(im + k, _mm256_and_pd(_mm256_mul_pd(vk, sine), defined));
+    _mm256_storeu_pd(at + k, _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::infinity()),
+                                              _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(100.0), fk), tk),
+                                              defined));
+  }
+}
+#endif
+
+bool hasAvx2();
+
+// Fills the per-band phasors and delays of one arrival and adds its power.
+void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace& w,
+                 double* power) {
+  double re[kBands], im[kBands], at[kBands];
+  const double* v = bands.magnitude(row);
+  const double* tau = bands.totalDelay(row);
+  const double* phi0 = bands.initialPhase(row);
+#ifdef VORN_HAVE_X86_PATHS
+  if (hasAvx2()) {
+    phasorBandsAvx2(f, v, tau, phi0, re, im, at, power);
+  } else {
+    phasorBandsPlain(f, v, tau, phi0, re, im, at, power);
+  }
+#else
+  phasorBandsPlain(f, v, tau, phi0, re, im, at, power);
+#endif
   const size_t n = static_cast<size_t>(w.count);
   for (int k = 0; k < kBands; ++k) {
     const size_t slot = k * n + row;
