@@ -26,6 +26,47 @@ const std::array<double, kBands * kBands>& matrixByColumns() {
   return columns;
 }
 
+// The minimum-phase delay sums, sum[j] = sum over k of M[j][k] level[k], built up column
+// by column so every output band takes its terms in the order of the input bands.
+__attribute__((always_inline)) inline void hilbertSums(const double* __restrict columns,
+                                                       const double* __restrict level,
+                                                       double* __restrict sum) {
+  double acc[kBands] = {};
+  for (int k = 0; k < kBands; ++k) {
+    const double* column = columns + k * kBands;
+    const double weight = level[k];
+    for (int j = 0; j < kBands; ++j) acc[j] += column[j] * weight;
+  }
+  for (int j = 0; j < kBands; ++j) sum[j] = acc[j];
+}
+
+void hilbertSumsPlain(const double* columns, const double* level, double* sum) {
+  hilbertSums(columns, level, sum);
+}
+
+#if defined(__x86_64__)
+// The same with wider vectors where the processor has them; each sum still takes the
+// same products in the same order (where the processor can, a product and its sum may
+// be rounded once, in a multiply-add).
+__attribute__((target("avx512f"))) void hilbertSums512(const double* columns,
+                                                        const double* level, double* sum) {
+  hilbertSums(columns, level, sum);
+}
+
+__attribute__((target("avx2"))) void hilbertSums256(const double* columns, const double* level,
+                                                     double* sum) {
+  hilbertSums(columns, level, sum);
+}
+#endif
+
+void (*const hilbertSumsBest)(const double*, const double*, double*) = [] {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx512f")) return &hilbertSums512;
+  if (__builtin_cpu_supports("avx2")) return &hilbertSums256;
+#endif
+  return &hilbertSumsPlain;
+}();
+
 }  // namespace
 
 int ArrivalBands::append(uint32_t mask) {
@@ -63,12 +104,9 @@ void ArrivalBands::derive(const double* magnitude, const double* delay, double* 
     const double v = magnitude[k] + DBL_EPSILON;
     level[k] = 20.0 * std::log10(v > 0.0 ? v : DBL_EPSILON);
   }
-  const double* columns = matrixByColumns().data();
-  double sum[kBands] = {};
-  for (int k = 0; k < kBands; ++k) {
-    const double* column = columns + k * kBands;
-    for (int j = 0; j < kBands; ++j) sum[j] += column[j] * level[k];
-  }
+  static const double* columns = matrixByColumns().data();
+  double sum[kBands];
+  hilbertSumsBest(columns, level, sum);
   for (int j = 0; j < kBands; ++j) totalDelay[j] = delay[j] + 0.001 * sum[j];
 
   const double* intercept = CepstralBasisTables::yIntercept(ThirdOctave).data();
