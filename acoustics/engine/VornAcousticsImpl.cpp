@@ -31,14 +31,29 @@ const FieldPoints& emptyFieldPoints() {
   return empty;
 }
 
-}  // namespace
-
 // One contributing cluster as a chunk sees it: where its direct sound comes from, and
 // its drivers with everything that stays the same from point to point.
 struct ChunkSource {
   math::Vec3 source;
   std::unique_ptr<ClusterDrivers> drivers;
 };
+
+// The clusters a set hears (all unmuted ones, or the one its filter names), with their
+// drivers read once for a chunk; maxArrivals becomes the most arrivals a point can get.
+std::vector<ChunkSource> chunkSources(const Clusters& clusters, std::uint64_t filter,
+                                      std::size_t& maxArrivals) {
+  std::vector<ChunkSource> sources;
+  for (const auto& cluster : clusters.getClusters()) {
+    if (!cluster || cluster->isMuted()) continue;
+    if (filter != FieldPoints::kAllClusters && cluster->getUid() != filter) continue;
+    ChunkSource source{cluster->getSourcePoint(), std::make_unique<ClusterDrivers>(*cluster)};
+    maxArrivals += source.drivers->arrivalsPerPoint();
+    sources.push_back(std::move(source));
+  }
+  return sources;
+}
+
+}  // namespace
 
 VornAcousticsImpl::VornAcousticsImpl(int settleStepMs, int poolThreads)
     : engineThread_(std::make_unique<EngineThread>(poolThreads)),
@@ -352,7 +367,8 @@ void VornAcousticsImpl::runChunk(SetCalculation& set, std::size_t first, std::si
   std::vector<FieldPoint> points;
   set.setData->getPoints(first, last - first, points);
   std::size_t maxArrivals = 0;
-  const std::vector<ChunkSource> sources = chunkSources(set, maxArrivals);
+  const std::vector<ChunkSource> sources =
+      chunkSources(*clusters_, set.setData->getClusterFilter(), maxArrivals);
   if (cancel.load()) return;
   // Each point's arrivals are made into the thread's own rows and summed at once, so
   // nothing is held from one point to the next.
@@ -366,20 +382,6 @@ void VornAcousticsImpl::runChunk(SetCalculation& set, std::size_t first, std::si
   };
   set.dataSet->sumPointBands(set.pointCount, first, first + points.size(), cancel,
                              static_cast<unsigned long>(maxArrivals), collect);
-}
-
-std::vector<ChunkSource> VornAcousticsImpl::chunkSources(const SetCalculation& set,
-                                                         std::size_t& maxArrivals) const {
-  const std::uint64_t filter = set.setData->getClusterFilter();
-  std::vector<ChunkSource> sources;
-  for (const auto& cluster : clusters_->getClusters()) {
-    if (!cluster || cluster->isMuted()) continue;
-    if (filter != FieldPoints::kAllClusters && cluster->getUid() != filter) continue;
-    ChunkSource source{cluster->getSourcePoint(), std::make_unique<ClusterDrivers>(*cluster)};
-    maxArrivals += source.drivers->arrivalsPerPoint();
-    sources.push_back(std::move(source));
-  }
-  return sources;
 }
 
 bool VornAcousticsImpl::isPathFree(const math::Vec3& point, const math::Vec3& source) const {

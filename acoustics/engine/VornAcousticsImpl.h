@@ -28,8 +28,6 @@ class Surfaces;
 struct CalcRequest;
 struct SetCalculation;
 
-struct ChunkSource;
-
 // The engine: surfaces, arrays and field-point sets, the calculation pipeline on the
 // engine's worker pool, and the results with their listeners.
 class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
@@ -96,10 +94,6 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   void queueChunks(const std::shared_ptr<SetCalculation>& set);
   void runChunk(SetCalculation& set, std::size_t first, std::size_t last,
                 std::atomic<bool>& cancel) const;
-  // The clusters this set hears, with their drivers read once for the chunk;
-  // maxArrivals becomes the most arrivals a point can get from them.
-  std::vector<ChunkSource> chunkSources(const SetCalculation& set,
-                                               std::size_t& maxArrivals) const;
   void completeChunk(SetCalculation& set);
   bool isPathFree(const math::Vec3& point, const math::Vec3& source) const;
 
