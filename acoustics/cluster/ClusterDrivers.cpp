@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "acoustics/cluster/LoudspeakerClusterImpl.h"
 #include "acoustics/data/LoudspeakerImpl.h"
 #include "acoustics/data/Transducer.h"
@@ -16,6 +20,55 @@ namespace vornsys::acoustics {
 namespace {
 constexpr double kMinDistance = 0.01;  // the level of a receiver never exceeds that at 1 cm
 constexpr int kBands = ArrivalBands::kBands;
+
+// The air's loss factor per band over a distance, 10^(loss[k] distance / 20).
+void airFactorsPlain(const double* loss, double distance, double* factor) {
+  for (int k = 0; k < kBands; ++k) factor[k] = std::pow(10.0, loss[k] * distance / 20.0);
+}
+
+#if defined(__x86_64__)
+// The same four bands at a time, to within a unit or two in the last place: 10^y as
+// 2^n e^x with n the whole number nearest to y log2(10) and |x| <= ln(2) / 2, e^x from
+// its Taylor series (the first term left out is below 2e-17), 2^n put into the exponent
+// field. Factors below 2^-1020 (a loss of some 6000 dB) are 0.
+__attribute__((target("avx2"))) void airFactorsAvx2(const double* loss, double distance,
+                                                    double* factor) {
+  const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // 1.5 * 2^52: rounds to whole
+  const __m256d d = _mm256_set1_pd(distance);
+  static_assert(kBands % 4 == 0, "whole vectors of bands");
+  for (int k = 0; k < kBands; k += 4) {
+    const __m256d y = _mm256_div_pd(_mm256_mul_pd(_mm256_loadu_pd(loss + k), d), _mm256_set1_pd(20.0));
+    const __m256d z = _mm256_mul_pd(y, _mm256_set1_pd(3.321928094887362));  // log2(10)
+    const __m256d n = _mm256_sub_pd(_mm256_add_pd(z, shift), shift);
+    const __m256d x = _mm256_mul_pd(_mm256_sub_pd(z, n), _mm256_set1_pd(0.6931471805599453));
+    __m256d e = _mm256_set1_pd(1.0 / 6227020800.0);  // 1 / 13!
+    const double inverseFactorials[] = {1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800,
+                                        1.0 / 362880,    1.0 / 40320,    1.0 / 5040,
+                                        1.0 / 720,       1.0 / 120,      1.0 / 24,
+                                        1.0 / 6,         0.5,            1.0,
+                                        1.0};
+    for (const double c : inverseFactorials) e = _mm256_add_pd(_mm256_set1_pd(c), _mm256_mul_pd(x, e));
+    const __m256d tiny = _mm256_cmp_pd(z, _mm256_set1_pd(-1020.0), _CMP_LT_OQ);
+    const __m256d safeN = _mm256_blendv_pd(n, _mm256_setzero_pd(), tiny);
+    const __m256i exponent = _mm256_slli_epi64(
+        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(safeN)), _mm256_set1_epi64x(1023)), 52);
+    const __m256d value = _mm256_mul_pd(e, _mm256_castsi256_pd(exponent));
+    _mm256_storeu_pd(factor + k, _mm256_blendv_pd(value, _mm256_setzero_pd(), tiny));
+  }
+}
+#endif
+
+void airFactors(const double* loss, double distance, double* factor) {
+#if defined(__x86_64__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) {
+    airFactorsAvx2(loss, distance, factor);
+    return;
+  }
+#endif
+  airFactorsPlain(loss, distance, factor);
+}
+
 }  // namespace
 
 ClusterDrivers::ClusterDrivers(const LoudspeakerClusterImpl& cluster) {
@@ -146,9 +199,9 @@ void ClusterDrivers::addBands(const math::Vector3T<double>& point, ArrivalBands&
     distance = std::max(distance, kMinDistance);
     const double scale = driver.gain / distance;
     if (airLoss) {
-      for (int k = 0; k < kBands; ++k) {
-        values[k] *= scale * std::pow(10.0, airLoss_[k] * distance / 20.0);
-      }
+      double factor[kBands];
+      airFactors(airLoss_.data(), distance, factor);
+      for (int k = 0; k < kBands; ++k) values[k] *= scale * factor[k];
     } else {
       for (int k = 0; k < kBands; ++k) values[k] *= scale;
     }

@@ -6,8 +6,9 @@
 //  - each scene's wall time as a multiple of the bound with T pool threads on T cores
 //    (T = 1, 2, 4 and all), its speed-up over one thread, threads kept busy, arrival
 //    pairs per second and the peak resident memory while it calculates.
-// Arrays are three-module columns with two beams (144 arrivals per point). Run it pinned
-// to chosen cores (taskset -c ...): the T-thread runs take the first T of them.
+// Arrays are three-module columns with two beams (144 arrivals per point), air absorption
+// on. Run it pinned to chosen cores (taskset -c ...): the T-thread runs take the first T
+// of them.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -38,6 +39,7 @@
 #include "acoustics/engine/FieldPoints.h"
 #include "acoustics/engine/VornAcousticsImpl.h"
 #include "acoustics/math/CepstralBasisTables.h"
+#include "acoustics/math/Environment.h"
 
 namespace vornsys::acoustics {
 namespace {
@@ -307,6 +309,9 @@ void runScene(benchmark::State& state, const std::string& name, int arrays, std:
               int sets, bool filtered, std::size_t stride) {
   const int threads = static_cast<int>(state.range(0));
   const int cores = threads > 0 ? threads : CoreLimit::available();
+  // Air absorption on, as a designer works: every driver's distance then costs a loss
+  // per band.
+  Environment::instance().set(true, 20.0, 50.0);
   std::vector<std::shared_ptr<LoudspeakerClusterImpl>> clusters;
   for (int a = 0; a < arrays; ++a) clusters.push_back(makeArray(12.0 * (a - (arrays - 1) / 2.0)));
   std::vector<std::pair<std::shared_ptr<FieldPoints>, int>> planes;
