@@ -60,17 +60,17 @@ inline void sinCosTurns(double t, double& s, double& c) {
 //   |Hi| |Hj| cos(thetaI - thetaJ) = re_i re_j + im_i im_j,
 // where re = |H| cos(theta), im = |H| sin(theta) are formed once per arrival and band.
 // No trigonometry is left in the pair loop. Per band the arrivals are ordered by total
-// delay, held as hundredths of a period of the band centre, so the pairs an arrival can
+// delay, so the pairs an arrival can
 // still correlate with are a run that ends where the envelope reaches zero; everything
 // beyond it contributes exactly nothing and is skipped. The per-band data of all
 // arrivals lies in a few contiguous arrays, kept per thread and reused point after point.
 struct Workspace {
   int count = 0;
-  std::vector<double> hundredths;  // [band][arrival]; +infinity where there is no phase
+  std::vector<double> delay;  // [band][arrival], seconds; +infinity where there is no phase
   std::vector<double> re;          // [band][arrival]
   std::vector<double> im;          // [band][arrival]
   std::vector<int> order;          // arrivals of the current band by delay
-  std::vector<double> sortedHundredths, sortedRe, sortedIm;
+  std::vector<double> sortedDelay, sortedRe, sortedIm;
   std::vector<uint32_t> sortedMasks;
 
   // Grows only: a point with fewer arrivals uses the front of the arrays.
@@ -78,18 +78,18 @@ struct Workspace {
     count = n;
     const size_t rows = static_cast<size_t>(n);
     if (order.size() >= rows) return;
-    hundredths.resize(rows * kBands);
+    delay.resize(rows * kBands);
     re.resize(rows * kBands);
     im.resize(rows * kBands);
     order.resize(rows);
-    sortedHundredths.resize(rows);
+    sortedDelay.resize(rows);
     sortedRe.resize(rows);
     sortedIm.resize(rows);
     sortedMasks.resize(rows);
   }
 };
 
-// The per-band phasors (re, im), delays in hundredths of a period (at) and powers of
+// The per-band phasors (re, im), delays (at, seconds) and powers of
 // one arrival, band by band with no call and no branch, so the compiler can take several
 // bands per instruction.
 __attribute__((always_inline)) inline void phasorBands(const double* f, const double* v,
@@ -110,7 +110,7 @@ __attribute__((always_inline)) inline void phasorBands(const double* f, const do
     // the band keeps its power but correlates with nothing, placed beyond every reach.
     re[k] = defined ? v[k] * c : 0.0;
     im[k] = defined ? v[k] * s : 0.0;
-    at[k] = defined ? 100.0 * f[k] * tau[k] : std::numeric_limits<double>::infinity();
+    at[k] = defined ? tau[k] : std::numeric_limits<double>::infinity();
   }
 }
 
@@ -184,8 +184,7 @@ __attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const doub
     _mm256_storeu_pd(re + k, _mm256_and_pd(_mm256_mul_pd(vk, cosine), defined));
     _mm256_storeu_pd(im + k, _mm256_and_pd(_mm256_mul_pd(vk, sine), defined));
     _mm256_storeu_pd(at + k, _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::infinity()),
-                                              _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(100.0), fk), tk),
-                                              defined));
+                                              tk, defined));
   }
 }
 #endif
@@ -213,7 +212,7 @@ void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace&
     const size_t slot = k * n + row;
     w.re[slot] = re[k];
     w.im[slot] = im[k];
-    w.hundredths[slot] = at[k];
+    w.delay[slot] = at[k];
   }
 }
 
@@ -233,30 +232,40 @@ void gatherBand(int k, const ArrivalBands& bands, Workspace& w) {
   const size_t base = static_cast<size_t>(k) * w.count;
   for (int i = 0; i < w.count; ++i) {
     const int a = w.order[i];
-    w.sortedHundredths[i] = w.hundredths[base + a];
+    w.sortedDelay[i] = w.delay[base + a];
     w.sortedRe[i] = w.re[base + a];
     w.sortedIm[i] = w.im[base + a];
     w.sortedMasks[i] = bands.mask(a);
   }
 }
 
+// A delay difference (later minus earlier, seconds) in hundredths of a period of the
+// band centre, formed as the level model forms it, so the pairs and envelope entries
+// are exactly the model's.
+inline double hundredthsOf(double later, double earlier, double f) {
+  return 100.0 * ((later - earlier) * f);
+}
+
 // Envelope index of a delay difference in hundredths of a period (never negative here):
 // the nearest integer, halves away from zero.
-inline int envelopeIndex(double hundredths) { return static_cast<int>(hundredths + 0.5); }
+inline int envelopeIndex(double hundredths) {
+  const int whole = static_cast<int>(hundredths);
+  return whole + static_cast<int>(hundredths - whole >= 0.5);
+}
 
 // First arrival at or after from that is out of reach of arrival a. Arrivals further
 // along are later still, and the end never moves back as a grows, so finding all ends of
 // a band costs one pass.
-inline int reachEnd(const double* at, int a, int from, int n) {
+inline int reachEnd(const double* tau, int a, int from, int n, double f) {
   int end = from > a + 1 ? from : a + 1;
-  while (end < n && at[end] - at[a] < kReach) ++end;
+  while (end < n && hundredthsOf(tau[end], tau[a], f) < kReach) ++end;
   return end;
 }
 
 // Sum over pairs of one band of E(x) (re_a re_b + im_a im_b), arrivals ordered by delay.
 template <bool kCheckMasks>
-double crossSum(const Workspace& w, const double* envelope) {
-  const double* at = w.sortedHundredths.data();
+double crossSum(const Workspace& w, double f, const double* envelope) {
+  const double* tau = w.sortedDelay.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
   const uint32_t* masks = w.sortedMasks.data();
@@ -264,12 +273,12 @@ double crossSum(const Workspace& w, const double* envelope) {
   double total = 0.0;
   int end = 0;
   for (int a = 0; a + 1 < n; ++a) {
-    end = reachEnd(at, a, end, n);
-    const double ta = at[a], ra = re[a], ia = im[a];
+    end = reachEnd(tau, a, end, n, f);
+    const double ta = tau[a], ra = re[a], ia = im[a];
     double sum = 0.0;
     for (int b = a + 1; b < end; ++b) {
       if (kCheckMasks && (masks[a] & masks[b]) == 0) continue;
-      sum += envelope[envelopeIndex(at[b] - ta)] * (ra * re[b] + ia * im[b]);
+      sum += envelope[envelopeIndex(hundredthsOf(tau[b], ta, f))] * (ra * re[b] + ia * im[b]);
     }
     total += sum;
   }
@@ -283,33 +292,39 @@ double crossSum(const Workspace& w, const double* envelope) {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // crossSum<false> four pairs at a time, where the processor has 256-bit vectors and
-// gathers: the same envelope indices and products; only the order in which the pair
-// terms are added differs.
-__attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w,
+// gathers: the same delay differences, envelope indices and products; only the order in
+// which the pair terms are added differs.
+__attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w, double f,
                                                           const double* envelope) {
-  const double* at = w.sortedHundredths.data();
+  const double* tau = w.sortedDelay.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
   const int n = w.count;
+  const __m256d hundred = _mm256_set1_pd(100.0);
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m256d frequency = _mm256_set1_pd(f);
   __m256d total = _mm256_setzero_pd();
   double tail = 0.0;
   int end = 0;
   for (int a = 0; a + 1 < n; ++a) {
-    end = reachEnd(at, a, end, n);
-    // at[b] - at[a] + 0.5 truncated is the rounded index.
-    const __m256d ta = _mm256_set1_pd(at[a] - 0.5);
+    end = reachEnd(tau, a, end, n, f);
+    const __m256d ta = _mm256_set1_pd(tau[a]);
     const __m256d ra = _mm256_set1_pd(re[a]);
     const __m256d ia = _mm256_set1_pd(im[a]);
     int b = a + 1;
     for (; b + 4 <= end; b += 4) {
-      const __m128i index = _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_loadu_pd(at + b), ta));
+      const __m256d delta = _mm256_sub_pd(_mm256_loadu_pd(tau + b), ta);
+      const __m256d hundredths = _mm256_mul_pd(hundred, _mm256_mul_pd(delta, frequency));
+      // Rounded as in envelopeIndices below.
+      const __m128i index = _mm256_cvttpd_epi32(_mm256_add_pd(hundredths, half));
       const __m256d e = _mm256_i32gather_pd(envelope, index, 8);
       const __m256d product = _mm256_fmadd_pd(ra, _mm256_loadu_pd(re + b),
                                               _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
       total = _mm256_fmadd_pd(e, product, total);
     }
     for (; b < end; ++b) {
-      tail += envelope[envelopeIndex(at[b] - at[a])] * (re[a] * re[b] + im[a] * im[b]);
+      tail += envelope[envelopeIndex(hundredthsOf(tau[b], tau[a], f))] *
+              (re[a] * re[b] + im[a] * im[b]);
     }
   }
   alignas(32) double lanes[4];
@@ -317,24 +332,35 @@ __attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w,
   return tail + ((lanes[0] + lanes[1]) + (lanes[2] + lanes[3]));
 }
 
+// The envelope indices of eight delay differences in hundredths (never negative): the
+// nearest whole numbers, halves up, as the truncation of the difference plus a half.
+// That sum is exact except just below a half under a power of two (1.5, 3.5, 7.5 ...
+// less one unit in the last place), where it rounds up: one double each, never met.
+__attribute__((target("avx512f"))) inline __m256i envelopeIndices(__m512d hundredths) {
+  return _mm512_cvttpd_epi32(_mm512_add_pd(hundredths, _mm512_set1_pd(0.5)));
+}
+
 // The same eight pairs at a time with 512-bit vectors.
-__attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w,
+__attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w, double f,
                                                            const double* envelope) {
-  const double* at = w.sortedHundredths.data();
+  const double* tau = w.sortedDelay.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
   const int n = w.count;
+  const __m512d hundred = _mm512_set1_pd(100.0);
+  const __m512d frequency = _mm512_set1_pd(f);
   __m512d total = _mm512_setzero_pd();
   int end = 0;
   for (int a = 0; a + 1 < n; ++a) {
-    end = reachEnd(at, a, end, n);
-    const __m512d ta = _mm512_set1_pd(at[a] - 0.5);
+    end = reachEnd(tau, a, end, n, f);
+    const __m512d ta = _mm512_set1_pd(tau[a]);
     const __m512d ra = _mm512_set1_pd(re[a]);
     const __m512d ia = _mm512_set1_pd(im[a]);
     int b = a + 1;
     for (; b + 8 <= end; b += 8) {
-      const __m256i index = _mm512_cvttpd_epi32(_mm512_sub_pd(_mm512_loadu_pd(at + b), ta));
-      const __m512d e = _mm512_i32gather_pd(index, envelope, 8);
+      const __m512d hundredths = _mm512_mul_pd(
+          hundred, _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(tau + b), ta), frequency));
+      const __m512d e = _mm512_i32gather_pd(envelopeIndices(hundredths), envelope, 8);
       const __m512d product = _mm512_fmadd_pd(ra, _mm512_loadu_pd(re + b),
                                               _mm512_mul_pd(ia, _mm512_loadu_pd(im + b)));
       total = _mm512_fmadd_pd(e, product, total);
@@ -342,9 +368,11 @@ __attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w,
     if (b < end) {
       // The last few pairs of the run under a mask; lanes past the run read nothing.
       const __mmask8 live = static_cast<__mmask8>((1u << (end - b)) - 1u);
-      const __m512d tb = _mm512_maskz_loadu_pd(live, at + b);
-      const __m256i index = _mm512_cvttpd_epi32(_mm512_maskz_sub_pd(live, tb, ta));
-      const __m512d e = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, index, envelope, 8);
+      const __m512d hundredths = _mm512_maskz_mul_pd(
+          live, hundred,
+          _mm512_mul_pd(_mm512_sub_pd(_mm512_maskz_loadu_pd(live, tau + b), ta), frequency));
+      const __m512d e =
+          _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, envelopeIndices(hundredths), envelope, 8);
       const __m512d product = _mm512_fmadd_pd(ra, _mm512_maskz_loadu_pd(live, re + b),
                                               _mm512_mul_pd(ia, _mm512_maskz_loadu_pd(live, im + b)));
       total = _mm512_fmadd_pd(e, product, total);
@@ -352,7 +380,6 @@ __attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w,
   }
   return _mm512_reduce_add_pd(total);
 }
-
 #pragma GCC diagnostic pop
 
 bool hasAvx2() {
@@ -366,13 +393,13 @@ bool hasAvx512() {
 }
 #endif
 
-double bandCrossSum(const Workspace& w, const double* envelope, bool masksMatter) {
-  if (masksMatter) return crossSum<true>(w, envelope);
+double bandCrossSum(const Workspace& w, double f, const double* envelope, bool masksMatter) {
+  if (masksMatter) return crossSum<true>(w, f, envelope);
 #ifdef VORN_HAVE_X86_PATHS
-  if (hasAvx512()) return crossSumAvx512(w, envelope);
-  if (hasAvx2()) return crossSumAvx2(w, envelope);
+  if (hasAvx512()) return crossSumAvx512(w, f, envelope);
+  if (hasAvx2()) return crossSumAvx2(w, f, envelope);
 #endif
-  return crossSum<false>(w, envelope);
+  return crossSum<false>(w, f, envelope);
 }
 
 }  // namespace
@@ -392,9 +419,9 @@ void ArrivalsSumCrossPower::sumBands(const ArrivalBands& bands, double* power) c
   const double* envelope = CepstralBasisTables::autoCorrelationEnvelope(ThirdOctave).data();
   for (int i = 0; i < n; ++i) w.order[i] = i;
   for (int k = 0; k < kBands; ++k) {
-    orderByDelay(&w.hundredths[static_cast<size_t>(k) * n], n, w.order);
+    orderByDelay(&w.delay[static_cast<size_t>(k) * n], n, w.order);
     gatherBand(k, bands, w);
-    power[k] += 2.0 * bandCrossSum(w, envelope, common == 0);
+    power[k] += 2.0 * bandCrossSum(w, f[k], envelope, common == 0);
   }
 }
 
