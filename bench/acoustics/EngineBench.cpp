@@ -6,9 +6,8 @@
 //  - each scene's wall time as a multiple of the bound with T pool threads on T cores
 //    (T = 1, 2, 4 and all), its speed-up over one thread, threads kept busy, arrival
 //    pairs per second and the peak resident memory while it calculates.
-// Arrays are three-module columns with two beams (144 arrivals per point), air absorption
-// on. Run it pinned to chosen cores (taskset -c ...): the T-thread runs take the first T
-// of them.
+// Arrays are three-module columns with two beams (144 arrivals per point). Run it pinned
+// to chosen cores (taskset -c ...): the T-thread runs take the first T of them.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -306,12 +305,10 @@ std::map<std::string, double>& oneThreadSeconds() {
 // pool's size and the number of cores it gets; 0 takes every core the program may use
 // and the pool the engine would choose by itself.
 void runScene(benchmark::State& state, const std::string& name, int arrays, std::size_t points,
-              int sets, bool filtered, std::size_t stride) {
+              int sets, bool filtered, std::size_t stride, bool airLoss = false) {
   const int threads = static_cast<int>(state.range(0));
   const int cores = threads > 0 ? threads : CoreLimit::available();
-  // Air absorption on, as a designer works: every driver's distance then costs a loss
-  // per band.
-  Environment::instance().set(true, 20.0, 50.0);
+  Environment::instance().setAirLoss(airLoss);
   std::vector<std::shared_ptr<LoudspeakerClusterImpl>> clusters;
   for (int a = 0; a < arrays; ++a) clusters.push_back(makeArray(12.0 * (a - (arrays - 1) / 2.0)));
   std::vector<std::pair<std::shared_ptr<FieldPoints>, int>> planes;
@@ -363,6 +360,11 @@ void runScene(benchmark::State& state, const std::string& name, int arrays, std:
 
 void OneArray2k(benchmark::State& state) { runScene(state, "OneArray2k", 1, 2000, 1, false, 1); }
 void OneArray10k(benchmark::State& state) { runScene(state, "OneArray10k", 1, 10000, 1, false, 5); }
+// With air absorption, as a designer usually works: every driver's distance then costs
+// a loss per band.
+void OneArray2kAirLoss(benchmark::State& state) {
+  runScene(state, "OneArray2kAirLoss", 1, 2000, 1, false, 1, true);
+}
 void FourArrays10kFourSets(benchmark::State& state) {
   runScene(state, "FourArrays10kFourSets", 4, 10000, 4, true, 5);
 }
@@ -374,6 +376,7 @@ void OneArray50k(benchmark::State& state) { runScene(state, "OneArray50k", 1, 50
 BENCHMARK(FmaPeak)->Iterations(1);
 // Threads 1, 2, 4 and every core (0), in one run so the ratios share the machine's state.
 BENCHMARK(OneArray2k)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OneArray2kAirLoss)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(OneArray10k)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoArrays5kBothHeard)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FourArrays10kFourSets)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
