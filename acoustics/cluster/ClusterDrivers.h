@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "acoustics/math/Arrival.h"
+#include "acoustics/math/ArrivalBands.h"
 #include "acoustics/math/CepstralBasis.h"
 #include "acoustics/math/MemoryBlock.h"
 #include "src/Utility/Math/Matrix4x4T.h"
@@ -25,6 +26,11 @@ class ClusterDrivers {
 
   // Appends this cluster's arrivals at one point, in the order module, driver, beam.
   void addArrivals(const math::Vector3T<double>& point, std::vector<Arrival>& out) const;
+  // The same arrivals, in the same order and with the same numbers, as band rows: the
+  // engine's way, which takes no memory per point once the rows have grown.
+  void addBands(const math::Vector3T<double>& point, ArrivalBands& out) const;
+  // How many arrivals one point gets at most.
+  std::size_t arrivalsPerPoint() const;
 
  private:
   struct Driver {
@@ -32,6 +38,10 @@ class ClusterDrivers {
     std::shared_ptr<const Polar> polar;
     double gain = 1.0;  // driver gain factor times cluster gain, magnitude
     std::vector<CepstralBasis> beamEQ;  // one per beam; empty when the cluster has none
+    // The beam EQ as the combination applies it: magnitudes and delays (s), beam after
+    // beam; an EQ without values leaves the response as it is (factor 1, delay 0).
+    std::vector<double> beamMagnitude;
+    std::vector<double> beamDelay;
   };
 
   void addDriver(const LoudspeakerClusterImpl& cluster, const math::Matrix4x4T<double>& clusterInv,

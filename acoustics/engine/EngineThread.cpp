@@ -37,7 +37,8 @@ class EngineThread::Impl : public juce::Thread {
     bool interrupt;
   };
 
-  Impl() : juce::Thread("engineThread"), pool(std::make_unique<ThreadPool>(-1)) {
+  explicit Impl(int threads)
+      : juce::Thread("engineThread"), pool(std::make_unique<ThreadPool>(threads)) {
     if (!pool) throw std::bad_alloc();
   }
 
@@ -143,7 +144,7 @@ class EngineThread::Impl : public juce::Thread {
   }
 };
 
-EngineThread::EngineThread() : impl_(std::make_unique<Impl>()) {}
+EngineThread::EngineThread(int threads) : impl_(std::make_unique<Impl>(threads)) {}
 EngineThread::~EngineThread() = default;
 
 void EngineThread::start() {

@@ -13,7 +13,8 @@ class ThreadPool;
 // The thread never runs a job itself; while paused, jobs wait in its queue.
 class EngineThread {
  public:
-  EngineThread();
+  // threads: the pool's size; -1 sizes it from the processor.
+  explicit EngineThread(int threads = -1);
   ~EngineThread();
   EngineThread(const EngineThread&) = delete;
   EngineThread& operator=(const EngineThread&) = delete;

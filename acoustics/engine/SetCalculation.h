@@ -13,10 +13,9 @@
 
 namespace vornsys::acoustics {
 
-// The calculation of one field-point set: the copy of the set, its data set, and one
-// arrival list per point. The points are collected and summed chunk by chunk on the
-// pool, and a chunk frees its arrivals once they are summed, so only the chunks in
-// flight hold arrivals.
+// The calculation of one field-point set: the copy of the set and its data set. The
+// points are collected and summed chunk by chunk on the pool, each point's arrivals made
+// and summed at once in the pool thread's own rows, so no arrivals are held.
 struct SetCalculation {
   using ArrivalLists = std::vector<std::pair<unsigned long long, std::vector<Arrival>>>;
 
@@ -24,7 +23,8 @@ struct SetCalculation {
   std::shared_ptr<CalcRequest> request;
   std::shared_ptr<FieldPointsData> setData = std::make_shared<FieldPointsData>();
   std::shared_ptr<DataSetImpl> dataSet = std::make_shared<DataSetImpl>();
-  ArrivalLists arrivals;
+  // Points of the set copy, read when the chunks are queued.
+  std::size_t pointCount = 0;
   // Chunks whose completion hasn't run yet; the one that brings it to 0 publishes.
   std::atomic<int> chunksLeft{0};
   // Set when a chunk job failed: the set then keeps its previous result.

@@ -7,6 +7,7 @@
 #include <new>
 #include <thread>
 
+#include "acoustics/cluster/ClusterDrivers.h"
 #include "acoustics/cluster/Clusters.h"
 #include "acoustics/cluster/LoudspeakerClusterImpl.h"
 #include "acoustics/engine/CalcListener.h"
@@ -42,30 +43,35 @@ const FieldPoints& emptyFieldPoints() {
   return empty;
 }
 
-// Frees the arrival lists of a chunk however the chunk ends, so a failed or cancelled
-// chunk doesn't leave its arrivals behind for the rest of the calculation.
-class ChunkArrivalsRelease {
- public:
-  ChunkArrivalsRelease(SetCalculation::ArrivalLists& lists, std::size_t first, std::size_t last)
-      : lists_(lists), first_(first), last_(last) {}
-  ~ChunkArrivalsRelease() {
-    for (std::size_t i = first_; i < last_ && i < lists_.size(); ++i) {
-      std::vector<Arrival>().swap(lists_[i].second);
-    }
-  }
-
- private:
-  SetCalculation::ArrivalLists& lists_;
-  std::size_t first_;
-  std::size_t last_;
+// One contributing cluster as a chunk sees it: where its direct sound comes from, and
+// its drivers with everything that stays the same from point to point.
+struct ChunkSource {
+  math::Vec3 source;
+  std::unique_ptr<ClusterDrivers> drivers;
 };
+
+// The clusters a set hears (all unmuted ones, or the one its filter names), with their
+// drivers read once for a chunk; maxArrivals becomes the most arrivals a point can get.
+std::vector<ChunkSource> chunkSources(const Clusters& clusters, std::uint64_t filter,
+                                      std::size_t& maxArrivals) {
+  std::vector<ChunkSource> sources;
+  for (const auto& cluster : clusters.getClusters()) {
+    if (!cluster || cluster->isMuted()) continue;
+    if (filter != FieldPoints::kAllClusters && cluster->getUid() != filter) continue;
+    ChunkSource source{cluster->getSourcePoint(), std::make_unique<ClusterDrivers>(*cluster)};
+    maxArrivals += source.drivers->arrivalsPerPoint();
+    sources.push_back(std::move(source));
+  }
+  return sources;
+}
 
 }  // namespace
 
-VornAcousticsImpl::VornAcousticsImpl(int settleStepMs) : VornAcousticsImpl(sleepFor(settleStepMs)) {}
+VornAcousticsImpl::VornAcousticsImpl(int settleStepMs, int poolThreads)
+    : VornAcousticsImpl(sleepFor(settleStepMs), poolThreads) {}
 
-VornAcousticsImpl::VornAcousticsImpl(SettleStep settleStep)
-    : engineThread_(std::make_unique<EngineThread>()),
+VornAcousticsImpl::VornAcousticsImpl(SettleStep settleStep, int poolThreads)
+    : engineThread_(std::make_unique<EngineThread>(poolThreads)),
       surfaces_(std::make_unique<Surfaces>()),
       clusters_(std::make_unique<Clusters>()),
       settleStep_(std::move(settleStep)) {
@@ -90,13 +96,13 @@ VornAcousticsImpl::~VornAcousticsImpl() {
   surfaces_->clearAll();
 }
 
-std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs) {
-  return create(sleepFor(settleStepMs));
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs, int poolThreads) {
+  return create(sleepFor(settleStepMs), poolThreads);
 }
 
-std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(SettleStep settleStep) {
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(SettleStep settleStep, int poolThreads) {
   return std::shared_ptr<VornAcousticsImpl>(
-      new VornAcousticsImpl(std::move(settleStep)), [](VornAcousticsImpl* engine) {
+      new VornAcousticsImpl(std::move(settleStep), poolThreads), [](VornAcousticsImpl* engine) {
         // The destructor waits for the pool; on a pool thread it would wait for itself.
         // The thread it runs on instead is joined by the end of the program at the
         // latest, so it never outlives the statics the destructor uses.
@@ -336,25 +342,20 @@ std::shared_ptr<SetCalculation> VornAcousticsImpl::collectSource(
 }
 
 void VornAcousticsImpl::queueChunks(const std::shared_ptr<SetCalculation>& set) {
-  std::vector<FieldPoint> points;
   const std::size_t n = set->setData->getNumPoints();
-  set->setData->getPoints(0, n, points);
-  set->arrivals.resize(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) set->arrivals[i].first = points[i].id;
-  if (set->arrivals.empty()) return;
-
+  if (n == 0) return;
+  set->pointCount = n;
   // Sizing the data set before any chunk runs keeps the chunks to their own entries.
   const std::atomic<bool> never{false};
-  const unsigned long one = 1;
-  set->dataSet->sumArrivalData(set->arrivals, 0, 0, never, one);
+  set->dataSet->sumPointBands(n, 0, 0, never, 1, {});
 
   const std::size_t threads = static_cast<std::size_t>(std::max(1, engineThread_->getNumThreads()));
-  const std::size_t chunk = std::clamp<std::size_t>(points.size() / threads, 1, kMaxChunkPoints);
-  const std::size_t count = (points.size() + chunk - 1) / chunk;
+  const std::size_t chunk = std::clamp<std::size_t>(n / threads, 1, kMaxChunkPoints);
+  const std::size_t count = (n + chunk - 1) / chunk;
   set->chunksLeft.store(static_cast<int>(count));
   const std::uint64_t generation = set->request->generation;
-  for (std::size_t first = 0; first < points.size(); first += chunk) {
-    const std::size_t last = std::min(points.size(), first + chunk);
+  for (std::size_t first = 0; first < n; first += chunk) {
+    const std::size_t last = std::min(n, first + chunk);
     // The step opens before the job is queued, so a fast chunk can't close it first.
     if (!openStep(generation)) return;
     const std::uint64_t id = engineThread_->addCancelableJob(
@@ -373,49 +374,24 @@ void VornAcousticsImpl::queueChunks(const std::shared_ptr<SetCalculation>& set) 
 void VornAcousticsImpl::runChunk(SetCalculation& set, std::size_t first, std::size_t last,
                                  std::atomic<bool>& cancel) const {
   if (cancel.load() || !isCurrent(set.request->generation)) return;
-  ChunkArrivalsRelease release(set.arrivals, first, last);
-  const unsigned long maxArrivals = collectArrivals(set, first, last, cancel);
-  if (cancel.load()) return;
-  set.dataSet->sumArrivalData(set.arrivals, first, last, cancel, maxArrivals);
-}
-
-unsigned long VornAcousticsImpl::collectArrivals(SetCalculation& set, std::size_t first,
-                                                 std::size_t last,
-                                                 const std::atomic<bool>& cancel) const {
   std::vector<FieldPoint> points;
   set.setData->getPoints(first, last - first, points);
-  const std::uint64_t filter = set.setData->getClusterFilter();
-  unsigned long maxArrivals = 0;
-  std::vector<math::Vec3> open;
-  std::vector<std::size_t> openIndex;
-  for (const auto& cluster : clusters_->getClusters()) {
-    if (cancel.load()) break;
-    if (!cluster || cluster->isMuted()) continue;
-    if (filter != FieldPoints::kAllClusters && cluster->getUid() != filter) continue;
-    const math::Vec3 source = cluster->getSourcePoint();
-    open.clear();
-    openIndex.clear();
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const math::Vec3 point(points[i].x, points[i].y, points[i].z);
-      if (!isPathFree(point, source)) continue;
-      open.push_back(point);
-      openIndex.push_back(first + i);
+  std::size_t maxArrivals = 0;
+  const std::vector<ChunkSource> sources =
+      chunkSources(*clusters_, set.setData->getClusterFilter(), maxArrivals);
+  if (cancel.load()) return;
+  // Each point's arrivals are made into the thread's own rows and summed at once, so
+  // nothing is held from one point to the next.
+  const auto collect = [&](unsigned long index, ArrivalBands& rows) {
+    const FieldPoint& p = points[index - first];
+    const math::Vec3 point(p.x, p.y, p.z);
+    for (const ChunkSource& s : sources) {
+      if (isPathFree(point, s.source)) s.drivers->addBands(point, rows);
     }
-    if (open.empty()) continue;
-    auto lists = cluster->getArrivals(open);
-    for (std::size_t k = 0; k < lists.size() && k < openIndex.size(); ++k) {
-      auto& target = set.arrivals[openIndex[k]].second;
-      if (target.empty()) {
-        target = std::move(lists[k]);
-      } else {
-        target.insert(target.end(), std::make_move_iterator(lists[k].begin()),
-                      std::make_move_iterator(lists[k].end()));
-      }
-      maxArrivals = std::max<unsigned long>(maxArrivals, target.size());
-    }
-    std::this_thread::yield();
-  }
-  return maxArrivals;
+    return static_cast<unsigned long long>(p.id);
+  };
+  set.dataSet->sumPointBands(set.pointCount, first, first + points.size(), cancel,
+                             static_cast<unsigned long>(maxArrivals), collect);
 }
 
 bool VornAcousticsImpl::isPathFree(const math::Vec3& point, const math::Vec3& source) const {

@@ -35,8 +35,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   enum DiagMode : unsigned { DiagFlat = 0, DiagStripeY = 1, DiagStripeX = 2 };
 
   static constexpr int kDefaultSettleStepMs = 300;
-  // Points summed by one pool job at most: bounds the arrivals held at once.
-  static constexpr std::size_t kMaxChunkPoints = 64;
+  // Points summed by one pool job at most: small jobs keep every pool thread busy to
+  // the end of a set.
+  static constexpr std::size_t kMaxChunkPoints = 16;
 
   // One step of the settle wait of automatic calculation, on the top job's pool thread;
   // it returns early when the flag is set. Normally a sleep of the step length; a test
@@ -45,8 +46,10 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   using SettleStep = std::function<void(const std::atomic<bool>& cancel)>;
 
   // settleStepMs: the length of one settle step of automatic calculation.
-  explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs);
-  explicit VornAcousticsImpl(SettleStep settleStep);
+  // poolThreads: the worker pool's size; -1 sizes it from the processor (benchmarks
+  // choose it to measure how the calculation scales).
+  explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs, int poolThreads = -1);
+  explicit VornAcousticsImpl(SettleStep settleStep, int poolThreads = -1);
   ~VornAcousticsImpl() override;
   VornAcousticsImpl(const VornAcousticsImpl&) = delete;
   VornAcousticsImpl& operator=(const VornAcousticsImpl&) = delete;
@@ -54,8 +57,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // An engine whose last reference may go on one of its own pool threads (a listener
   // holding it inside a callback): the deletion then moves to a thread of its own, as
   // the destructor waits for the pool.
-  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs);
-  static std::shared_ptr<VornAcousticsImpl> create(SettleStep settleStep);
+  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs,
+                                                   int poolThreads = -1);
+  static std::shared_ptr<VornAcousticsImpl> create(SettleStep settleStep, int poolThreads = -1);
 
   LibVersion GetLibVersion() const override;
   void StartEngine() override;
@@ -96,8 +100,6 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   void queueChunks(const std::shared_ptr<SetCalculation>& set);
   void runChunk(SetCalculation& set, std::size_t first, std::size_t last,
                 std::atomic<bool>& cancel) const;
-  unsigned long collectArrivals(SetCalculation& set, std::size_t first, std::size_t last,
-                                const std::atomic<bool>& cancel) const;
   void completeChunk(SetCalculation& set);
   bool isPathFree(const math::Vec3& point, const math::Vec3& source) const;
 

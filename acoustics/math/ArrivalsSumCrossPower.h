@@ -1,6 +1,7 @@
 #pragma once
 
 #include "acoustics/math/ArrivalsSum.h"
+#include "acoustics/math/ArrivalBands.h"
 
 namespace vornsys::acoustics {
 
@@ -15,6 +16,9 @@ class ArrivalsSumCrossPower : public ArrivalsSum {
   // Power per band (Gain 1, Time 0, delays 0). Arrivals whose blocks do not cover the band
   // grid take no part; pairs whose masks share no band add no cross term.
   CepstralBasis sumArrivals(const std::vector<Arrival>& arrivals) const override;
+  // The same sum over arrivals held as band rows, added into power (28 values). Takes
+  // no memory once the calling thread has summed a point with as many arrivals.
+  void sumBands(const ArrivalBands& bands, double* power) const;
 };
 
 }  // namespace vornsys::acoustics

@@ -53,6 +53,32 @@ void DataSetImpl::sumArrivalData(PointArrivals& arrivals, unsigned long first, u
   }
 }
 
+void DataSetImpl::sumPointBands(unsigned long count, unsigned long first, unsigned long last,
+                                const std::atomic<bool>& cancel, unsigned long maxArrivals,
+                                const PointCollector& collect) {
+  if (count == 0) return;
+  resizeResults(count);
+  thread_local ArrivalBands rows;
+  const unsigned long interval = cancelInterval(maxArrivals);
+  const unsigned long end = std::min(last, count);
+  for (unsigned long a = first; a < end; ++a) {
+    if ((a & interval) == 0) {
+      if (cancel.load()) return;
+      sched_yield();
+    }
+    rows.clear();
+    Entry& entry = results_[a];
+    entry.id = collect(a, rows);
+    if (entry.response.gain() != CepstralBasis::GainPower ||
+        entry.response.values().size() != static_cast<uint64_t>(ArrivalBands::kBands)) {
+      entry.response = CepstralBasis(CepstralBasis::GainPower, CepstralBasis::TimeDelay);
+    }
+    double* power = entry.response.values().data();
+    std::fill(power, power + entry.response.values().size(), 0.0);
+    summer_.sumBands(rows, power);
+  }
+}
+
 // All jobs of one calculation ask for the same size, so only the first one changes the
 // vector, before any entry is written; later entry writes need no lock.
 void DataSetImpl::resizeResults(size_t count) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "acoustics/math/Arrival.h"
+#include "acoustics/math/ArrivalBands.h"
 #include "acoustics/math/ArrivalsSumCrossPower.h"
 #include "acoustics/math/CepstralBasis.h"
 #include "acoustics/math/DataSet.h"
@@ -33,6 +35,16 @@ class DataSetImpl : public DataSet {
   // any one point, sets how often the loop checks cancel and yields the processor.
   void sumArrivalData(PointArrivals& arrivals, unsigned long first, unsigned long last,
                       const std::atomic<bool>& cancel, const unsigned long& maxArrivals);
+
+  // Fills the arrivals of one point (by index) into the rows and returns the point's id.
+  using PointCollector = std::function<unsigned long long(unsigned long index, ArrivalBands& rows)>;
+  // The same summation with the arrivals made point by point into rows the calling
+  // thread keeps, so no arrival lists are held and no memory is taken per point: sizes
+  // the results to count, then sums the points [first, min(last, count)) with the same
+  // cancel checks as above.
+  void sumPointBands(unsigned long count, unsigned long first, unsigned long last,
+                     const std::atomic<bool>& cancel, unsigned long maxArrivals,
+                     const PointCollector& collect);
 
   // Bandwidth 3: the third-octave band of the frequency; 1: its octave (three bands);
   // -2: the bands 800 Hz to 5 kHz; -1: all bands. Any other bandwidth has no levels and

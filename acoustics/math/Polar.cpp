@@ -109,6 +109,14 @@ const CepstralBasis& Polar::sample(uint32_t phi, uint32_t theta) const {
 }
 
 CepstralBasis Polar::getDirectivity(math::Vector3T<double> v) const {
+  MemoryBlock<double> values(bandCount_);
+  MemoryBlock<double> delays(bandCount_);
+  getDirectivity(v, values.data(), delays.data());
+  return CepstralBasis(std::move(values), std::move(delays), CepstralBasis::GainMagnitude,
+                       CepstralBasis::TimeDelay);
+}
+
+void Polar::getDirectivity(math::Vector3T<double> v, double* values, double* delays) const {
   double phi = std::atan2(v.z, v.y) * math::kDegreesPerRadian;
   if (phi < 0.0) phi += 360.0;
   phi = std::clamp(phi, 0.0, 360.0);
@@ -139,22 +147,17 @@ CepstralBasis Polar::getDirectivity(math::Vector3T<double> v) const {
   const CepstralBasis& s10 = sample(m1, n0);
   const CepstralBasis& s11 = sample(m1, n1);
 
-  auto blend = [&](auto block) {
-    const auto& a = block(s00);
-    const auto& b = block(s01);
-    const auto& c = block(s10);
-    const auto& d = block(s11);
-    MemoryBlock<double> out(a.size());
+  // Bilinear between the four grid directions around the asked one, band by band.
+  auto blend = [&](const MemoryBlock<double>& a, const MemoryBlock<double>& b,
+                   const MemoryBlock<double>& c, const MemoryBlock<double>& d, double* out) {
     for (uint64_t k = 0; k < a.size(); ++k) {
       const double u = a[k] + (b[k] - a[k]) * ft;
       const double w = c[k] + (d[k] - c[k]) * ft;
       out[k] = u + (w - u) * fp;
     }
-    return out;
   };
-  return CepstralBasis(blend([](const CepstralBasis& s) -> const MemoryBlock<double>& { return s.values(); }),
-                       blend([](const CepstralBasis& s) -> const MemoryBlock<double>& { return s.times(); }),
-                       s00.gain(), s00.time());
+  blend(s00.values(), s01.values(), s10.values(), s11.values(), values);
+  blend(s00.times(), s01.times(), s10.times(), s11.times(), delays);
 }
 
 }  // namespace vornsys::acoustics

@@ -75,6 +75,8 @@ class Polar {
   // Bilinear interpolation of the grid towards a direction in the driver's coordinates.
   // Throws std::out_of_range when no directivity was set.
   CepstralBasis getDirectivity(math::Vector3T<double> direction) const;
+  // The same into the caller's arrays of one value per band: magnitudes and delays (s).
+  void getDirectivity(math::Vector3T<double> direction, double* values, double* delays) const;
 
  private:
   using ThetaSamples = std::unordered_map<uint32_t, CepstralBasis>;

@@ -1,19 +1,34 @@
-// Full calculations of reference scenes built from the generated LN24VT archive: wall
-// time, arrival pairs summed per second and the peak resident memory while the scene
-// calculates. Arrays are three-module columns with two beams (144 arrivals per point).
+// Full calculations of reference scenes built from the generated LN24VT archive, measured
+// against what the arithmetic allows on this machine:
+//  - FmaPeak: the vector multiply-add rate of one core, from a tight kernel in this run;
+//  - the bound of a scene: the flops it needs (arrival pairs actually inside the
+//    coherence window x bands, plus the per-arrival band work) at that peak;
+//  - each scene's wall time as a multiple of the bound with T pool threads on T cores
+//    (T = 1, 2, 4 and all), its speed-up over one thread, threads kept busy, arrival
+//    pairs per second and the peak resident memory while it calculates.
+// Arrays are three-module columns with two beams (144 arrivals per point). Run it pinned
+// to chosen cores (taskset -c ...): the T-thread runs take the first T of them.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "acoustics/beam/BeamConstraints.h"
 #include "acoustics/beam/BeamSteerFactory.h"
@@ -22,6 +37,8 @@
 #include "acoustics/data/LoudspeakerImpl.h"
 #include "acoustics/engine/FieldPoints.h"
 #include "acoustics/engine/VornAcousticsImpl.h"
+#include "acoustics/math/CepstralBasisTables.h"
+#include "acoustics/math/Environment.h"
 
 namespace vornsys::acoustics {
 namespace {
@@ -99,50 +116,271 @@ double processSeconds() {
          1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// arrays: columns 12 m apart; sets: the points split evenly; filtered: each set hears
-// one array (the array-plane maps), otherwise every set hears every array.
-void runScene(benchmark::State& state, int arrays, std::size_t points, int sets, bool filtered) {
-  auto engine = VornAcousticsImpl::create();
-  std::vector<std::shared_ptr<LoudspeakerClusterImpl>> clusters;
-  for (int a = 0; a < arrays; ++a) {
-    clusters.push_back(makeArray(12.0 * (a - (arrays - 1) / 2.0)));
-    engine->AddCluster(clusters.back());
+// ---- the machine's arithmetic peak ----
+
+// Processor time of the calling thread, seconds: on a shared machine the kernel below
+// is timed by the time it actually ran, not by the time others took the core.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Independent multiply-add chains, more than the latency times the issue width, so the
+// units never wait; the result is kept so nothing is optimised away. Flops per processor
+// second of one core, counting a multiply-add as two.
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) double fmaRate512(long rounds) {
+  __m512d acc[12];
+  for (int i = 0; i < 12; ++i) acc[i] = _mm512_set1_pd(1.0 + 1e-3 * i);
+  const __m512d a = _mm512_set1_pd(0.999999), b = _mm512_set1_pd(1e-7);
+  const double start = threadSeconds();
+  for (long r = 0; r < rounds; ++r) {
+    for (int i = 0; i < 12; ++i) acc[i] = _mm512_fmadd_pd(acc[i], a, b);
   }
+  const double seconds = threadSeconds() - start;
+  __m512d sum = acc[0];
+  for (int i = 1; i < 12; ++i) sum = _mm512_add_pd(sum, acc[i]);
+  benchmark::DoNotOptimize(sum);
+  return double(rounds) * 12 * 8 * 2 / seconds;
+}
+
+__attribute__((target("avx2,fma"))) double fmaRate256(long rounds) {
+  __m256d acc[12];
+  for (int i = 0; i < 12; ++i) acc[i] = _mm256_set1_pd(1.0 + 1e-3 * i);
+  const __m256d a = _mm256_set1_pd(0.999999), b = _mm256_set1_pd(1e-7);
+  const double start = threadSeconds();
+  for (long r = 0; r < rounds; ++r) {
+    for (int i = 0; i < 12; ++i) acc[i] = _mm256_fmadd_pd(acc[i], a, b);
+  }
+  const double seconds = threadSeconds() - start;
+  __m256d sum = acc[0];
+  for (int i = 1; i < 12; ++i) sum = _mm256_add_pd(sum, acc[i]);
+  benchmark::DoNotOptimize(sum);
+  return double(rounds) * 12 * 4 * 2 / seconds;
+}
+#endif
+
+double fmaRateScalar(long rounds) {
+  double acc[12];
+  for (int i = 0; i < 12; ++i) acc[i] = 1.0 + 1e-3 * i;
+  const double start = threadSeconds();
+  for (long r = 0; r < rounds; ++r) {
+    for (int i = 0; i < 12; ++i) acc[i] = acc[i] * 0.999999 + 1e-7;
+    benchmark::ClobberMemory();
+  }
+  const double seconds = threadSeconds() - start;
+  benchmark::DoNotOptimize(acc);
+  return double(rounds) * 12 * 2 / seconds;
+}
+
+// The best of a few short runs of the widest kernel the processor has (a shared machine
+// only ever makes a run slower), measured once per program run.
+double fmaPeak() {
+  static const double peak = [] {
+    double best = 0.0;
+    for (int run = 0; run < 5; ++run) {
+#if defined(__x86_64__)
+      if (__builtin_cpu_supports("avx512f")) {
+        best = std::max(best, fmaRate512(20000000));
+        continue;
+      }
+      if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+        best = std::max(best, fmaRate256(20000000));
+        continue;
+      }
+#endif
+      best = std::max(best, fmaRateScalar(20000000));
+    }
+    return best;
+  }();
+  return peak;
+}
+
+void FmaPeak(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(fmaPeak());
+  // Flops per processor second of one core.
+  state.counters["Gflops_one_core"] = fmaPeak() * 1e-9;
+}
+
+// ---- the work a scene needs ----
+
+// Arithmetic that any evaluation of the level model must do, counted as flops:
+// per arrival pair and band inside the coherence window, the delay difference (1), the
+// product of the two phasors' real parts plus that of their imaginary parts (3), the
+// envelope weight and the accumulation (2); per arrival, the minimum-phase delay, a
+// 28 x 28 matrix times its band levels (2 x 784), and per band its power, angle, phasor
+// and initial phase (about 8 x 28). Table look-ups, logarithms, sines and sorting come
+// on top and are not counted, so the bound is a floor no implementation can go below.
+constexpr double kFlopsPerPairBand = 6.0;
+constexpr double kFlopsPerArrival = 2.0 * 28 * 28 + 8.0 * 28;
+
+struct SceneWork {
+  double pairBands = 0.0;  // pairs inside the window, summed over the bands
+  double arrivals = 0.0;
+  double flops() const { return pairBands * kFlopsPerPairBand + arrivals * kFlopsPerArrival; }
+};
+
+// Pairs whose delay difference stays below the envelope's zero tail, per band: the
+// arrivals' delays in hundredths of a period, sorted, then swept with two fingers.
+double pairBandsInWindow(const std::vector<Arrival>& arrivals) {
+  const auto& f = CepstralBasisTables::freqs(ThirdOctave);
+  const double reach = CepstralBasisTables::kEnvelopeZeroFrom - 0.5;
+  std::vector<double> at(arrivals.size());
+  double pairs = 0.0;
+  for (int k = 0; k < CepstralBasisTables::kBandCount; ++k) {
+    for (std::size_t i = 0; i < arrivals.size(); ++i) at[i] = 100.0 * f[k] * arrivals[i].getTotalDelay()[k];
+    std::sort(at.begin(), at.end());
+    std::size_t end = 0;
+    for (std::size_t a = 0; a < at.size(); ++a) {
+      end = std::max(end, a + 1);
+      while (end < at.size() && at[end] - at[a] < reach) ++end;
+      pairs += double(end - a - 1);
+    }
+  }
+  return pairs;
+}
+
+// Counted on every stride-th point and scaled up: the scenes have no surfaces, so every
+// point hears every array its set listens to.
+SceneWork countWork(const std::vector<std::shared_ptr<LoudspeakerClusterImpl>>& clusters,
+                    const std::vector<std::pair<std::shared_ptr<FieldPoints>, int>>& sets,
+                    std::size_t stride) {
+  SceneWork work;
+  for (const auto& [set, only] : sets) {
+    std::vector<FieldPoint> points;
+    set->getPoints(0, set->getNumPoints(), points);
+    for (std::size_t i = 0; i < points.size(); i += stride) {
+      const math::Vec3 at(points[i].x, points[i].y, points[i].z);
+      std::vector<Arrival> arrivals;
+      for (std::size_t c = 0; c < clusters.size(); ++c) {
+        if (only >= 0 && std::size_t(only) != c) continue;
+        for (auto& a : clusters[c]->getArrivals(at)) arrivals.push_back(std::move(a));
+      }
+      work.arrivals += double(arrivals.size()) * double(stride);
+      work.pairBands += pairBandsInWindow(arrivals) * double(stride);
+    }
+  }
+  return work;
+}
+
+// ---- the scenes ----
+
+// Keeps the calling thread, and the pool threads it creates, on the first T cores the
+// program may use; restores the full set when it goes.
+class CoreLimit {
+ public:
+  explicit CoreLimit(int cores) {
+    sched_getaffinity(0, sizeof(all_), &all_);
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE && taken < cores; ++c) {
+      if (CPU_ISSET(c, &all_)) {
+        CPU_SET(c, &some);
+        ++taken;
+      }
+    }
+    sched_setaffinity(0, sizeof(some), &some);
+  }
+  ~CoreLimit() { sched_setaffinity(0, sizeof(all_), &all_); }
+  static int available() {
+    cpu_set_t set;
+    sched_getaffinity(0, sizeof(set), &set);
+    return CPU_COUNT(&set);
+  }
+
+ private:
+  cpu_set_t all_;
+};
+
+// Seconds of the one-thread run of each scene, for the speed-up of the others.
+std::map<std::string, double>& oneThreadSeconds() {
+  static std::map<std::string, double> seconds;
+  return seconds;
+}
+
+// arrays: columns 12 m apart; sets: the points split evenly; filtered: each set hears
+// one array (the array-plane maps), otherwise every set hears every array. threads: the
+// pool's size and the number of cores it gets; 0 takes every core the program may use
+// and the pool the engine would choose by itself.
+void runScene(benchmark::State& state, const std::string& name, int arrays, std::size_t points,
+              int sets, bool filtered, std::size_t stride, bool airLoss = false) {
+  const int threads = static_cast<int>(state.range(0));
+  const int cores = threads > 0 ? threads : CoreLimit::available();
+  Environment::instance().setAirLoss(airLoss);
+  std::vector<std::shared_ptr<LoudspeakerClusterImpl>> clusters;
+  for (int a = 0; a < arrays; ++a) clusters.push_back(makeArray(12.0 * (a - (arrays - 1) / 2.0)));
+  std::vector<std::pair<std::shared_ptr<FieldPoints>, int>> planes;
   for (int s = 0; s < sets; ++s) {
     auto set = makePlane(points / sets, std::uint64_t(s) * points);
     if (filtered) set->setClusterFilter(clusters[s % arrays]->getUid());
-    engine->AddFieldPoints(s + 1, set);
+    planes.emplace_back(set, filtered ? s % arrays : -1);
   }
-  const double arrivals = double(kArrivalsPerPoint) * (filtered ? 1 : arrays);
-  const double pairs = double(points) * arrivals * (arrivals - 1.0) / 2.0;
-  double peak = 0.0;
-  double busyThreads = 0.0;
-  for (auto _ : state) {
-    PeakMemory memory;
-    const double cpuStart = processSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    engine->Calculate(true);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(elapsed.count());
-    peak = memory.peakMegabytes();
-    busyThreads = (processSeconds() - cpuStart) / elapsed.count();
+  static std::map<std::string, SceneWork> counted;
+  if (!counted.count(name)) counted[name] = countWork(clusters, planes, stride);
+  const SceneWork work = counted[name];
+
+  double seconds = 0.0, processor = 0.0, peak = 0.0, busyThreads = 0.0;
+  {
+    CoreLimit limit(cores);
+    auto engine = VornAcousticsImpl::create(VornAcousticsImpl::kDefaultSettleStepMs,
+                                            threads > 0 ? threads : -1);
+    for (const auto& c : clusters) engine->AddCluster(c);
+    for (int s = 0; s < sets; ++s) engine->AddFieldPoints(s + 1, planes[s].first);
+    for (auto _ : state) {
+      PeakMemory memory;
+      const double cpuStart = processSeconds();
+      const auto start = std::chrono::steady_clock::now();
+      engine->Calculate(true);
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      state.SetIterationTime(elapsed.count());
+      seconds = elapsed.count();
+      peak = memory.peakMegabytes();
+      processor = processSeconds() - cpuStart;
+      busyThreads = processor / elapsed.count();
+    }
   }
+  if (threads == 1) oneThreadSeconds()[name] = seconds;
+  const double bound = work.flops() / (fmaPeak() * cores);
+  state.counters["cores"] = cores;
+  state.counters["Mflop_per_point"] = work.flops() / double(points) * 1e-6;
+  state.counters["bound_ms"] = bound * 1e3;
+  // Wall time against the bound of the cores it had; and all processor time spent
+  // against the bound of one core: how much work the calculation does beyond the
+  // arithmetic, whatever share of the machine it got.
+  state.counters["x_bound"] = seconds / bound;
+  state.counters["x_bound_cpu"] = processor / (bound * cores);
+  if (oneThreadSeconds().count(name)) state.counters["speedup"] = oneThreadSeconds()[name] / seconds;
   // Threads kept busy on average (processor seconds per second of wall time).
   state.counters["busy_threads"] = busyThreads;
-  state.counters["pairs_per_s"] = benchmark::Counter(pairs, benchmark::Counter::kIsRate);
+  state.counters["pairs_per_s"] = benchmark::Counter(work.pairBands / 28.0, benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = peak;
-  state.counters["points"] = double(points);
 }
 
-void OneArray2k(benchmark::State& state) { runScene(state, 1, 2000, 1, false); }
-void OneArray10k(benchmark::State& state) { runScene(state, 1, 10000, 1, false); }
-void FourArrays10kFourSets(benchmark::State& state) { runScene(state, 4, 10000, 4, true); }
-void OneArray50k(benchmark::State& state) { runScene(state, 1, 50000, 1, false); }
+void OneArray2k(benchmark::State& state) { runScene(state, "OneArray2k", 1, 2000, 1, false, 1); }
+void OneArray10k(benchmark::State& state) { runScene(state, "OneArray10k", 1, 10000, 1, false, 5); }
+// With air absorption, as a designer usually works: every driver's distance then costs
+// a loss per band.
+void OneArray2kAirLoss(benchmark::State& state) {
+  runScene(state, "OneArray2kAirLoss", 1, 2000, 1, false, 1, true);
+}
+void FourArrays10kFourSets(benchmark::State& state) {
+  runScene(state, "FourArrays10kFourSets", 4, 10000, 4, true, 5);
+}
+void TwoArrays5kBothHeard(benchmark::State& state) {
+  runScene(state, "TwoArrays5kBothHeard", 2, 5000, 1, false, 5);
+}
+void OneArray50k(benchmark::State& state) { runScene(state, "OneArray50k", 1, 50000, 1, false, 25); }
 
-BENCHMARK(OneArray2k)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OneArray10k)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FourArrays10kFourSets)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(OneArray50k)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FmaPeak)->Iterations(1);
+// Threads 1, 2, 4 and every core (0), in one run so the ratios share the machine's state.
+BENCHMARK(OneArray2k)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OneArray2kAirLoss)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OneArray10k)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoArrays5kBothHeard)->Arg(1)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FourArrays10kFourSets)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OneArray50k)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vornsys::acoustics

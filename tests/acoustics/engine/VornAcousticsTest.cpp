@@ -5,12 +5,15 @@
 #include <cmath>
 #include <thread>
 
+#include "acoustics/beam/BeamConstraints.h"
+#include "acoustics/beam/BeamSteerFactory.h"
 #include "acoustics/cluster/LoudspeakerClusterImpl.h"
 #include "acoustics/data/Transducer.h"
 #include "acoustics/engine/EngineFactory.h"
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/VornAcousticsImpl.h"
 #include "acoustics/math/ArrivalsSumCrossPower.h"
+#include "acoustics/math/CepstralBasisTables.h"
 #include "acoustics/math/DataSetImpl.h"
 #include "acoustics/math/Environment.h"
 #include "acoustics/math/Polar.h"
@@ -67,6 +70,79 @@ double DirectLevel(const LoudspeakerClusterImpl& cluster, const Vec3& point, int
   return 10.0 * std::log10(power.values()[band] / 4e-10);
 }
 
+// The level model written out pair by pair with the band operations, as it is stated:
+// P[k] = sum |Hi|^2 + sum over pairs 2 |Hi| |Hj| E(dtau f) cos(2 pi dtau f - dphi0).
+CepstralBasis PairByPairPower(const std::vector<Arrival>& arrivals) {
+  CepstralBasis p(CepstralBasis::GainPower, CepstralBasis::TimeDelay);
+  const auto& f = CepstralBasisTables::freqs(ThirdOctave);
+  for (std::size_t i = 0; i < arrivals.size(); ++i) {
+    const auto& hi = arrivals[i].getResponse().values();
+    for (int k = 0; k < 28; ++k) p.values()[k] += hi[k] * hi[k];
+    for (std::size_t j = i + 1; j < arrivals.size(); ++j) {
+      const auto& hj = arrivals[j].getResponse().values();
+      MemoryBlock<double> x(28), dphi(28);
+      for (int k = 0; k < 28; ++k) {
+        x[k] = (arrivals[i].getTotalDelay()[k] - arrivals[j].getTotalDelay()[k]) * f[k];
+        dphi[k] = arrivals[i].getInitialPhase()[k] - arrivals[j].getInitialPhase()[k];
+      }
+      const auto rho = CepstralBasis::calcCorrelation(x, dphi, ThirdOctave);
+      for (int k = 0; k < 28; ++k) p.values()[k] += 2.0 * hi[k] * hj[k] * rho[k];
+    }
+  }
+  return p;
+}
+
+// Every driver of every cluster at the point from its world position (modules and
+// drivers unrotated in these scenes), with spreading, air loss, gains and, per beam, the
+// cluster's beam EQ for that driver and the multi-beam cap; each arrival derived on its
+// own and all of them summed pair by pair. Levels in dB SPL, one per band.
+std::vector<double> DirectBandLevels(const std::vector<std::shared_ptr<LoudspeakerClusterImpl>>& clusters,
+                                     const Vec3& point) {
+  const double c = Environment::instance().getSpeedOfSound();
+  const auto loss = Environment::instance().getAirLossCoefficients(ThirdOctave);
+  std::vector<Arrival> arrivals;
+  for (const auto& cluster : clusters) {
+    const double gain = std::pow(10.0, cluster->getGain() / 20.0);
+    for (const auto& module : cluster->getChildren<LoudspeakerImpl>()) {
+      for (const auto& driver : module->getDescendants<Transducer>()) {
+        const Vec3 local = point - (cluster->getLocation() + module->getLocation() + driver->getLocation());
+        const double d = std::max(std::sqrt(local.Dot(local)), 0.01);
+        CepstralBasis r = driver->getPolar().lock()->getDirectivity(local);
+        for (int k = 0; k < 28; ++k) {
+          const double air = loss.empty() ? 1.0 : std::pow(10.0, loss[k] * d / 20.0);
+          r.values()[k] *= air * gain * driver->getGain() / d;
+          r.times()[k] += d / c + cluster->getDelay(0);
+        }
+        for (std::size_t b = 0; b < cluster->getNumBeams(); ++b) {
+          CepstralBasis eq(CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay, 1.0, 0.0);
+          cluster->applyBeamEQ(eq, b, module->getIndex(), driver->getIndex());
+          CepstralBasis beam = r;
+          CepstralBasis::math(beam, CepstralBasis::OpCombine, eq);
+          for (auto& v : beam.values()) v *= cluster->getMultiBeamCap();
+          arrivals.emplace_back(local, point, beam);
+        }
+        if (cluster->getNumBeams() == 0) arrivals.emplace_back(local, point, r);
+      }
+    }
+  }
+  const CepstralBasis power = PairByPairPower(arrivals);
+  std::vector<double> levels;
+  for (int k = 0; k < 28; ++k) levels.push_back(10.0 * std::log10(power.values()[k] / 4e-10));
+  return levels;
+}
+
+std::shared_ptr<LoudspeakerClusterImpl> SteeredColumn(const Vec3& at, std::initializer_list<double> steering) {
+  auto cluster = MakeCluster(3);
+  cluster->setLocation(at);
+  for (const double radians : steering) {
+    auto beam = BeamSteerFactory::instance().createBeam(BeamSteer::SymmetricGainDelay);
+    EXPECT_TRUE(cluster->addBeam(beam));
+    vornsys::math::Angle angle(radians);
+    beam->getConstraints()->setSteering(angle);
+  }
+  return cluster;
+}
+
 struct EngineFixture : ::testing::Test {
   EnvironmentGuard air;
   SettleSteps steps;  // automatic calculation settles in steps the test ends
@@ -108,6 +184,37 @@ TEST_F(EngineFixture, FreeFieldLevelsMatchTheFormulasWithAndWithoutAirLoss) {
   Environment::instance().set(false, 18.0, 60.0);
   engine->Calculate(true);
   EXPECT_LT(withAir.at(3), Levels(*engine, 7, 6300.0).at(3) - 0.5) << "35 m of air takes its toll at 6.3 kHz";
+}
+
+// Every band of every point, against the direct evaluation, for a column with two
+// steered beams (the benchmark's array), and for two such columns 12 m apart heard
+// together: pairs of drivers from both arrays, far apart in delay, meet in one sum.
+TEST_F(EngineFixture, SteeredAndTwoArrayLevelsMatchTheDirectEvaluationInEveryBand) {
+  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2},  {8.0, -5.0, 1.2}, {15.0, 3.0, 1.2},
+                                       {25.0, -9.0, 1.2}, {42.0, 12.0, 1.2}, {6.0, 6.0, 3.9},
+                                       {0.5, 0.0, 3.0}};
+  const std::vector<std::vector<std::shared_ptr<LoudspeakerClusterImpl>>> scenes = {
+      {SteeredColumn(Vec3(0.0, 0.0, 4.0), {-0.1, 0.05})},
+      {SteeredColumn(Vec3(0.0, -6.0, 4.0), {-0.1, 0.05}), SteeredColumn(Vec3(0.0, 6.0, 4.0), {0.15})}};
+  Environment::instance().set(true, 18.0, 60.0);
+  std::uint64_t setId = 20;
+  for (const auto& clusters : scenes) {
+    auto scene = VornAcousticsImpl::create(kSettleStepMs);
+    for (const auto& cluster : clusters) scene->AddCluster(cluster);
+    scene->AddFieldPoints(++setId, MakePoints(positions));
+    scene->Calculate(true);
+    const auto& f = CepstralBasisTables::freqs(ThirdOctave);
+    std::vector<std::map<std::uint64_t, double>> engineLevels;
+    for (int k = 0; k < 28; ++k) engineLevels.push_back(Levels(*scene, setId, f[k]));
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const auto direct = DirectBandLevels(clusters, positions[i]);
+      for (int k = 0; k < 28; ++k) {
+        ASSERT_EQ(engineLevels[k].size(), positions.size());
+        EXPECT_NEAR(engineLevels[k].at(i + 1), direct[k], 0.01)
+            << clusters.size() << " arrays, point " << i << ", band " << k;
+      }
+    }
+  }
 }
 
 TEST_F(EngineFixture, SurfacesMuteAndTheSetFilterDecideWhoIsHeard) {

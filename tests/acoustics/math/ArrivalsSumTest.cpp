@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "acoustics/math/ArrivalBands.h"
 #include "acoustics/math/ArrivalsSumCrossPower.h"
 #include "acoustics/math/CepstralBasisTables.h"
 
@@ -102,6 +103,57 @@ TEST(Arrival, DerivesTotalDelayAndInitialPhase) {
   const Arrival boosted(V(), V(), CB(std::move(v), MemoryBlock<double>(28, 0.004), CB::GainMagnitude, CB::TimeDelay));
   const auto& m = CepstralBasisTables::hilbertTransformMatrix(ThirdOctave);
   for (int k = 0; k < 28; ++k) EXPECT_NEAR(boosted.getTotalDelay()[k], 0.004 + 0.02 * m[k * 28 + 20], 1e-12);
+}
+
+// Band rows derive what an arrival derives at construction, also for the bands the
+// minimum-phase rule treats apart: silent, negative (reversed polarity) and no number.
+TEST(ArrivalBands, RowsDeriveWhatTheArrivalDerives) {
+  std::mt19937 random(20261215);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  ArrivalBands rows;
+  for (int trial = 0; trial < 6; ++trial) {
+    MemoryBlock<double> v(28), t(28);
+    for (int k = 0; k < 28; ++k) {
+      v[k] = 1e-3 + unit(random);
+      t[k] = 0.01 + 1e-4 * unit(random);
+    }
+    if (trial >= 1) v[3] = 0.0;
+    if (trial >= 2) v[11] = -0.5;
+    if (trial >= 3) v[17] = 1e-300;
+    if (trial >= 4) v[25] = std::numeric_limits<double>::quiet_NaN();
+    if (trial >= 5) t[7] = std::numeric_limits<double>::infinity();
+    const Arrival arrival(V(), V(), CB(MemoryBlock<double>(v), MemoryBlock<double>(t), CB::GainMagnitude, CB::TimeDelay));
+    rows.clear();
+    const int row = rows.append(FrequencyMask::kAllBands);
+    ArrivalBands::derive(v.data(), t.data(), rows.totalDelay(row), rows.initialPhase(row));
+    for (int k = 0; k < 28; ++k) {
+      const double total = arrival.getTotalDelay()[k];
+      const double phase = arrival.getInitialPhase()[k];
+      if (std::isfinite(total)) {
+        EXPECT_NEAR(rows.totalDelay(row)[k], total, 1e-15 + 1e-12 * std::fabs(total)) << trial << " band " << k;
+      } else {
+        EXPECT_EQ(std::isnan(rows.totalDelay(row)[k]), std::isnan(total)) << trial << " band " << k;
+      }
+      if (std::isfinite(phase)) {
+        EXPECT_NEAR(rows.initialPhase(row)[k], phase, 1e-9 + 1e-12 * std::fabs(phase)) << trial << " band " << k;
+      } else {
+        EXPECT_FALSE(std::isfinite(rows.initialPhase(row)[k])) << trial << " band " << k;
+      }
+    }
+  }
+  // Rows of arrivals sum to what the arrivals sum to; rows keep their storage when
+  // cleared and refilled with fewer.
+  std::vector<Arrival> arrivals;
+  for (int i = 0; i < 30; ++i) arrivals.push_back(flat(0.5 + 0.01 * i, 0.001 + 3e-5 * i));
+  const CB expected = referenceSum(arrivals);
+  for (int n : {30, 12}) {
+    rows.clear();
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(rows.append(arrivals[i]));
+    double power[28] = {};
+    ArrivalsSumCrossPower().sumBands(rows, power);
+    const CB fewer = referenceSum(std::vector<Arrival>(arrivals.begin(), arrivals.begin() + n));
+    for (int k = 0; k < 28; ++k) EXPECT_NEAR(power[k], (n == 30 ? expected : fewer).values()[k], 1e-9 * n * n) << n << " band " << k;
+  }
 }
 
 TEST(ArrivalsSum, EmptyAndSingle) {
