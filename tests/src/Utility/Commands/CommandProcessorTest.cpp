@@ -79,7 +79,7 @@ TEST_F(CommandProcessorTest, GroupThatRecordsNothingLeavesStackAndRedoHistoryAlo
   processor->Execute(Recording("a"));
   Stack()->undo();
   ASSERT_TRUE(Stack()->canRedo());
-  ASSERT_FALSE(Stack()->isClean());
+  const bool clean = Stack()->isClean();
   {
     CommandProcessor::ScopedUndoGroup group(QStringLiteral("Delete"));
     // A command that cannot be undone runs but records nothing, so the group stays unopened.
@@ -89,6 +89,7 @@ TEST_F(CommandProcessorTest, GroupThatRecordsNothingLeavesStackAndRedoHistoryAlo
   EXPECT_EQ(Stack()->count(), 1);
   EXPECT_TRUE(Stack()->canRedo()) << "an empty group must not drop the redo history";
   EXPECT_EQ(Stack()->index(), 0);
+  EXPECT_EQ(Stack()->isClean(), clean);
 }
 
 TEST_F(CommandProcessorTest, NestedGroupsOpenAtTheFirstCommandAndScopeClosesOnException) {
