@@ -1,6 +1,8 @@
 #include "src/views/Adapters/ProjectSettingsAdapter.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "acoustics/math/AcousticEnvironment.h"
@@ -15,25 +17,29 @@ namespace {
 
 ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
 
+// The line edit a property shows its text in: the widget itself or the edit inside it.
+QLineEdit* LineEditOf(QWidget* widget) {
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  return edit != nullptr || widget == nullptr ? edit : widget->findChild<QLineEdit*>();
+}
+
 // Whether a push must leave the field alone because the user is typing in it. The panel
 // is not modal, so settings change under it (a wheel zoom in a view changes the project's
-// settings without moving the keyboard focus); such a push must not wipe the typing.
-// Commits happen on focus loss or Return, so a focused text field shows either the
-// committed value (nothing to push; pushing would only move the cursor) or an edit in
-// progress. A number field shows its editing form while focused, so there the line
-// edit's own modified flag tells whether the user has typed.
+// settings without moving the keyboard focus), and such a push must not wipe the typing.
+// A field counts as being edited while it has the focus and the user has changed its text
+// since the last value was put in (each widget's own modified flag). A focused field the
+// user has not typed in still follows the project (a project opened from the start page
+// while the cursor rests in the Venue field). Notes already showing the value are left
+// alone too: setting the same text again would only throw the cursor to the start.
 bool MustKeepShownValue(BindableProperty* property, const QVariant& modelValue) {
   if (property == nullptr || !property->boundPropertyFocus()) {
     return false;
   }
-  if (modelValue.type() == QVariant::String) {
-    return true;
-  }
   QWidget* widget = property->getWidget();
-  auto* edit = qobject_cast<QLineEdit*>(widget);
-  if (edit == nullptr && widget != nullptr) {
-    edit = widget->findChild<QLineEdit*>();
+  if (auto* notes = qobject_cast<QPlainTextEdit*>(widget)) {
+    return notes->document()->isModified() || notes->toPlainText() == modelValue.toString();
   }
+  QLineEdit* edit = LineEditOf(widget);
   return edit != nullptr && edit->isModified();
 }
 

@@ -155,12 +155,20 @@ TEST_F(ProjectPreferencesTypingTest, TypedNumberSurvivesAZoom) {
 }
 
 TEST_F(ProjectPreferencesTypingTest, FieldsWithoutTypingFollowTheProject) {
-  auto* venue = startPanel_.findProperty("ProjectVenue");
-  venue->setBoundPropertyFocus(true);  // focused, nothing typed
-  Settings()->setDesigner("Someone");
-  Settings()->setHumidity(40.0);
-  EXPECT_EQ(Shown(startPanel_, "ProjectDesigner"), QString("Someone"));
-  EXPECT_EQ(Shown(startPanel_, "Humidity").toDouble(), 40.0);
+  // The start page leaves the cursor in the Venue field; a project opened from a tile
+  // must still show its own venue there.
+  for (const char* name : {"ProjectVenue", "ProjectNotes", "Humidity"}) {
+    startPanel_.findProperty(name)->setBoundPropertyFocus(true);  // focused, nothing typed
+    ASSERT_TRUE(startPanel_.findProperty(name)->boundPropertyFocus()) << name;
+    QCoreApplication::processEvents();
+    const QString text = QString("from the project %1").arg(name);
+    Settings()->setVenue(text);
+    Settings()->setNotes(text);
+    Settings()->setHumidity(Settings()->humidity() + 5.0);
+    EXPECT_EQ(Shown(startPanel_, "ProjectVenue"), text) << name;
+    EXPECT_EQ(Shown(startPanel_, "ProjectNotes"), text) << name;
+    EXPECT_EQ(Shown(startPanel_, "Humidity").toDouble(), Settings()->humidity()) << name;
+  }
 }
 
 TEST_F(ProjectPreferencesTypingTest, SwitchingAirAbsorptionEndsATextEdit) {
