@@ -43,6 +43,20 @@ bool MustKeepShownValue(BindableProperty* property, const QVariant& modelValue) 
   return edit != nullptr && edit->isModified();
 }
 
+// After a commit the shown text is no longer an edit in progress, also while the field
+// keeps the focus (Return commits a text field and leaves the cursor in it).
+void MarkCommitted(BindableProperty* property) {
+  if (property == nullptr) {
+    return;
+  }
+  QWidget* widget = property->getWidget();
+  if (auto* notes = qobject_cast<QPlainTextEdit*>(widget)) {
+    notes->document()->setModified(false);
+  } else if (QLineEdit* edit = LineEditOf(widget)) {
+    edit->setModified(false);
+  }
+}
+
 }  // namespace
 
 ProjectSettingsAdapter::ProjectSettingsAdapter(BoundPropertiesGrid* grid, QObject* parent)
@@ -81,6 +95,7 @@ void ProjectSettingsAdapter::onBoundPropertyChanged(BoundPropertyEvent event, co
   if (event != PropertyValueChanged) {
     return;
   }
+  MarkCommitted(grid_->findProperty(name));
   ProjectSettings* settings = Settings();
   if (name == "ProjectVenue") {
     settings->setVenue(value.toString());

@@ -171,6 +171,23 @@ TEST_F(ProjectPreferencesTypingTest, FieldsWithoutTypingFollowTheProject) {
   }
 }
 
+// Return commits a text field and leaves the cursor in it: what it shows is then the
+// project's value, not an edit in progress, and a project opened next must replace it.
+TEST_F(ProjectPreferencesTypingTest, ACommittedFieldThatKeepsTheFocusFollowsTheProject) {
+  QLineEdit* edit = startPanel_.findProperty("ProjectVenue")->getWidget()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(edit, "Old Hall");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(Settings()->venue(), "Old Hall");
+  ASSERT_TRUE(edit->hasFocus());
+
+  Settings()->setVenue("New Hall");  // a project opened meanwhile
+  EXPECT_EQ(edit->text(), "New Hall");
+  host_.park();
+  EXPECT_EQ(Settings()->venue(), "New Hall");
+}
+
 TEST_F(ProjectPreferencesTypingTest, SwitchingAirAbsorptionEndsATextEdit) {
   auto* venue = startPanel_.findProperty("ProjectVenue");
   venue->setBoundPropertyFocus(true);
