@@ -120,6 +120,12 @@ class ProjectPreferencesTypingTest : public ProjectPreferencesTest {
     host_.add(startPanel_.getWidget());
     ASSERT_TRUE(host_.show());
   }
+  // A field that still has the focus reports its focus loss when the window goes; the
+  // adapters must still be there to hear it, as they are in the program.
+  void TearDown() override {
+    host_.park();
+    ProjectPreferencesTest::TearDown();
+  }
   testing::WidgetTestHost host_;
 };
 
