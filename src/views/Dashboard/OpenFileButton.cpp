@@ -150,16 +150,19 @@ QString OpenFileButton::recentFileLabelText() const { return ui_->recentFileLabe
 QString OpenFileButton::timeLabelText() const { return ui_->timeLabel->text(); }
 
 void OpenFileButton::queueActivation() {
-  setFixedSize(kPressedSize);
   if (!clickTimer_.isActive()) {
     clickTimer_.start();
   }
 }
 
 void OpenFileButton::mousePressEvent(QMouseEvent* event) {
-  if (event != nullptr && isFocusable() &&
-      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-    queueActivation();
+  if (event != nullptr) {
+    if (isFocusable()) {
+      queueActivation();
+    }
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      setFixedSize(kPressedSize);
+    }
   }
   QFrame::mousePressEvent(event);
 }
@@ -168,6 +171,7 @@ void OpenFileButton::keyPressEvent(QKeyEvent* event) {
   if (event != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                            event->key() == Qt::Key_Space)) {
     queueActivation();
+    setFixedSize(kPressedSize);
   }
   QFrame::keyPressEvent(event);
 }

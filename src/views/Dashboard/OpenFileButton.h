@@ -50,8 +50,8 @@ class OpenFileButton : public QFrame, public IAppThemeListener {
   void leaveEvent(QEvent* event) override;
 
  private:
-  // Shrinks the tile and clicks the inner button 50 ms later. A press and the double
-  // click that follows it must open the file once, so at most one click is pending.
+  // Clicks the inner button 50 ms later. A press and the double click that follows it
+  // must open the file once, so at most one click is pending.
   void queueActivation();
   bool isFocusable() const;
 
