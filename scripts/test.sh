@@ -14,6 +14,17 @@ jobs="$(nproc)"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE="$sanitize"
 cmake --build "$build_dir" --parallel "$jobs"
 
+# Library layering check (normal runs only): the libraries once more as shared objects
+# that must resolve every symbol through their own declared links. A library using one it
+# does not link fails to link, and a cycle between libraries fails the configure step
+# (CMake allows cycles only among static libraries). No tests, no optimisation, no debug
+# information: the point is the link, so this costs only a quick compile.
+if [ -z "$sanitize" ]; then
+  cmake -S . -B build-shared -G Ninja -DCMAKE_BUILD_TYPE=LinkCheck -DBUILD_SHARED_LIBS=ON \
+    -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-undefined" -DVORN_BUILD_TESTS=OFF -DVORN_BUILD_BENCHMARKS=OFF
+  cmake --build build-shared --parallel "$jobs"
+fi
+
 # One X server for the whole run: the OpenGL view tests draw through Mesa's software
 # renderer; widget tests use the offscreen platform when no display is set.
 source scripts/xvfb.sh

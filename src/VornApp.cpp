@@ -4,15 +4,16 @@
 #include <atomic>
 #include <new>
 
-#include "acoustics/engine/EngineFactory.h"
 #include "acoustics/engine/IVornAcoustics.h"
+#include "src/data/EngineHost.h"
 #include "src/data/Field/AudioEngineHandler.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Venue.h"
 
 namespace vornsys {
 
 namespace {
 std::atomic<VornApp*> theInstance{nullptr};
-constexpr acoustics::EngineFactory::EngineId kEngineId = 0;
 }  // namespace
 
 VornApp* VornApp::Get() { return theInstance.load(); }
@@ -27,19 +28,23 @@ void VornApp::CreateAppInstance(int& argc, char** argv) {
   theInstance.store(app);
 }
 
-VornApp::VornApp(int& argc, char** argv) : QApplication(argc, argv) {}
+VornApp::VornApp(int& argc, char** argv)
+    : QApplication(argc, argv), engineHost_(std::make_shared<EngineHost>()) {}
 
 VornApp::~VornApp() = default;
 
-std::shared_ptr<acoustics::IVornAcoustics> VornApp::engine() const { return std::atomic_load(&engine_); }
-
-void VornApp::setEngine(std::shared_ptr<acoustics::IVornAcoustics> engine) {
-  std::atomic_store(&engine_, std::move(engine));
-}
+std::shared_ptr<acoustics::IVornAcoustics> VornApp::engine() const { return engineHost_->engine(); }
 
 bool VornApp::createAcousticsEngine() {
-  setEngine(acoustics::EngineFactory::GetEngine(kEngineId));
-  engineHandler_ = std::make_shared<field::AudioEngineHandler>(engine());
+  engineHost_->CreateEngine();
+  engineHandler_ = std::make_shared<field::AudioEngineHandler>(engineHost_);
+  // The handler hears every fresh engine; the project's surfaces and arrays register
+  // with the engine while they are in its venue.
+  std::weak_ptr<field::AudioEngineHandler> handler = engineHandler_;
+  engineHost_->setOnEngineReplaced([handler] {
+    if (auto live = handler.lock()) live->ReconnectListener();
+  });
+  ProjectDefinition::instance()->venue()->setEngineHost(engineHost_);
   return engine() != nullptr;
 }
 
@@ -49,22 +54,16 @@ bool VornApp::event(QEvent* e) {
 }
 
 void VornApp::OnExitAppInstance() {
+  engineHost_->setOnEngineReplaced(nullptr);
   if (engineHandler_) {
     engineHandler_->Stop();
     engineHandler_.reset();
   }
-  setEngine(nullptr);
-  acoustics::EngineFactory::DestroyEngine(kEngineId);
+  engineHost_->ReleaseEngine();
   theInstance.store(nullptr);
   delete this;
 }
 
-bool VornApp::RecreateEngine() {
-  setEngine(nullptr);
-  acoustics::EngineFactory::DestroyEngine(kEngineId);
-  setEngine(acoustics::EngineFactory::GetEngine(kEngineId));
-  if (engineHandler_) engineHandler_->ReconnectListener();
-  return engine() != nullptr;
-}
+bool VornApp::RecreateEngine() { return engineHost_->RecreateEngine(); }
 
 }  // namespace vornsys

@@ -13,8 +13,12 @@ class AudioEngineHandler;
 
 namespace vornsys {
 
-// The program's application object and the owner of the one acoustics engine the scene
-// uses, with the engine handler that listens to it.
+class EngineHost;
+
+// The program's application object: it owns the host of the one acoustics engine the
+// scene uses, and the engine handler that listens to it. The libraries below it are
+// handed the host (the project's venue here, the handler, the panels by their pages);
+// they never ask the application object.
 class VornApp : public QApplication {
  public:
   static VornApp* Get();
@@ -30,6 +34,7 @@ class VornApp : public QApplication {
   // Read on the engine handler's and the engine's threads too, so the pointer is loaded
   // and replaced atomically.
   std::shared_ptr<acoustics::IVornAcoustics> engine() const;
+  std::shared_ptr<EngineHost> engineHost() const { return engineHost_; }
   std::shared_ptr<field::AudioEngineHandler> engineHandler() const { return engineHandler_; }
   QString openFilePath() const { return openFilePath_; }
   bool debug() const { return debug_; }
@@ -40,9 +45,8 @@ class VornApp : public QApplication {
 
  private:
   VornApp(int& argc, char** argv);
-  void setEngine(std::shared_ptr<acoustics::IVornAcoustics> engine);
 
-  std::shared_ptr<acoustics::IVornAcoustics> engine_;
+  const std::shared_ptr<EngineHost> engineHost_;
   QString openFilePath_;
   std::shared_ptr<field::AudioEngineHandler> engineHandler_;
   bool debug_ = false;

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "acoustics/beam/BeamSteerFactory.h"
-#include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/DuskwrenLogger.h"
-#include "src/VornApp.h"
 
 namespace vornsys {
 
@@ -310,9 +308,8 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
   node->pendingModuleCount_ = numModules;
   node->pendingClusterGain_ = clusterGain;
   node->pendingBeams_ = std::move(beams);
-  if (VornApp* app = VornApp::Get()) {
-    if (auto engine = app->engine()) engine->AddCluster(node->cluster());
-  }
+  // The cluster reaches the engine when the node joins a venue (the loader adds it at
+  // once); a node made from a map and never placed must not calculate.
   return node;
 }
 

@@ -4,8 +4,8 @@
 
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/Math/Quaternion.h"
-#include "src/VornApp.h"
 #include "src/data/LoudspeakerNode.h"
+#include "src/data/VenueRootNode.h"
 
 namespace vornsys {
 
@@ -67,8 +67,7 @@ void LoudspeakerClusterNode::OnRemoving(const Ptr& self) { Register(self, false)
 void LoudspeakerClusterNode::Register(const Ptr& self, bool add) {
   auto array = std::dynamic_pointer_cast<LoudspeakerClusterNode>(self);
   if (!array) return;
-  VornApp* app = VornApp::Get();
-  if (auto engine = app ? app->engine() : nullptr; engine && array->cluster_) {
+  if (auto engine = VenueRootNode::EngineFor(*array); engine && array->cluster_) {
     if (add) {
       engine->AddCluster(array->cluster_);
     } else {

@@ -4,7 +4,7 @@
 
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/Math/FuzzyEqual.h"
-#include "src/VornApp.h"
+#include "src/data/VenueRootNode.h"
 
 namespace vornsys {
 
@@ -149,9 +149,7 @@ void QuadNode::OnAdded(const Ptr& self) { Register(self, true); }
 void QuadNode::OnRemoving(const Ptr& self) { Register(self, false); }
 
 void QuadNode::Register(const Ptr& self, bool add) const {
-  VornApp* app = VornApp::Get();
-  if (!app) return;
-  auto engine = app->engine();
+  auto engine = VenueRootNode::EngineFor(*self);
   if (!engine) return;
   std::weak_ptr<acoustics::ISurface> surface = std::dynamic_pointer_cast<acoustics::ISurface>(self);
   if (add) {

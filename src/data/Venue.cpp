@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/data/EngineHost.h"
 #include "src/data/PhysicalNode.h"
+#include "src/data/VenueRootNode.h"
 
 namespace vornsys {
 
-Venue::Venue(QObject* parent) : QObject(parent), root_(Node::Create<Node>()) {
+Venue::Venue(QObject* parent) : QObject(parent), root_(Node::Create<VenueRootNode>()) {
   root_->setName("Venue root");
+}
+
+void Venue::setEngineHost(std::weak_ptr<EngineHost> host) {
+  static_cast<VenueRootNode&>(*root_).setEngineHost(std::move(host));
+}
+
+std::shared_ptr<EngineHost> Venue::engineHost() const {
+  return static_cast<const VenueRootNode&>(*root_).engineHost();
 }
 
 math::Mat4 Venue::ForwardTransform(Node::Ptr node) const {

@@ -11,6 +11,8 @@
 
 namespace vornsys {
 
+class EngineHost;
+
 // Owner of the scene's root node, with world-space queries over the tree.
 class Venue : public QObject {
   Q_OBJECT
@@ -19,6 +21,11 @@ class Venue : public QObject {
   explicit Venue(QObject* parent = nullptr);
 
   const Node::Ptr& rootNode() const { return root_; }
+
+  // The host whose engine the venue's surfaces and arrays register with while they are
+  // in the venue. Held weakly: the venue never keeps an engine alive.
+  void setEngineHost(std::weak_ptr<EngineHost> host);
+  std::shared_ptr<EngineHost> engineHost() const;
 
   // The node's frame in world coordinates: T(top) x ... x T(parent) x T(node).
   math::Mat4 ForwardTransform(Node::Ptr node) const;

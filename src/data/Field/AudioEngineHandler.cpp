@@ -8,7 +8,7 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/DuskwrenLogger.h"
-#include "src/VornApp.h"
+#include "src/data/EngineHost.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Field/IFieldMessenger.h"
 
@@ -19,15 +19,14 @@ namespace {
 using Lock = std::lock_guard<std::recursive_timed_mutex>;
 constexpr int kMessagesPerPass = 10;
 
-std::shared_ptr<acoustics::IVornAcoustics> CurrentEngine() {
-  VornApp* app = VornApp::Get();
-  return app ? app->engine() : nullptr;
-}
-
 }  // namespace
 
-AudioEngineHandler::AudioEngineHandler(std::shared_ptr<acoustics::IVornAcoustics> engine) {
-  if (engine) engine->AddListener(this);
+AudioEngineHandler::AudioEngineHandler(std::shared_ptr<const EngineHost> host) : host_(std::move(host)) {
+  if (auto engine = CurrentEngine()) engine->AddListener(this);
+}
+
+std::shared_ptr<acoustics::IVornAcoustics> AudioEngineHandler::CurrentEngine() const {
+  return host_ ? host_->engine() : nullptr;
 }
 
 AudioEngineHandler::~AudioEngineHandler() {

@@ -13,6 +13,9 @@
 namespace vornsys::acoustics {
 class IVornAcoustics;
 }
+namespace vornsys {
+class EngineHost;
+}
 
 namespace vornsys::field {
 
@@ -21,11 +24,12 @@ class IFieldMessenger;
 
 // The audio side of the SPL maps: its thread turns the user-interface side's field
 // messages into engine calls, and as the engine's calculation listener it stores results
-// into the chunks and tells the user-interface side. It reaches the engine through the
-// application object every time, since the engine is replaced with every new project.
+// into the chunks and tells the user-interface side. It asks the engine host it was given
+// for the engine every time, since the engine is replaced with every new project.
 class AudioEngineHandler : public acoustics::CalcListener {
  public:
-  explicit AudioEngineHandler(std::shared_ptr<acoustics::IVornAcoustics> engine);
+  // Registers with the host's current engine; the host (possibly none) is kept for good.
+  explicit AudioEngineHandler(std::shared_ptr<const EngineHost> host);
   ~AudioEngineHandler() override;
   AudioEngineHandler(const AudioEngineHandler&) = delete;
   AudioEngineHandler& operator=(const AudioEngineHandler&) = delete;
@@ -57,6 +61,9 @@ class AudioEngineHandler : public acoustics::CalcListener {
 
  private:
   std::shared_ptr<FieldChunk> FindChunk(std::uint64_t id) const;
+  std::shared_ptr<acoustics::IVornAcoustics> CurrentEngine() const;
+
+  const std::shared_ptr<const EngineHost> host_;
 
   std::atomic<bool> stop_{false};
   std::unique_ptr<std::thread> thread_;

@@ -8,7 +8,7 @@
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/DuskwrenLogger.h"
-#include "src/VornApp.h"
+#include "src/data/EngineHost.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/GridControl/PropertyFieldId.h"
@@ -121,8 +121,8 @@ void SplLiveMapControls::applyVisibility(const QString& name, const QVariant& va
 
 void SplLiveMapControls::pollCalcEngineStatus() {
   bool calculating = false;
-  if (VornApp* app = VornApp::Get()) {
-    if (const auto engine = app->engine()) calculating = engine->AnyJobsRunning();
+  if (const auto host = engineHost_.lock()) {
+    if (const auto engine = host->engine()) calculating = engine->AnyJobsRunning();
   }
   updateCalcEngineStatus(calculating);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <memory>
 
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 
@@ -10,6 +11,7 @@ class QLabel;
 
 namespace vornsys {
 
+class EngineHost;
 class MyPropertyButton;
 
 // The one-row panel that shows or hides the SPL maps, switches automatic recalculation
@@ -26,6 +28,9 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   void bindProperties() override;
   void setupUi() override;
 
+  // The host whose engine the status follows; the page that owns the panel hands over
+  // the application's host. Without one the panel shows no calculation.
+  void setEngineHost(std::weak_ptr<const EngineHost> host) { engineHost_ = std::move(host); }
   void pollCalcEngineStatus();
   void updateCalcEngineStatus(bool calculating);
   bool isSplCalculating() const;
@@ -40,6 +45,7 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   QLabel* statusLabel_ = nullptr;
   int statusStep_ = 0;
   QTimer pollTimer_;
+  std::weak_ptr<const EngineHost> engineHost_;
 };
 
 }  // namespace vornsys

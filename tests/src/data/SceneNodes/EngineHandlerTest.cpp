@@ -14,19 +14,25 @@ namespace {
 using field::FieldChunk;
 using field::FieldMessage;
 
-// The engine handler of the application object, fed through an exchange of the test's
-// own; the handler is always detached before the exchange goes.
+// An engine handler on the test's engine host, reconnected with every fresh engine as the
+// application object wires it, and fed through an exchange of the test's own; the handler
+// is always detached before the exchange goes.
 class EngineHandlerTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    handler_ = VornApp::Get()->engineHandler();
-    ASSERT_TRUE(handler_);
+    handler_ = std::make_shared<field::AudioEngineHandler>(Host());
+    std::weak_ptr<field::AudioEngineHandler> handler = handler_;
+    Host()->setOnEngineReplaced([handler] {
+      if (auto live = handler.lock()) live->ReconnectListener();
+    });
     handler_->setPassInterval(std::chrono::milliseconds(5));
     handler_->Start(exchange_.audioMessenger());
   }
   void TearDown() override {
     handler_->StopAndDetach();
+    Host()->setOnEngineReplaced(nullptr);
+    handler_.reset();
     SceneTest::TearDown();
   }
 
@@ -125,7 +131,7 @@ TEST_F(EngineHandlerTest, RemovedChunksLeaveTheEngine) {
 }
 
 TEST_F(EngineHandlerTest, ReconnectedHandlerHearsTheFreshEngine) {
-  ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+  ASSERT_TRUE(Host()->RecreateEngine());
   venue_.rootNode()->AddChild(MakeArray(1, 1));
   auto chunk = ChunkInFrontOfTheArray();
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});

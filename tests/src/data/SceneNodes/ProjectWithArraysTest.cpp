@@ -23,7 +23,7 @@ class ProjectWithArraysTest : public SceneTest {
 
   // What the shell's clear-project step does: fresh engine, reset definition, empty venue.
   static void ClearProject() {
-    VornApp::Get()->RecreateEngine();
+    Host()->RecreateEngine();
     Project()->clear(false);
     auto root = Project()->venue()->rootNode();
     while (!root->children().empty()) root->RemoveChildAt(0);

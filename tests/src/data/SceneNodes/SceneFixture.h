@@ -9,8 +9,8 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/math/DataSet.h"
-#include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/EngineHost.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/QuadNode.h"
@@ -19,19 +19,25 @@
 
 namespace vornsys::testing {
 
-// A fresh engine and an empty venue for every test.
+// The engine host the test program's main makes (SceneTestMain.cpp); the project's
+// venue has it too.
+std::shared_ptr<EngineHost> SceneEngineHost();
+
+// A fresh engine and an empty venue on the test host for every test.
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(VornApp::Get());
-    ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+    ASSERT_TRUE(Host());
+    ASSERT_TRUE(Host()->RecreateEngine());
+    venue_.setEngineHost(Host());
   }
   void TearDown() override {
     auto root = venue_.rootNode();
     while (!root->children().empty()) root->RemoveChildAt(0);
   }
 
-  static std::shared_ptr<acoustics::IVornAcoustics> Engine() { return VornApp::Get()->engine(); }
+  static std::shared_ptr<EngineHost> Host() { return SceneEngineHost(); }
+  static std::shared_ptr<acoustics::IVornAcoustics> Engine() { return Host()->engine(); }
 
   // A column of `modules` LN24VT modules with `beams` beams, at the origin facing +x.
   static std::shared_ptr<BeamSpeakerClusterNode> MakeArray(int modules, unsigned beams) {

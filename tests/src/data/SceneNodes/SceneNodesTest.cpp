@@ -30,6 +30,25 @@ TEST_F(SceneTest, ArraysAndSurfacesTakePartOnlyWhileInTheVenue) {
   EXPECT_FALSE(LevelAt(listener)) << "the array left the engine with the venue";
 }
 
+TEST_F(SceneTest, OnlyAVenueWithAnEngineHostTakesItsNodesToTheEngine) {
+  const math::Vec3 listener(20, 0, 1.5);
+  auto group = Node::Create<Node>();
+  group->AddChild(MakeArray(1, 1));
+  EXPECT_FALSE(LevelAt(listener)) << "a tree in no venue calculates nothing";
+
+  Venue hostless;
+  auto array = MakeArray(1, 1);
+  hostless.rootNode()->AddChild(array);
+  EXPECT_FALSE(LevelAt(listener)) << "a venue without a host has no engine";
+  hostless.rootNode()->RemoveChildById(array->GetId());
+
+  hostless.setEngineHost(Host());
+  hostless.rootNode()->AddChild(array);
+  EXPECT_TRUE(LevelAt(listener));
+  hostless.rootNode()->RemoveChildById(array->GetId());
+  EXPECT_FALSE(LevelAt(listener));
+}
+
 TEST_F(SceneTest, MutedArrayIsSilentAndGainMovesTheLevel) {
   auto array = MakeArray(1, 1);
   venue_.rootNode()->AddChild(array);
@@ -86,7 +105,7 @@ TEST_F(SceneTest, RecreateEngineGivesAFreshEngine) {
   auto before = Engine();
   std::weak_ptr<acoustics::IVornAcoustics> old = before;
   before.reset();
-  ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+  ASSERT_TRUE(Host()->RecreateEngine());
   EXPECT_TRUE(old.expired()) << "the previous engine is destroyed";
   EXPECT_TRUE(Engine());
 }
