@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "src/Utility/Math/Angle.h"
@@ -25,6 +26,12 @@ class BeamConstraints {
   static Angle SpreadLimitOneMode() { return Angle(0.5235987755982988); }
   static Angle SpreadLimitTwoMod() { return Angle(0.6981317007977318); }
   static Angle SpreadLimitThreeMod() { return Angle(0.6981317007977318); }
+
+  // A saved aim distance loadValues keeps as it is: finite and not negative (0 means no
+  // aim point). Any other is replaced by the smallest distance for its angle.
+  static bool isLoadableDistance(double distance) {
+    return std::isfinite(distance) && distance >= 0.0;
+  }
 
   virtual ~BeamConstraints() {}
 

@@ -48,10 +48,14 @@ void BeamConstraintsAsymImpl::updateSpreadSteerFromAngles() {
   spreading_ = 0.0;
 }
 
+// A top distance of 0 (only from a saved beam) gives no top angle for the steering: the
+// stored one stays as it is, rather than being clamped to limits that have no solution
+// either.
 void BeamConstraintsAsymImpl::updateAnglesFromSpreadSteer() {
   Lock guard(lock_);
-  Angle top(topAngle_);
-  calcAnglesFromSteer(Angle(steering_), topDistance_, top);
+  double topAngle = 0.0;
+  if (!AimGeometry::topAimFromDirection(steering_, topDistance_, getCvalue(), topAngle)) return;
+  Angle top(topAngle);
   setTopAngle(top);
 }
 

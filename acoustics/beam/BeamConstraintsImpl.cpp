@@ -292,16 +292,19 @@ bool BeamConstraintsImpl::setBottomValues(Angle& angle, double& distance, Angle&
   return setBottomAngle(angle, steer, spread);
 }
 
+// Saved beams come back exactly, out-of-range values and a distance of 0 included: the
+// conversions read a distance of 0 as no aim point (steering and spreading 0, the saved
+// angles kept). Only a distance with no meaning at all (negative, not a number, infinite)
+// is replaced by its minimum for the loaded angle, since it would turn every angle and
+// delay into NaN; the code that reads the file says so in the log.
 void BeamConstraintsImpl::loadValues(Angle top, double topDistance, Angle bottom,
                                      double bottomDistance) {
   Lock guard(lock_);
   topAngle_ = top.Radians();
   bottomAngle_ = bottom.Radians();
-  // Saved beams come back exactly, out-of-range values included. Only a distance that
-  // is zero, negative or not a number is replaced by its minimum: the conversions divide
-  // by it and would turn every angle and delay into NaN.
-  topDistance_ = topDistance > 0.0 ? topDistance : distanceMinimumFor(topAngle_);
-  bottomDistance_ = bottomDistance > 0.0 ? bottomDistance : distanceMinimumFor(bottomAngle_);
+  topDistance_ = isLoadableDistance(topDistance) ? topDistance : distanceMinimumFor(topAngle_);
+  bottomDistance_ =
+      isLoadableDistance(bottomDistance) ? bottomDistance : distanceMinimumFor(bottomAngle_);
   updateSpreadSteerFromAngles();
   notifyChange();
 }

@@ -56,7 +56,8 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   bool setBottomAngle(Angle& angle, Angle& steer, Angle& spread) override;
   bool setBottomValues(Angle& angle, double& distance) override;
   bool setBottomValues(Angle& angle, double& distance, Angle& steer, Angle& spread) override;
-  // Restores saved aim values as they were, without limits.
+  // Restores saved aim values as they were, without limits; a distance that is not
+  // loadable becomes the minimum for its angle.
   void loadValues(Angle top, double topDistance, Angle bottom, double bottomDistance) override;
 
   // Also the lock of the beam that owns these constraints.

@@ -87,7 +87,7 @@ void BeamConstraintsSpiralImpl::calculateVertices() {
 void BeamConstraintsSpiralImpl::updateSpreadSteerFromAngles() {
   Lock guard(lock_);
   calculateVertices();
-  if (!holdBottomAim_ && !isValid(Angle(bottomAngle_), bottomDistance_)) {
+  if (!isValid(Angle(bottomAngle_), bottomDistance_)) {
     Angle angle(bottomAngle_);
     closestValidPoint(angle, bottomDistance_);
     bottomAngle_ = angle.Radians();
@@ -171,10 +171,13 @@ bool BeamConstraintsSpiralImpl::correctBottomAngle(Angle& angle) const {
   return false;
 }
 
+// The angle limits and the region check after storing may move the point again: the
+// caller is given back the angle stored.
 bool BeamConstraintsSpiralImpl::setBottomAngle(Angle& angle) {
   Lock guard(lock_);
   const bool valid = correctBottomAngle(angle);
   BeamConstraintsImpl::setBottomAngle(angle);
+  angle = Angle(bottomAngle_);
   return valid;
 }
 
@@ -182,6 +185,7 @@ bool BeamConstraintsSpiralImpl::setBottomAngle(Angle& angle, Angle& steer, Angle
   Lock guard(lock_);
   const bool valid = correctBottomAngle(angle);
   BeamConstraintsImpl::setBottomAngle(angle, steer, spread);
+  angle = Angle(bottomAngle_);
   return valid;
 }
 
@@ -196,11 +200,18 @@ bool BeamConstraintsSpiralImpl::setBottomDistance(double distance) {
   return valid;
 }
 
+// An invalid pair is first moved onto the region's boundary; then the distance goes first,
+// so its minimum follows the angle stored before the call, each step checked against the
+// region as it stands. That can store another point than the corrected pair (a new
+// distance at the old angle may lie outside and be corrected again), so the caller is
+// given back what was stored, not what was asked for.
 bool BeamConstraintsSpiralImpl::setBottomValues(Angle& angle, double& distance) {
   Lock guard(lock_);
   const bool valid = isValid(angle, distance);
   if (!valid) closestValidPoint(angle, distance);
-  storeBottomAim(angle, distance);
+  BeamConstraintsImpl::setBottomValues(angle, distance);
+  angle = Angle(bottomAngle_);
+  distance = bottomDistance_;
   return valid;
 }
 
@@ -211,18 +222,6 @@ bool BeamConstraintsSpiralImpl::setBottomValues(Angle& angle, double& distance, 
   steer = Angle(steering_);
   spread = Angle(spreading_);
   return valid;
-}
-
-// A valid angle and distance are stored as one point. Were each checked against the other
-// one still stored, a point dragged across the region could be moved again on the way
-// (a new distance at the old angle may lie outside) and end somewhere else than the
-// caller was told. The angle goes first so the distance minimum follows the new angle.
-void BeamConstraintsSpiralImpl::storeBottomAim(Angle& angle, double& distance) {
-  holdBottomAim_ = true;
-  BeamConstraintsImpl::setBottomAngle(angle);
-  BeamConstraintsImpl::setBottomDistance(distance);
-  holdBottomAim_ = false;
-  updateSpreadSteerFromAngles();
 }
 
 bool BeamConstraintsSpiralImpl::setModuleCount(unsigned count) {

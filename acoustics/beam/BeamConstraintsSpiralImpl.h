@@ -35,7 +35,7 @@ class BeamConstraintsSpiralImpl : public virtual BeamConstraintsSpiral,
   bool canSmooth() const override { return false; }
 
   // These answer whether the values given were valid; invalid ones are moved onto the
-  // region's boundary (and written back) before they are stored.
+  // region's boundary before they are stored. The pair setters write back what was stored.
   bool setModuleCount(unsigned count) override;
   bool setBottomValues(Angle& angle, double& distance) override;
   bool setBottomValues(Angle& angle, double& distance, Angle& steer, Angle& spread) override;
@@ -51,12 +51,9 @@ class BeamConstraintsSpiralImpl : public virtual BeamConstraintsSpiral,
 
  private:
   bool correctBottomAngle(Angle& angle) const;
-  void storeBottomAim(Angle& angle, double& distance);
   std::vector<Vec3> region() const;
 
   std::array<Vec3, 6> vertices_{};
-  // Set while a bottom angle and distance are stored as a pair.
-  bool holdBottomAim_ = false;
 };
 
 }  // namespace vornsys::acoustics

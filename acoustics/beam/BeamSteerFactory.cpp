@@ -3,6 +3,7 @@
 #include "acoustics/beam/BeamSteerAsymImpl.h"
 #include "acoustics/beam/BeamSteerSpiralImpl.h"
 #include "acoustics/beam/BeamSteerSymImpl.h"
+#include "acoustics/math/Environment.h"
 
 namespace vornsys::acoustics {
 
@@ -12,12 +13,17 @@ BeamSteerFactory& BeamSteerFactory::instance() {
 }
 
 std::shared_ptr<BeamSteer> BeamSteerFactory::createBeam(BeamSteer::BeamAlgorithm algorithm) const {
+  std::shared_ptr<BeamSteerImpl> beam;
   switch (algorithm) {
-    case BeamSteer::SymmetricGainDelay: return std::make_shared<BeamSteerSymImpl>();
-    case BeamSteer::AsymmetricDelay: return std::make_shared<BeamSteerAsymImpl>();
-    case BeamSteer::AsymmetricSpiral: return std::make_shared<BeamSteerSpiralImpl>();
+    case BeamSteer::SymmetricGainDelay: beam = std::make_shared<BeamSteerSymImpl>(); break;
+    case BeamSteer::AsymmetricDelay: beam = std::make_shared<BeamSteerAsymImpl>(); break;
+    case BeamSteer::AsymmetricSpiral: beam = std::make_shared<BeamSteerSpiralImpl>(); break;
     default: return nullptr;
   }
+  // The driver delays are computed with the speed of sound: a change of the air
+  // recalculates them before the engine reads them again.
+  Environment::instance().addSpeedFollower(beam);
+  return beam;
 }
 
 }  // namespace vornsys::acoustics

@@ -6,7 +6,8 @@
 
 namespace vornsys::acoustics {
 
-// Makes a beam of an algorithm, without modules; the cluster feeds it.
+// Makes a beam of an algorithm, without modules; the cluster feeds it. Every beam made
+// here recalculates when the speed of sound changes.
 class BeamSteerFactory {
  public:
   static BeamSteerFactory& instance();

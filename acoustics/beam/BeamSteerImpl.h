@@ -56,7 +56,8 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   double getArrayEqTilt() const override;
   void setModuleCount(unsigned count) override;
 
-  // Any change of the constraints recalculates the beam.
+  // Any change of the constraints, and a new speed of sound (the factory makes every
+  // beam follow the environment), recalculates the beam.
   void onPropChange(PropChange::ChangeType kind) override;
 
   // The column's modules in stacking order, top first; not owned.

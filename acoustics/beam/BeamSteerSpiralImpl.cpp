@@ -17,9 +17,23 @@ constexpr double kSteepTopWidening = 0.03490658503988659;  // 2 degrees
 constexpr double kBottomWidening = 0.017453292519943295;   // 1 degree
 // A target line rising more than this above the top aim widens the top less.
 constexpr double kSteepLineDegrees = 10.0;
+constexpr double kHalfPi = 1.5707963267948966;
 
 double atanOfQuotient(double numerator, double denominator) {
   return numerator == 0.0 || denominator == 0.0 ? 0.0 : std::atan(numerator / denominator);
+}
+
+// Direction of the line from the bottom aim point to the top aim point. With both points
+// at one horizontal distance the line is vertical: the bottom aim's region ends at the
+// top point's distance, so the bottom point gets there from nearer the column, and the
+// direction tends to straight up (or down) on the way. Taking that limit keeps the
+// targets following the aim points; skipping them instead would keep the targets of an
+// earlier aim, or none at all, and leave the beam unsteered. Two coinciding points give
+// no direction and count as level.
+double targetLineDirection(double dx, double dz) {
+  if (dx != 0.0) return atanOfQuotient(dz, dx);
+  if (dz == 0.0) return 0.0;
+  return dz > 0.0 ? kHalfPi : -kHalfPi;
 }
 
 }  // namespace
@@ -50,9 +64,8 @@ void BeamSteerSpiralImpl::targetCoverageExpansion() {
   if (!spiral) return;
   const auto top = spiral->getTopPoint();
   const auto bottom = spiral->getBottomPoint();
-  if (top.x - bottom.x == 0.0) return;
   const double topAngle = spiral->getTopAngle().Radians();
-  const double line = atanOfQuotient(top.z - bottom.z, top.x - bottom.x);
+  const double line = targetLineDirection(top.x - bottom.x, top.z - bottom.z);
   const double rise = math::Angle(line - topAngle).Degrees();
   const double widenedTop = topAngle + (rise > kSteepLineDegrees ? kSteepTopWidening : kTopWidening);
   const double widenedBottom = spiral->getBottomAngle().Radians() - kBottomWidening;

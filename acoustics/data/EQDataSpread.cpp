@@ -37,6 +37,13 @@ void EQDataSpread::fillData(juce::XmlElement* root, bool shading) {
   }
 }
 
+bool EQDataSpread::hasModules(bool shading, int modules) const {
+  const auto shadingEntry = data_.find(shading);
+  if (shadingEntry == data_.end()) return false;
+  const auto modulesEntry = shadingEntry->second.find(modules);
+  return modulesEntry != shadingEntry->second.end() && !modulesEntry->second.empty();
+}
+
 EQCoefficients EQDataSpread::getCoeffcients(IEQRequestData* request) {
   const auto* spread = dynamic_cast<const EQRequestDataSpread*>(request);
   if (spread == nullptr) return {};

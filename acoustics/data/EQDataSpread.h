@@ -22,6 +22,8 @@ class EQDataSpread : public IEQData {
   EQCoefficients getCoeffcients(IEQRequestData* request) override;
 
   void populateDataFromXML(juce::XmlElement* root);
+  // Whether the table holds at least one angle for this shading and module count.
+  bool hasModules(bool shading, int modules) const;
   void fillData(juce::XmlElement* root, bool shading);
 
   const std::unordered_map<bool, ModuleMap>& getData() const { return data_; }

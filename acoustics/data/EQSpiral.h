@@ -23,6 +23,8 @@ class EQSpiral : public IEQData {
 
   EQSpiral();
   EQCoefficients getCoeffcients(IEQRequestData* request) override;
+  // Whether the table holds any entry for this module count.
+  bool hasModules(int modules) const { return data_.count(modules) != 0; }
   void populateDataFromXML(juce::XmlElement* root);
 
   const std::unordered_map<int, IncidentMap>& getData() const { return data_; }

@@ -17,10 +17,12 @@ class LoudspeakerFactory {
  public:
   static LoudspeakerFactory& instance();
 
-  // Reads every ".vlf" archive below the folder (recursively) into the catalogue; a model
-  // already filed under the same family and name is replaced. An archive that cannot be
-  // read is passed over and the others still load: the answer lists one line per archive
-  // that failed ("<path>: <reason>") for the caller to log. Calling again adds.
+  // Reads every ".vlf" archive below the folder (recursively, in sorted path order) into
+  // the catalogue. An archive that cannot be read, gives a model without drivers, or gives
+  // a model name already read (from an earlier path or an earlier call) is passed over and
+  // the others still load. The answer lists, for the caller to log, one line per archive
+  // passed over and one per part a loaded model lacks ("<path>: <reason>"). Calling again
+  // adds.
   std::vector<std::string> initialize(const std::string& folder);
 
   std::list<std::string> getNames() const;
@@ -38,6 +40,7 @@ class LoudspeakerFactory {
   bool loadArchive(const std::string& path, std::vector<std::string>& failures);
 
   std::unordered_map<std::string, Models> catalogue_;
+  std::unordered_map<std::string, std::string> origins_;  // model name -> archive it came from
 };
 
 }  // namespace vornsys::acoustics

@@ -86,7 +86,24 @@ std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archiv
 }
 
 std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archivePath, std::string& reason) {
+  std::vector<std::string> notes;
+  return load(archivePath, reason, notes);
+}
+
+std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archivePath, std::string& reason,
+                                                       std::vector<std::string>& notes) {
   ZipFile archive(archivePath);
+  auto model = readArchive(archive, reason, notes);
+  // An entry that does not inflate to what the archive declares is damage, not data.
+  if (!archive.damage().empty()) {
+    reason = archive.damage();
+    return nullptr;
+  }
+  return model;
+}
+
+std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::readArchive(ZipFile& archive, std::string& reason,
+                                                              std::vector<std::string>& notes) {
   auto mainXml = archive.createStreamForEntry("Main.xml", false);
   if (!mainXml) {
     reason = "no Main.xml entry (missing, empty, or not a zip archive)";
@@ -114,7 +131,7 @@ std::shared_ptr<LoudspeakerImpl> LoudspeakerFile::load(const std::string& archiv
       }
     }
     if (juce::XmlElement* beams = XmlText::child(acoustical, "Beams")) {
-      readBeams(archive, root.get(), beams, model);
+      readBeams(archive, root.get(), beams, model, &notes);
     }
     if (!model) return nullptr;
   }
@@ -152,33 +169,77 @@ int LoudspeakerFile::algorithmFromName(const std::string& name) {
   return 0;
 }
 
+int LoudspeakerFile::readMaxBeams(const juce::XmlElement* beamsElement) {
+  const std::string text = XmlText::trimmed(XmlText::childText(beamsElement, "MaxBeams"));
+  // Signed digits of any length: a count far out of range must not wrap into a small one.
+  const juce::String digits = juce::String::fromUTF8(text.c_str()).initialSectionContainingOnly("+-0123456789");
+  const juce::int64 value = digits.getLargeIntValue();
+  if (value < 0 || value > kMaxBeams || digits.length() > 18) {
+    throw std::invalid_argument("Invalid MaxBeams \"" + text + "\": a count of 0 to " + std::to_string(kMaxBeams) +
+                                " is expected");
+  }
+  return static_cast<int>(value);
+}
+
 bool LoudspeakerFile::readBeams(ZipFile& archive, juce::XmlElement* root, juce::XmlElement* beamsElement,
-                                std::shared_ptr<LoudspeakerImpl>& model) {
+                                std::shared_ptr<LoudspeakerImpl>& model, std::vector<std::string>* notes) {
   if (beamsElement == nullptr || !model) return false;
-  model->setMaxBeams(XmlText::leadingInt(XmlText::trimmed(XmlText::childText(beamsElement, "MaxBeams"))));
+  model->setMaxBeams(readMaxBeams(beamsElement));
   const juce::XmlElement* algorithms = XmlText::child(beamsElement, "Algorithms");
   if (algorithms == nullptr) return true;
 
+  std::vector<std::string> ignored;
+  std::vector<std::string>& lines = notes != nullptr ? *notes : ignored;
   std::vector<int> found;
   LoudspeakerImpl::EQTables tables;
   for (auto* algorithm = algorithms->getFirstChildElement(); algorithm != nullptr;
        algorithm = algorithm->getNextElement()) {
     if (!XmlText::isNamed(algorithm, "Algorithm")) continue;
-    const int value = algorithmFromName(XmlText::childText(algorithm, "Name"));
-    if (value == 0) continue;
+    const std::string name = XmlText::childText(algorithm, "Name");
+    const int value = algorithmFromName(name);
+    if (value == 0) {
+      lines.push_back("beam algorithm \"" + name + "\" is not known; passed over");
+      continue;
+    }
     found.push_back(value);
+    if (value != BeamSteer::SymmetricGainDelay && value != BeamSteer::AsymmetricSpiral) continue;
     const juce::XmlElement* eqData = XmlText::child(algorithm, "EQData");
     const juce::XmlElement* dataFile = XmlText::child(eqData, "DataFile");
-    if (dataFile == nullptr || (value != BeamSteer::SymmetricGainDelay && value != BeamSteer::AsymmetricSpiral)) continue;
+    if (dataFile == nullptr) {
+      lines.push_back("beam algorithm \"" + XmlText::trimmed(name) + "\" names no EQ table; its beams get no EQ");
+      continue;
+    }
     const std::string entry = buildPath(root, eqData) + XmlText::text(dataFile);
     // The first table read for an algorithm stays, even an empty one.
-    tables.emplace(value, readBeamEQData(static_cast<BeamSteer::BeamAlgorithm>(value),
-                                         archive.createStreamForEntry(entry, false)));
+    if (tables.count(value) != 0) continue;
+    auto table = readBeamEQData(static_cast<BeamSteer::BeamAlgorithm>(value), archive.createStreamForEntry(entry, false));
+    noteMissingEQ(entry, table.get(), lines);
+    tables.emplace(value, std::move(table));
   }
   std::sort(found.begin(), found.end());
   model->setBeamEQTables(std::move(tables));
   model->setAlgorithmTypes(std::move(found));
   return true;
+}
+
+void LoudspeakerFile::noteMissingEQ(const std::string& entry, const IEQData* table, std::vector<std::string>& notes) {
+  const std::string named = "beam EQ table \"" + entry + "\"";
+  if (table == nullptr) {
+    notes.push_back(named + " is missing, empty or not a table; its beams get no EQ");
+    return;
+  }
+  for (int modules = 1; modules <= kMaxStackedModules; ++modules) {
+    const std::string count = std::to_string(modules) + (modules == 1 ? " module" : " modules");
+    if (const auto* spread = dynamic_cast<const EQDataSpread*>(table)) {
+      for (bool shading : {true, false}) {
+        if (!spread->hasModules(shading, modules)) {
+          notes.push_back(named + " has no data for " + count + (shading ? " with" : " without") + " shading");
+        }
+      }
+    } else if (const auto* spiral = dynamic_cast<const EQSpiral*>(table)) {
+      if (!spiral->hasModules(modules)) notes.push_back(named + " has no data for " + count);
+    }
+  }
 }
 
 std::shared_ptr<IEQData> LoudspeakerFile::readBeamEQData(BeamSteer::BeamAlgorithm algorithm,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acoustics/beam/BeamSteer.h"
 #include "acoustics/data/IEQData.h"
@@ -27,11 +28,20 @@ class LoudspeakerFile {
   static std::shared_ptr<LoudspeakerImpl> load(const std::string& archivePath);
   // The same; on an empty result `reason` says why.
   static std::shared_ptr<LoudspeakerImpl> load(const std::string& archivePath, std::string& reason);
+  // The same; `notes` gains one line per part a loaded model lacks (a beam-EQ table that is
+  // missing or has no data for a module count, an algorithm name that is not known).
+  static std::shared_ptr<LoudspeakerImpl> load(const std::string& archivePath, std::string& reason,
+                                               std::vector<std::string>& notes);
+  // The largest number of beams an archive may state; "MaxBeams" outside 0 to this is an
+  // error (std::invalid_argument).
+  static constexpr int kMaxBeams = 8;
+  // Most modules a column stacks: each beam-EQ table must hold data for 1 to this many.
+  static constexpr int kMaxStackedModules = 3;
 
   static bool readBOM(juce::XmlElement* bomElement, std::shared_ptr<LoudspeakerImpl>& model);
   static bool readSPM(std::unique_ptr<ZipFile::ZipStream> stream, std::shared_ptr<LoudspeakerImpl>& model);
   static bool readBeams(ZipFile& archive, juce::XmlElement* root, juce::XmlElement* beamsElement,
-                        std::shared_ptr<LoudspeakerImpl>& model);
+                        std::shared_ptr<LoudspeakerImpl>& model, std::vector<std::string>* notes = nullptr);
   static bool readConnections(juce::XmlElement* connectionsElement, std::shared_ptr<LoudspeakerImpl>& model);
   static std::shared_ptr<IEQData> readBeamEQData(BeamSteer::BeamAlgorithm algorithm,
                                                  std::unique_ptr<ZipFile::ZipStream> stream);
@@ -46,6 +56,13 @@ class LoudspeakerFile {
   // The entry as text up to its first zero byte; parsed, or null for text that is not
   // XML, not UTF-8, or nests deeper than any loudspeaker description does.
   static std::unique_ptr<juce::XmlElement> parseEntry(std::unique_ptr<ZipFile::ZipStream> stream);
+
+ private:
+  static std::shared_ptr<LoudspeakerImpl> readArchive(ZipFile& archive, std::string& reason,
+                                                      std::vector<std::string>& notes);
+  static int readMaxBeams(const juce::XmlElement* beamsElement);
+  // One note per module count (and shading) the table has no data for, or one for no table.
+  static void noteMissingEQ(const std::string& entry, const IEQData* table, std::vector<std::string>& notes);
 };
 
 }  // namespace vornsys::acoustics

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <iomanip>
+#include <sstream>
 #include <string>
 
 #include "acoustics/math/Polar.h"
@@ -27,17 +29,28 @@ double ClampAngle(double a, double limit) {
   return std::clamp(a, -limit, limit);
 }
 
-// A whole number of steps must close the circle and the half circle, or the grid's last
-// cell would interpolate across the wrong samples.
-void RequireClosedGrid(const Polar& polar) {
-  const double d = polar.getResolution().Degrees();
-  const bool phiCloses = std::fabs(polar.getPhiCount() * d - 360.0) <= 1e-9 * 360.0;
-  const bool thetaCloses = std::fabs((polar.getThetaCount() - 1) * d - 180.0) <= 1e-9 * 180.0;
-  if (!phiCloses || !thetaCloses) {
-    throw std::invalid_argument("Malformed acoustic model: a polar grid of " + std::to_string(d) +
-                                " degree steps does not close the circle");
+// A NaN or infinite level or delay would turn every sum the driver enters into no number,
+// which the maps then show as silence.
+void RequireFinite(const MemoryBlock<double>& values, uint32_t polarId, const char* what) {
+  for (uint64_t i = 0; i < values.size(); ++i) {
+    if (!std::isfinite(values[i])) {
+      throw std::invalid_argument("Malformed acoustic model: polar " + std::to_string(polarId) + " has " + what +
+                                  " that are not finite numbers");
+    }
   }
 }
+
+std::string GridText(math::Angle resolution, Polar::StepCount counts) {
+  const Polar shape(resolution, SpmModelReader::kBands, counts);
+  return "28 x " + std::to_string(shape.getThetaCount()) + " x " + std::to_string(shape.getPhiCount());
+}
+
+std::string DegreesText(double degrees) {
+  std::ostringstream text;
+  text << std::setprecision(6) << degrees;
+  return text.str();
+}
+
 
 }  // namespace
 
@@ -60,10 +73,39 @@ uint32_t SpmModelReader::maskFromLimits(const MemoryBlock<double>& limits) {
 }
 
 void SpmModelReader::read(SpmStream& stream, LoudspeakerImpl& model) {
+  if (!stream) return;
+  const int64_t start = stream->getPosition();
+  Pass asFormat{Polar::StepCount::Floor, {}};
+  try {
+    readWith(stream, model, asFormat);
+    return;
+  } catch (const std::invalid_argument& formatError) {
+    if (asFormat.ambiguousGrid.empty()) throw;
+    const int64_t formatReached = stream->getPosition();
+    const std::string formatMessage = formatError.what();
+    stream->setPosition(static_cast<unsigned long long>(start));
+    Pass asOurs{Polar::StepCount::Whole, {}};
+    try {
+      readWith(stream, model, asOurs);
+    } catch (const std::invalid_argument& oursError) {
+      // The walk that got further is the likelier reading; say that neither fitted.
+      const std::string deeper = stream->getPosition() > formatReached ? oursError.what() : formatMessage;
+      throw std::invalid_argument(deeper + " (" + asFormat.ambiguousGrid + ")");
+    }
+  }
+}
+
+void SpmModelReader::readWith(SpmStream& stream, LoudspeakerImpl& model, Pass& pass) {
   readHeader(stream, model);
   auto transformers = readTransformers(stream);
-  auto polars = readPolars(stream);
+  auto polars = readPolars(stream, pass);
   auto drivers = readDrivers(stream);
+  // A model without drivers would sound nowhere: its columns would read as silence.
+  if (transformers.empty() || polars.empty() || drivers.empty()) {
+    throw std::invalid_argument("Malformed acoustic model: no drivers (" + std::to_string(transformers.size()) +
+                                " transformers, " + std::to_string(polars.size()) + " polars, " +
+                                std::to_string(drivers.size()) + " drivers read)");
+  }
   model.setElectroAcoustic(std::move(polars), std::move(drivers), std::move(transformers));
   model.setDXFFaces(readFaces(stream));
 }
@@ -120,14 +162,14 @@ std::vector<std::shared_ptr<Transformer>> SpmModelReader::readTransformers(SpmSt
   return list;
 }
 
-std::vector<std::shared_ptr<Polar>> SpmModelReader::readPolars(SpmStream& stream) {
+std::vector<std::shared_ptr<Polar>> SpmModelReader::readPolars(SpmStream& stream, Pass& pass) {
   std::vector<std::shared_ptr<Polar>> list;
   const uint32_t count = readCount(stream, kMinPolarBytes, "polar count");
-  for (uint32_t i = 0; i < count; ++i) list.push_back(readPolar(stream));
+  for (uint32_t i = 0; i < count; ++i) list.push_back(readPolar(stream, pass));
   return list;
 }
 
-std::shared_ptr<Polar> SpmModelReader::readPolar(SpmStream& stream) {
+std::shared_ptr<Polar> SpmModelReader::readPolar(SpmStream& stream, Pass& pass) {
   const auto version = static_cast<uint32_t>(stream->readInt());
   const std::string name = readString(stream);
   readString(stream);
@@ -152,9 +194,15 @@ std::shared_ptr<Polar> SpmModelReader::readPolar(SpmStream& stream) {
   if (!(resolution >= kMinResolution && resolution <= kMaxResolution)) {
     throw std::invalid_argument("Invalid arguments Polar::ctor");
   }
-  auto polar = std::make_shared<Polar>(math::Angle(resolution), kBands);
-  RequireClosedGrid(*polar);
-  const uint64_t n = Polar::directivitySize(math::Angle(resolution), kBands);
+  const math::Angle angle(resolution);
+  auto polar = std::make_shared<Polar>(angle, kBands, pass.counts);
+  const uint64_t n = Polar::directivitySize(angle, kBands, pass.counts);
+  const auto floorSize = Polar::directivitySize(angle, kBands, Polar::StepCount::Floor);
+  if (pass.ambiguousGrid.empty() && floorSize != Polar::directivitySize(angle, kBands, Polar::StepCount::Whole)) {
+    pass.ambiguousGrid = "the " + DegreesText(angle.Degrees()) + " degree grid holds neither " +
+                         GridText(angle, Polar::StepCount::Floor) + " nor " +
+                         GridText(angle, Polar::StepCount::Whole) + " values";
+  }
   requireFits(stream, n, 4, "polar grid");
   MemoryBlock<double> levels = readFloats(stream, n);
   MemoryBlock<double> delays;
@@ -174,6 +222,10 @@ std::shared_ptr<Polar> SpmModelReader::readPolar(SpmStream& stream) {
     tables[7] = getFloats(kBands);
   }
   const uint32_t mask = version >= kV7 ? static_cast<uint32_t>(stream->readInt()) : maskFromLimits(tables[3]);
+
+  RequireFinite(levels, id, "directivity levels");
+  RequireFinite(delays, id, "directivity delays");
+  RequireFinite(tables[Polar::kBandLevelBlock], id, "band levels");
 
   polar->setId(id);
   polar->setName(name);

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "acoustics/data/LoudspeakerImpl.h"
 #include "acoustics/data/SpmReading.h"
+#include "acoustics/math/Polar.h"
 
 namespace vornsys::acoustics {
 
@@ -24,7 +26,10 @@ class SpmModelReader {
   static constexpr uint32_t kV7 = 0x10000007;
   static constexpr unsigned kBands = 28;
 
-  // Throws std::invalid_argument for data it cannot pass over.
+  // Throws std::invalid_argument for data it cannot pass over, for grid data that is not a
+  // finite number, and for a model that ends up without drivers. A polar grid whose step
+  // count depends on the counting convention (see Polar::StepCount) is read as the format
+  // counts it and, when that does not fit the entry, as our own earlier files count it.
   static void read(SpmStream& stream, LoudspeakerImpl& model);
 
   static int tapForKind(int32_t kind);
@@ -32,10 +37,16 @@ class SpmModelReader {
   static uint32_t maskFromLimits(const MemoryBlock<double>& limits);
 
  private:
+  // One walk over the entry with one step-count convention.
+  struct Pass {
+    Polar::StepCount counts;
+    std::string ambiguousGrid;  // the first grid the other convention would size otherwise
+  };
+  static void readWith(SpmStream& stream, LoudspeakerImpl& model, Pass& pass);
   static void readHeader(SpmStream& stream, LoudspeakerImpl& model);
   static std::vector<std::shared_ptr<Transformer>> readTransformers(SpmStream& stream);
-  static std::vector<std::shared_ptr<Polar>> readPolars(SpmStream& stream);
-  static std::shared_ptr<Polar> readPolar(SpmStream& stream);
+  static std::vector<std::shared_ptr<Polar>> readPolars(SpmStream& stream, Pass& pass);
+  static std::shared_ptr<Polar> readPolar(SpmStream& stream, Pass& pass);
   static std::vector<std::shared_ptr<Transducer>> readDrivers(SpmStream& stream);
   static std::vector<DXFFace> readFaces(SpmStream& stream);
 };

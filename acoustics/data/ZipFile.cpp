@@ -1,5 +1,10 @@
 #include "acoustics/data/ZipFile.h"
 
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
 #include <juce_core/juce_core.h>
 
 namespace vornsys::acoustics {
@@ -32,13 +37,92 @@ bool ReadWhole(juce::InputStream& source, juce::MemoryBlock& data) {
   }
 }
 
+// What the central directory says of one entry beyond what the zip reader exposes.
+struct DirectoryRecord {
+  uint16_t flags = 0;
+  uint16_t method = 0;
+  uint32_t crc = 0;
+  uint32_t uncompressedSize = 0;
+  std::string name;
+};
+
+uint16_t Short(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Word(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The central directory's records in order, the order in which the zip reader lists its
+// entries. Anything unreadable gives fewer records; the caller then cannot match them.
+std::vector<DirectoryRecord> ReadDirectory(const juce::File& file) {
+  std::vector<DirectoryRecord> records;
+  juce::FileInputStream in(file);
+  if (!in.openedOk()) return records;
+  const int64_t total = in.getTotalLength();
+  // The end record (22 bytes and a comment of at most 65535) closes the file.
+  const int64_t tailStart = std::max<int64_t>(0, total - (22 + 65535));
+  juce::MemoryBlock tail;
+  in.setPosition(tailStart);
+  in.readIntoMemoryBlock(tail, static_cast<ssize_t>(total - tailStart));
+  const auto* t = static_cast<const unsigned char*>(tail.getData());
+  int64_t end = -1;
+  for (int64_t i = static_cast<int64_t>(tail.getSize()) - 22; i >= 0; --i) {
+    if (Word(t + i) == 0x06054b50u) {
+      end = i;
+      break;
+    }
+  }
+  if (end < 0) return records;
+  const unsigned count = Short(t + end + 10);
+  int64_t offset = Word(t + end + 16);
+  const int64_t size = Word(t + end + 12);
+  if (size <= 0 || size > ZipFile::kMaxEntryBytes) return records;
+  // Some writers give the offset just past the directory's first signature; the zip reader
+  // accepts that, so the records must be found there too.
+  in.setPosition(offset);
+  if (offset >= 4 && in.readInt() != 0x02014b50) offset -= 4;
+  if (offset < 0 || offset + size > total) return records;
+  juce::MemoryBlock directory;
+  in.setPosition(offset);
+  if (in.readIntoMemoryBlock(directory, static_cast<ssize_t>(size)) != static_cast<size_t>(size)) return records;
+  const auto* d = static_cast<const unsigned char*>(directory.getData());
+  size_t pos = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (pos + 46 > directory.getSize() || Word(d + pos) != 0x02014b50u) break;
+    const size_t nameLength = Short(d + pos + 28);
+    if (pos + 46 + nameLength > directory.getSize()) break;
+    DirectoryRecord record;
+    record.flags = Short(d + pos + 8);
+    record.method = Short(d + pos + 10);
+    record.crc = Word(d + pos + 16);
+    record.uncompressedSize = Word(d + pos + 24);
+    record.name = juce::String::fromUTF8(reinterpret_cast<const char*>(d + pos + 46), static_cast<int>(nameLength))
+                      .toStdString();
+    records.push_back(std::move(record));
+    pos += 46 + nameLength + Short(d + pos + 30) + Short(d + pos + 32);
+  }
+  return records;
+}
+
+std::string Quoted(const std::string& name) { return "entry \"" + name + "\""; }
+
 }  // namespace
 
 struct ZipFile::Impl {
   explicit Impl(const std::string& pathValue)
-      : path(pathValue), reader(juce::File(juce::String::fromUTF8(pathValue.c_str()))) {}
+      : path(pathValue),
+        reader(juce::File(juce::String::fromUTF8(pathValue.c_str()))),
+        directory(ReadDirectory(juce::File(juce::String::fromUTF8(pathValue.c_str())))) {}
+  // The record of entry i, when the directory as read here agrees with the zip reader's.
+  const DirectoryRecord* record(int i) const {
+    const auto* e = reader.getEntry(i);
+    if (e == nullptr || i < 0 || static_cast<size_t>(i) >= directory.size()) return nullptr;
+    const DirectoryRecord& r = directory[static_cast<size_t>(i)];
+    return r.name == e->filename.toStdString() ? &r : nullptr;
+  }
   std::string path;
   juce::ZipFile reader;
+  std::vector<DirectoryRecord> directory;
 };
 
 class ZipFile::ZipStream::Impl {
@@ -97,12 +181,33 @@ std::unique_ptr<ZipFile::ZipStream> ZipFile::createStreamForEntry(const ZipEntry
   for (int i = 0; i < impl_->reader.getNumEntries(); ++i) {
     const auto* e = impl_->reader.getEntry(i);
     if (e == nullptr || !SameEntry(ToEntry(*e), entry)) continue;
+    const DirectoryRecord* record = impl_->record(i);
+    if (record == nullptr) return refuse(Quoted(entry.filename) + " has no readable directory record");
+    // The zip reader would take any other method for deflate and inflate it into nothing.
+    if (record->flags & 1u) return refuse(Quoted(entry.filename) + " is encrypted");
+    if (record->method != 0 && record->method != 8) {
+      return refuse(Quoted(entry.filename) + " uses compression method " + std::to_string(record->method) +
+                    " (only stored and deflate are read)");
+    }
     std::unique_ptr<juce::InputStream> source(impl_->reader.createStreamForEntry(i));
     if (!source) return nullptr;
     juce::MemoryBlock data;
-    if (!ReadWhole(*source, data)) return nullptr;
+    if (!ReadWhole(*source, data)) {
+      return refuse(Quoted(entry.filename) + " holds more than " + std::to_string(kMaxEntryBytes) + " bytes");
+    }
+    if (data.getSize() != record->uncompressedSize) {
+      return refuse(Quoted(entry.filename) + " inflates to " + std::to_string(data.getSize()) + " bytes, not the " +
+                    std::to_string(record->uncompressedSize) + " its directory declares");
+    }
+    const auto crc = crc32(0L, static_cast<const Bytef*>(data.getData()), static_cast<uInt>(data.getSize()));
+    if (static_cast<uint32_t>(crc) != record->crc) return refuse(Quoted(entry.filename) + " fails its CRC check");
     return std::make_unique<ZipStream>(std::make_unique<ZipStream::Impl>(std::move(data)));
   }
+  return nullptr;
+}
+
+std::unique_ptr<ZipFile::ZipStream> ZipFile::refuse(const std::string& reason) {
+  if (damage_.empty()) damage_ = reason;
   return nullptr;
 }
 

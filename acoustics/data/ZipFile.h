@@ -7,7 +7,9 @@
 namespace vornsys::acoustics {
 
 // Read access to one zip archive. A missing or damaged file is an archive without
-// entries; nothing here throws or logs.
+// entries; nothing here throws or logs. An entry that cannot be read faithfully (a
+// compression method other than stored or deflate, the encryption flag, a size or CRC
+// that does not match what inflates) gives no stream, and the reason is kept.
 class ZipFile {
  public:
   struct ZipEntry {
@@ -66,9 +68,16 @@ class ZipFile {
   std::unique_ptr<ZipStream> createStreamForEntry(const ZipEntry& entry);
   std::unique_ptr<ZipStream> createStreamForEntry(const std::string& name, bool ignoreCase);
 
+  // Why the first damaged entry asked for could not be read (for example: entry "x" fails
+  // its CRC check); empty while every entry read so far was sound.
+  const std::string& damage() const { return damage_; }
+
  private:
+  std::unique_ptr<ZipStream> refuse(const std::string& reason);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::string damage_;
 };
 
 }  // namespace vornsys::acoustics

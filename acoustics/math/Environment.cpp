@@ -1,5 +1,8 @@
 #include "acoustics/math/Environment.h"
 
+#include <algorithm>
+
+#include "acoustics/engine/PropChangeListener.h"
 #include "acoustics/math/AirProperties.h"
 #include "acoustics/math/CoverageMapFreqs.h"
 #include "src/Utility/Math/FuzzyEqual.h"
@@ -44,22 +47,42 @@ double Environment::getTemperature() {
 }
 
 void Environment::setAirLoss(bool airLoss) {
-  Lock lock(lock_);
-  set(airLoss, temperature_, humidity_);
+  Change change = Change::None;
+  {
+    Lock lock(lock_);
+    change = store(airLoss, temperature_, humidity_);
+  }
+  announce(change);
 }
 
 void Environment::setHumidity(double percent) {
-  Lock lock(lock_);
-  set(airLoss_, temperature_, percent);
+  Change change = Change::None;
+  {
+    Lock lock(lock_);
+    change = store(airLoss_, temperature_, percent);
+  }
+  announce(change);
 }
 
 void Environment::setTemperature(double celsius) {
-  Lock lock(lock_);
-  set(airLoss_, celsius, humidity_);
+  Change change = Change::None;
+  {
+    Lock lock(lock_);
+    change = store(airLoss_, celsius, humidity_);
+  }
+  announce(change);
 }
 
 void Environment::set(bool airLoss, double temperatureC, double humidityPercent) {
-  Lock lock(lock_);
+  Change change = Change::None;
+  {
+    Lock lock(lock_);
+    change = store(airLoss, temperatureC, humidityPercent);
+  }
+  announce(change);
+}
+
+Environment::Change Environment::store(bool airLoss, double temperatureC, double humidityPercent) {
   const double humidity = humidityPercent < 0.0 ? 0.0 : (humidityPercent > 100.0 ? 100.0 : humidityPercent);
   const bool airChanged =
       !math::FuzzyEqual(temperatureC, temperature_) || !math::FuzzyEqual(humidity, humidity_);
@@ -71,11 +94,46 @@ void Environment::set(bool airLoss, double temperatureC, double humidityPercent)
     speedOfSound_ = usable ? c : kFallbackSpeed;
     speedOfSoundInv_ = usable ? 1.0 / c : kFallbackSpeedInv;
   } else if (airLoss == airLoss_) {
-    return;
+    return Change::None;
   }
   airLoss_ = airLoss;
   coefficients_.clear();
+  return airChanged ? Change::Air : Change::AirLoss;
+}
+
+// The followers are told without the environment's lock: a beam recalculating takes its
+// own lock and then reads the speed of sound, and a beam recalculated on another thread
+// holds its lock while it waits for this one.
+void Environment::announce(Change change) {
+  if (change == Change::None) return;
+  if (change == Change::Air) tellSpeedFollowers();
+  Lock lock(lock_);
   onPropChange(ChangeEnvironment);
+}
+
+void Environment::addSpeedFollower(std::weak_ptr<PropChangeListener> follower) {
+  std::lock_guard<std::mutex> lock(followersLock_);
+  dropGoneFollowers();
+  followers_.push_back(std::move(follower));
+}
+
+void Environment::dropGoneFollowers() {
+  followers_.erase(std::remove_if(followers_.begin(), followers_.end(),
+                                  [](const auto& follower) { return follower.expired(); }),
+                   followers_.end());
+}
+
+void Environment::tellSpeedFollowers() {
+  std::vector<std::shared_ptr<PropChangeListener>> alive;
+  {
+    std::lock_guard<std::mutex> lock(followersLock_);
+    dropGoneFollowers();
+    for (const auto& follower : followers_) {
+      if (auto held = follower.lock()) alive.push_back(std::move(held));
+    }
+  }
+  // Held here, a follower outlives the call even when its last owner lets it go meanwhile.
+  for (const auto& follower : alive) follower->onPropChange(ChangeEnvironment);
 }
 
 double Environment::getSpeedOfSound() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "acoustics/engine/PropChange.h"
 #include "acoustics/math/AcousticEnvironment.h"
@@ -10,10 +12,13 @@
 
 namespace vornsys::acoustics {
 
+class PropChangeListener;
+
 // The process-wide acoustic environment, with the values derived from it: speed of sound
 // and, per band, air absorption. Every real change raises change kind 13 through its
 // change set, on which the engine listens. Set from the user-interface thread, read by the
-// engine's workers; every member is guarded by one recursive lock.
+// engine's workers; every value is guarded by one recursive lock (the followers by their
+// own).
 class Environment : public AcousticEnvironment, public PropChange {
  public:
   static Environment& instance();
@@ -24,8 +29,15 @@ class Environment : public AcousticEnvironment, public PropChange {
   void setAirLoss(bool airLoss) override;
   void setHumidity(double percent) override;
   void setTemperature(double celsius) override;
-  // Humidity is clamped to 0..100 %. A call that changes nothing raises nothing.
+  // Humidity is clamped to 0..100 %. A call that changes nothing raises nothing. A change
+  // of the speed of sound first tells the speed followers, then raises the change.
   void set(bool airLoss, double temperatureC, double humidityPercent) override;
+
+  // Beams derive their driver delays from the speed of sound. Whoever listens to this
+  // change set (the engine) reads those delays after a change of the air, so a follower
+  // hears of a new speed of sound (as an environment change, on the changing thread)
+  // before the change is raised. Held weakly: a follower that is gone is dropped.
+  void addSpeedFollower(std::weak_ptr<PropChangeListener> follower);
 
   double getSpeedOfSound();     // m/s
   double getSpeedOfSoundInv();  // s/m
@@ -37,7 +49,15 @@ class Environment : public AcousticEnvironment, public PropChange {
   std::recursive_timed_mutex& getLock() { return lock_; }
 
  private:
+  enum class Change { None, AirLoss, Air };
+
   Environment();
+  // Stores the values under the lock and says what changed.
+  Change store(bool airLoss, double temperatureC, double humidityPercent);
+  // Tells the followers of a new speed (without the lock held), then raises the change.
+  void announce(Change change);
+  void tellSpeedFollowers();
+  void dropGoneFollowers();
 
   std::recursive_timed_mutex lock_;
   bool airLoss_ = false;
@@ -46,6 +66,9 @@ class Environment : public AcousticEnvironment, public PropChange {
   double speedOfSound_ = 0.0;
   double speedOfSoundInv_ = 0.0;
   std::unordered_map<Bandwidth, MemoryBlock<double>> coefficients_;
+  // Guards the followers only; never held while one is told.
+  std::mutex followersLock_;
+  std::vector<std::weak_ptr<PropChangeListener>> followers_;
 };
 
 }  // namespace vornsys::acoustics

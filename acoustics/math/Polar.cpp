@@ -15,18 +15,20 @@ constexpr double kMinResolution = 0.0017453292519943296;  // 0.1 degrees
 constexpr double kMaxResolution = 1.5707963267948966;     // 90 degrees
 constexpr double kReferencePressure = 2e-5;               // Pa
 
-// Whole steps in a span. A resolution stored in radians comes back in degrees a rounding
-// error away from its true value (3 degrees as 3.0000000000000004), and a plain floor
-// would then lose the last step of the circle; a step count within rounding of a whole
-// number counts as that number.
-int WholeSteps(double span, double degrees) {
+// Steps in a span, counted as the grid's convention says (see StepCount).
+int Steps(double span, double degrees, Polar::StepCount counts) {
   const double steps = span / degrees;
+  if (counts == Polar::StepCount::Floor) return static_cast<int>(std::floor(steps));
   return static_cast<int>(std::floor(steps + 1e-9 * steps));
 }
 
 // The grid counts as the reader computes them, so its block sizes always agree.
-int phiCountFor(double degrees) { return degrees > 0.0 ? WholeSteps(360.0, degrees) : 0; }
-int thetaCountFor(double degrees) { return degrees > 0.0 ? WholeSteps(180.0, degrees) + 1 : 0; }
+int phiCountFor(double degrees, Polar::StepCount counts) {
+  return degrees > 0.0 ? Steps(360.0, degrees, counts) : 0;
+}
+int thetaCountFor(double degrees, Polar::StepCount counts) {
+  return degrees > 0.0 ? Steps(180.0, degrees, counts) + 1 : 0;
+}
 
 bool withinResolutionRange(double radians) {
   const bool aboveMin = radians >= kMinResolution || math::FuzzyEqual(radians, kMinResolution);
@@ -36,18 +38,18 @@ bool withinResolutionRange(double radians) {
 
 }  // namespace
 
-unsigned Polar::directivitySize(math::Angle resolution, unsigned bands) {
+unsigned Polar::directivitySize(math::Angle resolution, unsigned bands, StepCount counts) {
   const double degrees = resolution.Degrees();
-  return bands * static_cast<unsigned>(thetaCountFor(degrees)) *
-         static_cast<unsigned>(phiCountFor(degrees));
+  return bands * static_cast<unsigned>(thetaCountFor(degrees, counts)) *
+         static_cast<unsigned>(phiCountFor(degrees, counts));
 }
 
-Polar::Polar(math::Angle resolution, unsigned bands)
+Polar::Polar(math::Angle resolution, unsigned bands, StepCount counts)
     : resolution_(resolution),
       inverseResolution_(resolution.Degrees() > 0.0 ? 1.0 / resolution.Degrees() : 0.0),
       bandCount_(bands),
-      phiCount_(phiCountFor(resolution.Degrees())),
-      thetaCount_(thetaCountFor(resolution.Degrees())) {
+      phiCount_(phiCountFor(resolution.Degrees(), counts)),
+      thetaCount_(thetaCountFor(resolution.Degrees(), counts)) {
   const bool validCounts = phiCount_ > 0 && thetaCount_ > 0 && bandCount_ > 0 &&
                            bandCount_ == CepstralBasisTables::kBandCount;
   if (!validCounts || !withinResolutionRange(resolution.Radians())) {
@@ -78,7 +80,7 @@ void Polar::setFrequencyMask(const FrequencyMask& mask) {
 }
 
 void Polar::setDirectivity(MemoryBlock<double> levels, MemoryBlock<double> delays) {
-  const uint64_t size = directivitySize(resolution_, bandCount_);
+  const uint64_t size = static_cast<uint64_t>(bandCount_) * thetaCount_ * phiCount_;
   if (levels.size() != delays.size() || levels.size() != size) return;
   directivity_.clear();
 

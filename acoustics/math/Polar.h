@@ -25,12 +25,23 @@ class Polar {
   // Per-band limit values read by the gain limit.
   static constexpr int kLimitBlock = 3;
 
+  // How the grid's step counts follow from the resolution. A resolution stored in radians
+  // comes back in degrees a rounding error away from its true value (3 degrees as
+  // 3.0000000000000004). Files written to the format count the steps with a plain floor of
+  // that value (119 azimuth and 60 polar-angle steps at 3 degrees: the last column and row
+  // are not stored); our own earlier files count a step within rounding of a whole number
+  // as that number (120 and 61). The two differ only at such resolutions (1.5, 3, 6, 12
+  // and 24 degrees among the tenth-degree steps).
+  enum class StepCount { Whole, Floor };
+
   // Number of values one grid block holds: bands x theta count x phi count.
-  static unsigned directivitySize(math::Angle resolution, unsigned bands);
+  static unsigned directivitySize(math::Angle resolution, unsigned bands, StepCount counts = StepCount::Whole);
 
   // Throws std::invalid_argument "Invalid arguments Polar::ctor" unless bands is the
-  // third-octave band count and the resolution lies within 0.1 to 90 degrees.
-  Polar(math::Angle resolution, unsigned bands);
+  // third-octave band count and the resolution lies within 0.1 to 90 degrees. A step that
+  // does not divide the circle leaves a partial last cell, which interpolates towards the
+  // first column (and, in polar angle, holds the last row).
+  Polar(math::Angle resolution, unsigned bands, StepCount counts = StepCount::Whole);
   virtual ~Polar() = default;
   Polar(const Polar&) = default;
   Polar& operator=(const Polar&) = default;

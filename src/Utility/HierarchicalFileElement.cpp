@@ -22,7 +22,24 @@ QString HierarchicalFileElement::GetValue() const {
   return text.isNull() ? QStringLiteral("") : text;
 }
 
-void HierarchicalFileElement::SetValue(QString const& value) {
+QString HierarchicalFileElement::XmlAllowed(QString const& text) {
+  QString out;
+  out.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const ushort u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += c;
+      out += text[++i];
+    } else if (u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD)) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void HierarchicalFileElement::SetValue(QString const& text) {
+  const QString value = XmlAllowed(text);
   QDomElement& element = impl_->element_;
   if (element.isNull()) return;
   if (!element.hasChildNodes()) {
@@ -48,7 +65,7 @@ std::shared_ptr<HierarchicalFileElement> HierarchicalFileElement::GetFirstChild(
 }
 
 void HierarchicalFileElement::AddAttribute(QString const& name, QString const& value) {
-  impl_->element_.setAttribute(name, value);
+  impl_->element_.setAttribute(name, XmlAllowed(value));
 }
 
 QString HierarchicalFileElement::GetAttribute(QString const& name) const {

@@ -24,8 +24,14 @@ class HierarchicalFileElement {
   // All text inside the element and its descendants, in document order; empty when none.
   QString GetValue() const;
   // Replaces the element's leading text, or adds text to an element without content; an
-  // element whose first child is not text is left unchanged.
+  // element whose first child is not text is left unchanged. Characters XML 1.0 does not
+  // allow are left out, so a stored document always reads back.
   void SetValue(QString const& value);
+
+  // The text without the characters XML 1.0 does not allow in a document (control
+  // characters other than tab, line feed and carriage return, unpaired surrogates, U+FFFE
+  // and U+FFFF), which the DOM writer would otherwise write as they are.
+  static QString XmlAllowed(QString const& text);
 
   // Child elements in document order (text, comments and instructions are skipped).
   std::vector<std::shared_ptr<HierarchicalFileElement>> GetChildren() const;

@@ -16,13 +16,37 @@ char LevelLetter(LogLevel::LogLevelType level) {
   }
 }
 
+// A log line is one line: a control character in the text (a value read from a file can
+// hold a line break) is written as a visible escape, so no text can forge a following line.
+std::string Escaped(const char* text) {
+  std::string out;
+  if (text == nullptr) return out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 LogRecord::LogRecord(LogLevel::LogLevelType level, const char* text)
     : LogRecord(level, text, std::chrono::time_point_cast<std::chrono::microseconds>(Clock::now())) {}
 
 LogRecord::LogRecord(LogLevel::LogLevelType level, const char* text, TimePoint timestamp)
-    : level_(level), text_(text ? text : ""), timestamp_(timestamp) {}
+    : level_(level), text_(Escaped(text)), timestamp_(timestamp) {}
 
 const char* LogRecord::toString() {
   if (!line_.empty()) return line_.c_str();

@@ -9,6 +9,8 @@ namespace vornsys {
 
 // One queued log entry. The time is taken when the record is made (so a line shows when
 // it was logged, not when it was written); the line is formatted once, on first use.
+// Control characters of the text are kept as visible escapes ("\n", "\r", "\t", "\x01"),
+// so every record is exactly one line whatever values it quotes.
 class LogRecord {
  public:
   using Clock = std::chrono::system_clock;

@@ -13,6 +13,7 @@ namespace {
 using math::Angle;
 // A map never describes more beams than a column can carry.
 constexpr int kMaxBeams = 2;
+constexpr int kMaxModules = 3;
 
 std::string Indexed(const char* key, int beam) { return key + std::to_string(beam); }
 
@@ -21,10 +22,11 @@ std::shared_ptr<acoustics::BeamSteer> NewBeam(int algorithm) {
       static_cast<acoustics::BeamSteer::BeamAlgorithm>(algorithm));
 }
 
-// Aiming distances from a file go through the constraints, which take the smallest
-// allowed distance for a value that is not positive; the file was damaged, so say so.
-void NoteNonPositiveDistance(const std::string& key, double distance) {
-  if (distance > 0) return;
+// Aiming distances from a file go through the constraints, which keep a distance of 0
+// (no aim point) and take the smallest allowed distance for one that is negative, not a
+// number or infinite; such a file was damaged, so say so.
+void NoteUnloadableDistance(const std::string& key, double distance) {
+  if (acoustics::BeamConstraints::isLoadableDistance(distance)) return;
   DuskwrenLogger::instance()->log(
       LogLevel::Error, QString("Property %1 holds %2, which is not a distance; the smallest distance is used")
                            .arg(QString::fromStdString(key))
@@ -269,6 +271,16 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
   if (!required("NumBeams", numBeams)) return nullptr;
   if (map.count("NumModules") && !ReadFromPropertyMap(map, "NumModules", numModules)) numModules = 0;
   if (!required("ClusterGain", clusterGain)) return nullptr;
+  // A column stacks at most three modules; the beams and gain wait for the stack to be
+  // complete, so a damaged count beyond that would lose them along with the extra modules.
+  if (numModules > kMaxModules) {
+    DuskwrenLogger::instance()->log(LogLevel::Error,
+                                    QString("Property NumModules holds %1; a column stacks at most %2 modules, "
+                                            "the others are dropped")
+                                        .arg(numModules)
+                                        .arg(kMaxModules));
+    numModules = kMaxModules;
+  }
   // A damaged map may claim more beams than a column carries; the rest are not read.
   if (numBeams > kMaxBeams) {
     DuskwrenLogger::instance()->log(LogLevel::Error,
@@ -297,8 +309,8 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
         !required(Indexed("Smoothing", b), data.smoothing)) {
       return nullptr;
     }
-    NoteNonPositiveDistance(Indexed("TopRearDistance", b), data.topRearDistance);
-    NoteNonPositiveDistance(Indexed("BottomFrontDistance", b), data.bottomFrontDistance);
+    NoteUnloadableDistance(Indexed("TopRearDistance", b), data.topRearDistance);
+    NoteUnloadableDistance(Indexed("BottomFrontDistance", b), data.bottomFrontDistance);
     beams.push_back(data);
   }
 

@@ -239,8 +239,23 @@ bool Node::ReadFromPropertyMap(const PropertyMap& map, const std::string& key, Q
       R"(^\((?<Red>\d+),(?<Green>\d+),(?<Blue>\d+),(?<Alpha>\d+)\)$)");
   const QRegularExpressionMatch match = pattern.match(QString::fromStdString(*text));
   if (!match.hasMatch()) return false;
-  out.setRgb(match.captured("Red").toInt(nullptr, 10), match.captured("Green").toInt(nullptr, 10),
-             match.captured("Blue").toInt(nullptr, 10), match.captured("Alpha").toInt(nullptr, 10));
+  // A component beyond 255 would make the colour invalid, and an invalid colour is saved
+  // as black: it is held at 255 and reported.
+  bool clamped = false;
+  auto component = [&match, &clamped](const char* name) {
+    bool ok = false;
+    const int value = match.captured(name).toInt(&ok, 10);
+    if (ok && value <= 255) return value;
+    clamped = true;
+    return 255;
+  };
+  const int red = component("Red"), green = component("Green"), blue = component("Blue"), alpha = component("Alpha");
+  if (clamped) {
+    DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("Property %1 holds the colour %2; components above "
+                                                                    "255 are held at 255")
+                                                         .arg(QString::fromStdString(key), QString::fromStdString(*text)));
+  }
+  out.setRgb(red, green, blue, alpha);
   return true;
 }
 

@@ -129,8 +129,13 @@ bool QuadNode::hitTest(const math::Ray& ray, double maxDistance) const {
   } catch (const std::domain_error&) {
     return false;  // a degenerate surface has no area to block anything
   }
+  const math::Ray local = ray.Transform(inverse);
   double t = 0;
-  return IntersectQuad(ray.Transform(inverse), corners, t) && maxDistance > t;
+  if (!IntersectQuad(local, corners, t)) return false;
+  // t is measured in the surface's own frame, which a scaling transform stretches: the
+  // comparison with the path's length is made in world units.
+  const math::Vec3 hit = transform.TransformPoint(local.origin + local.direction * t);
+  return maxDistance > (hit - ray.origin).Length();
 }
 
 std::shared_ptr<HitPoint> QuadNode::HitTest(const math::Ray& ray, const math::Mat4& pointMatrix,

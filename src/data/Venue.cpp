@@ -2,12 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <stdexcept>
 
+#include "src/Utility/DuskwrenLogger.h"
 #include "src/data/EngineHost.h"
 #include "src/data/PhysicalNode.h"
 #include "src/data/VenueRootNode.h"
 
 namespace vornsys {
+
+namespace {
+
+void NoteSingular(const Node& node) {
+  static std::once_flag once;
+  std::call_once(once, [&node] {
+    DuskwrenLogger::instance()->log(
+        LogLevel::Error, QStringLiteral("%1 \"%2\" has a transform that cannot be inverted; picking passes it over")
+                             .arg(QString::fromStdString(node.TypeName()), QString::fromStdString(node.name())));
+  });
+}
+
+}  // namespace
 
 Venue::Venue(QObject* parent) : QObject(parent), root_(Node::Create<VenueRootNode>()) {
   root_->setName("Venue root");
@@ -45,7 +61,14 @@ void Venue::HitTestNode(const Node::Ptr& node, const math::Ray& ray, const math:
   math::Mat4 childInverse = inverseWorld;
   if (auto* physical = dynamic_cast<PhysicalNode*>(node.get())) {
     childWorld = world * physical->transform();
-    childInverse = physical->inverseTransform() * inverseWorld;
+    try {
+      childInverse = physical->inverseTransform() * inverseWorld;
+    } catch (const std::domain_error&) {
+      // A transform that cannot be inverted (possible from a file) has no frame to pick
+      // in: the node and what hangs below it are passed over.
+      NoteSingular(*node);
+      return;
+    }
     if (auto hit = physical->HitTest(ray, childInverse, childInverse)) hits.push_back(hit);
   }
   for (const Node::Ptr& child : node->children()) {

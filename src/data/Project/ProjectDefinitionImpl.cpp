@@ -2,12 +2,17 @@
 #include "src/data/Project/ProjectDefinitionImpl.h"
 #include "src/data/Project/FlagScope.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTextCodec>
 #include <cmath>
 #include <new>
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/HierarchicalFile.h"
+#include "src/data/LoudspeakerClusterNode.h"
+#include "src/data/LoudspeakerNode.h"
+#include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/NodeSerializationHelper.h"
 
 namespace vornsys {
@@ -36,6 +41,48 @@ std::shared_ptr<HierarchicalFileElement> CreateChecked(HierarchicalFileElement& 
 }
 
 QString Indexed(const char* key, int index) { return QString::fromLatin1(key) + QString::number(index); }
+
+// The node tree of a real project is a handful of levels deep. A file nested far deeper
+// would load, but the DOM writer recurses per level and could not save it again.
+constexpr int kMaxElementDepth = 64;
+
+// The file being loaded, for the reports of what had to be dropped or mended in it.
+QString loadingPath;
+
+void Report(const QString& text) { LogError(QStringLiteral("Project file %1: %2").arg(loadingPath, text)); }
+
+QString Described(const QString& type, const PropertyMap& map) {
+  const auto name = map.find("Name");
+  return name == map.end() ? type : QStringLiteral("%1 \"%2\"").arg(type, QString::fromStdString(name->second));
+}
+
+QString Described(const Node& node) {
+  return QStringLiteral("%1 \"%2\"").arg(QString::fromStdString(node.TypeName()), QString::fromStdString(node.name()));
+}
+
+int Depth(const HierarchicalFileElement& top) {
+  int deepest = 0;
+  std::vector<std::pair<std::shared_ptr<HierarchicalFileElement>, int>> pending;
+  for (const auto& child : top.GetChildren()) pending.emplace_back(child, 2);
+  while (!pending.empty()) {
+    auto [element, depth] = pending.back();
+    pending.pop_back();
+    deepest = std::max(deepest, depth);
+    if (deepest > kMaxElementDepth) break;
+    for (const auto& child : element->GetChildren()) pending.emplace_back(child, depth + 1);
+  }
+  return deepest;
+}
+
+// The parser reads bytes that are not UTF-8 as replacement characters without a word.
+bool IsValidUtf8(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // the reader reports what it cannot open
+  const QByteArray bytes = file.readAll();
+  QTextCodec::ConverterState state;
+  QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+  return state.invalidChars == 0;
+}
 
 }  // namespace
 
@@ -136,9 +183,13 @@ bool ProjectDefinition::Impl::Load(const QString& path) {
     LogError(QStringLiteral("Unable to read project file"));
   } else {
     setFileName(path);
+    loadingPath = path;
+    if (!IsValidUtf8(path)) Report(QStringLiteral("holds text that is not valid UTF-8; it reads as replacement characters"));
     auto top = file->GetTopLevelElement();
     if (!top || top->GetName() != QStringLiteral("Project")) {
       LogError(QStringLiteral("Unable to find %1 element in settings").arg(QStringLiteral("Project")));
+    } else if (Depth(*top) > kMaxElementDepth) {
+      Report(QStringLiteral("nests elements deeper than %1 levels; refused").arg(kMaxElementDepth));
     } else if (!LoadSettings(*top)) {
       LogError(QStringLiteral("Load of settings failed"));
     } else if (!LoadVenue(*top)) {
@@ -256,13 +307,34 @@ bool ProjectDefinition::Impl::LoadNode(const Node::Ptr& parent, HierarchicalFile
       if (!children) children = child;
       continue;
     }
-    map[child->GetName().toStdString()] = child->GetValue().toStdString();
+    const QString text = child->GetValue();
+    const QString allowed = HierarchicalFileElement::XmlAllowed(text);
+    if (allowed != text) {
+      // Kept, the characters would be written back as they are and the file would no
+      // longer read.
+      Report(QStringLiteral("property %1 of %2 holds characters XML does not allow; they are dropped")
+                 .arg(child->GetName(), element.GetName()));
+    }
+    map[child->GetName().toStdString()] = allowed.toStdString();
   }
   Node::Ptr node = NodeSerializationHelper::CreateNodeFromPropertyMap(element.GetName().toStdString(), map);
-  if (!node) return false;
+  if (!node) {
+    ReportUnmade(element.GetName(), map);
+    return false;
+  }
+  // A module belongs in an array; anywhere else it would be saved where no reader takes it.
+  if (std::dynamic_pointer_cast<LoudspeakerNode>(node) && !std::dynamic_pointer_cast<LoudspeakerClusterNode>(parent)) {
+    Report(QStringLiteral("%1 cannot stand in %2; dropped").arg(Described(*node), Described(*parent)));
+    return true;
+  }
   // The node joins the tree before its children load, so an array registers with the
   // engine before its modules are added to it.
   parent->AddChild(node);
+  if (node->parent() != parent) {
+    // Refused by its parent: an array takes only modules, and at most a full stack.
+    Report(QStringLiteral("%1 cannot be added to %2; dropped").arg(Described(*node), Described(*parent)));
+    return true;
+  }
   bool allLoaded = true;
   if (children) {
     for (const auto& child : children->GetChildren()) {
@@ -270,6 +342,18 @@ bool ProjectDefinition::Impl::LoadNode(const Node::Ptr& parent, HierarchicalFile
     }
   }
   return allLoaded;
+}
+
+void ProjectDefinition::Impl::ReportUnmade(const QString& type, const PropertyMap& map) {
+  if (type == QStringLiteral("LoudspeakerNode")) {
+    const auto model = map.find("LoudspeakerName");
+    if (model != map.end() && !LoudspeakerNodeFactory::instance().getLoudspeaker(model->second)) {
+      Report(QStringLiteral("%1 names the loudspeaker model \"%2\", which is not in the catalogue")
+                 .arg(Described(type, map), QString::fromStdString(model->second)));
+      return;
+    }
+  }
+  Report(QStringLiteral("%1 cannot be read").arg(Described(type, map)));
 }
 
 // ---- reading one setting ----------------------------------------------------------------

@@ -31,6 +31,8 @@ class ProjectDefinition::Impl : public QObject {
   bool LoadSettings(HierarchicalFileElement& top);
   bool LoadVenue(HierarchicalFileElement& top);
   static bool LoadNode(const Node::Ptr& parent, HierarchicalFileElement& element);
+  // Says why the element of this type and map gave no node.
+  static void ReportUnmade(const QString& type, const PropertyMap& map);
 
   static QString GetSettingsString(const QString& key, HierarchicalFileElement& settings);
   static bool GetSettingsBool(const QString& key, HierarchicalFileElement& settings, bool& out);

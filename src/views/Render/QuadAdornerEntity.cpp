@@ -1,5 +1,7 @@
 #include "src/views/Render/QuadAdornerEntity.h"
 
+#include <stdexcept>
+
 #include <algorithm>
 #include <cmath>
 
@@ -195,7 +197,13 @@ void QuadAdornerEntity::PlaceTooltip(const QuadEntity& surface) {
 
 std::shared_ptr<HitPoint> QuadAdornerEntity::HitTest(const math::Ray& ray,
                                                      std::shared_ptr<Entity> self, double) {
-  const math::Ray local = ray.Transform(transform().Inverse());
+  math::Mat4 inverse;
+  try {
+    inverse = transform().Inverse();
+  } catch (const std::domain_error&) {
+    return {};  // no frame to pick in (a transform from a file may be singular)
+  }
+  const math::Ray local = ray.Transform(inverse);
   const auto first = geometries_.empty() ? nullptr : geometries_.front();
   double t = 0.0;
   if (const Handle* handle = FirstHandleHit(handles_, local, t)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/views/Render/GeometryGL.h"
@@ -115,7 +116,13 @@ bool QuadEntity::HitsEdge(const math::Ray& localRay, double tolerance, double& t
 
 std::shared_ptr<HitPoint> QuadEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity> self,
                                               double pixelsPerMeter) {
-  const math::Ray localRay = ray.Transform(transform().Inverse());
+  math::Mat4 inverse;
+  try {
+    inverse = transform().Inverse();
+  } catch (const std::domain_error&) {
+    return {};  // no frame to pick in (a transform from a file may be singular)
+  }
+  const math::Ray localRay = ray.Transform(inverse);
   if (geometries_.empty()) return {};
   const double tolerance =
       pixelsPerMeter == 0.0 ? kEdgeMetresWithoutZoom : kEdgePixels / pixelsPerMeter;

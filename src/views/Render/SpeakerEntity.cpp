@@ -1,5 +1,7 @@
 #include "src/views/Render/SpeakerEntity.h"
 
+#include <stdexcept>
+
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/LoudspeakerClusterNode.h"
@@ -114,7 +116,13 @@ bool SpeakerEntity::RebuildGeometry() {
 std::shared_ptr<HitPoint> SpeakerEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity> self,
                                                  double /*pixelsPerMeter*/) {
   if (geometries_.empty()) return {};
-  const math::Ray local = ray.Transform(transform().Inverse());
+  math::Mat4 inverse;
+  try {
+    inverse = transform().Inverse();
+  } catch (const std::domain_error&) {
+    return {};  // no frame to pick in (a transform from a file may be singular)
+  }
+  const math::Ray local = ray.Transform(inverse);
   const math::Vec3& lo = localBox_.min;
   const math::Vec3& hi = localBox_.max;
   using V = math::Vec3;

@@ -73,12 +73,15 @@ TEST_F(SpiralOneModule, VerticesFollowTheTopAim) {
 }
 
 TEST_F(SpiralOneModule, NearestValidPoints) {
-  struct Row { double angle, distance, expectedAngle, expectedDistance; };
+  // The pair setter stores the distance first, against the angle stored by the row
+  // before: beyond the far edge, the corrected 14.94292 m at the stored -28.4 degrees
+  // lies below the lower edge and is moved onto it (14.16716 m) before 0 degrees is stored.
+  struct Row { double angle, distance, expectedAngle, expectedDistance, storedDistance; };
   const Row rows[] = {
-      {-10, 10, -10, 10},                  // inside: unchanged
-      {-60, 10, -28.40009, 7.10604},       // below the lower edge
-      {0, 20, 0, 14.94292},                // beyond the far edge
-      {-10, 1, -7.07054, 1.41073},         // too close to the column
+      {-10, 10, -10, 10, 10},                         // inside: unchanged
+      {-60, 10, -28.40009, 7.10604, 7.10604},         // below the lower edge
+      {0, 20, 0, 14.94292, 14.16716},                 // beyond the far edge
+      {-10, 1, -7.07054, 1.41073, 1.41073},           // too close to the column
   };
   for (const Row& row : rows) {
     const bool inside = row.angle == row.expectedAngle && row.distance == row.expectedDistance;
@@ -90,15 +93,16 @@ TEST_F(SpiralOneModule, NearestValidPoints) {
     EXPECT_NEAR(angle.Degrees(), row.expectedAngle, kTolerance) << row.angle;
     EXPECT_NEAR(distance, row.expectedDistance, kTolerance) << row.angle;
 
-    // The setter moves the aim the same way, writes it back and reports the correction.
+    // The setter moves the aim the same way, reports the correction and writes back what
+    // it stored.
     Angle given = Deg(row.angle);
     double givenDistance = row.distance;
     ChangeCounter counter(*spiral);
     EXPECT_FALSE(spiral->setBottomValues(given, givenDistance));
     EXPECT_NEAR(given.Degrees(), row.expectedAngle, kTolerance);
-    EXPECT_NEAR(givenDistance, row.expectedDistance, kTolerance);
+    EXPECT_NEAR(givenDistance, row.storedDistance, kTolerance);
     EXPECT_NEAR(spiral->getBottomAngle().Degrees(), row.expectedAngle, kTolerance);
-    EXPECT_NEAR(spiral->getBottomDistance(), row.expectedDistance, kTolerance);
+    EXPECT_NEAR(spiral->getBottomDistance(), row.storedDistance, kTolerance);
     EXPECT_GE(counter.take(), 1);
   }
 }
@@ -114,8 +118,10 @@ TEST_F(SpiralOneModule, ValidBottomAimIsStoredAsGiven) {
   EXPECT_TRUE(spiral->setBottomValues(angle, distance));
   EXPECT_EQ(counter.take(), 0);
 
-  // Dragged across the region: the new distance at the old angle lies outside, yet the
-  // valid pair is stored as given.
+  // Dragged across the region: the distance goes first, and the new distance at the old
+  // angle lies below the lower edge, so it is moved onto the edge (14.17899 m from the
+  // column) before the new angle is stored. The pair given was valid; the caller is
+  // given back what was stored.
   angle = Deg(-28);
   distance = 7.0;
   ASSERT_TRUE(spiral->setBottomValues(angle, distance));
@@ -123,7 +129,66 @@ TEST_F(SpiralOneModule, ValidBottomAimIsStoredAsGiven) {
   distance = 14.9;
   EXPECT_TRUE(spiral->setBottomValues(angle, distance));
   EXPECT_NEAR(spiral->getBottomAngle().Degrees(), 0.0, 1e-12);
-  EXPECT_EQ(spiral->getBottomDistance(), 14.9);
+  EXPECT_NEAR(spiral->getBottomDistance(), 14.1789935266763, 1e-9);
+  EXPECT_EQ(angle.Radians(), spiral->getBottomAngle().Radians());
+  EXPECT_EQ(distance, spiral->getBottomDistance());
+}
+
+// Bottom aims dragged with the pair setter, the stored values worked out step by step from
+// the region's corners: first the pair is moved into the region when it lies outside, then
+// the distance is stored against the angle stored before (and moved onto the boundary if
+// that point lies outside), then the angle against the distance now stored.
+TEST(BeamConstraintsSpiralTest, BottomDragsStoreTheDistanceFirstAndReportWhatWasStored) {
+  struct Row {
+    const char* what;
+    unsigned modules;
+    double topDeg, topDistance;          // asked for
+    bool fromStart;                      // bottom first set to -30 degrees at 4 m
+    double bottomDeg, bottomDistance;    // dragged to
+    bool valid;
+    double storedTopDeg, storedTopDistance, storedBottomDeg, storedBottomDistance;
+  };
+  const Row rows[] = {
+      // 20 m at the old -30 degrees lies below the lower edge: the distance of the nearest
+      // edge point is kept for the new angle.
+      {"far drag", 3, 5, 30.0, true, -20, 20.0, true, 5, 30.0, -20, 19.2222505316054},
+      {"farther drag", 3, 5, 30.0, true, -10, 25.0, true, 5, 30.0, -10, 23.3385679106781},
+      {"beyond the far edge", 3, 5, 30.0, true, 0, 40.0, false, 5, 30.0, 0, 27.449797382916},
+      // The corrected pair (-20 degrees at 8.32738 m) lies on the far edge; its distance
+      // at the stored angle (0 degrees) lies beyond it and is moved onto it first.
+      {"onto the far edge", 2, 12, 8.0, false, -20, 12.0, false, 12, 8.0, -20, 7.82518080587045},
+      // The top aim is clamped to 20 degrees at 1.4 m; the bottom aim ends mirrored below
+      // it, both aim points at the same horizontal distance.
+      {"short top aim", 3, 30, 0.5, false, -70, 100.0, false, 20, 1.4, -20, 1.4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto spiral = makeSpiral();
+    spiral->setModuleCount(row.modules);
+    Angle top = Deg(row.topDeg);
+    double topDistance = row.topDistance;
+    spiral->setTopValues(top, topDistance);
+    if (row.fromStart) {
+      Angle start = Deg(-30);
+      double startDistance = 4.0;
+      ASSERT_TRUE(spiral->setBottomValues(start, startDistance));
+    }
+    Angle bottom = Deg(row.bottomDeg);
+    double bottomDistance = row.bottomDistance;
+    Angle steer = Deg(3);
+    Angle spread = Deg(3);
+    EXPECT_EQ(spiral->setBottomValues(bottom, bottomDistance, steer, spread), row.valid);
+    EXPECT_NEAR(spiral->getTopAngle().Degrees(), row.storedTopDeg, 1e-12);
+    EXPECT_NEAR(spiral->getTopDistance(), row.storedTopDistance, 1e-12);
+    EXPECT_NEAR(spiral->getBottomAngle().Degrees(), row.storedBottomDeg, 1e-9);
+    EXPECT_NEAR(spiral->getBottomDistance(), row.storedBottomDistance, 1e-9);
+    // What the caller (the view, undo) is told is exactly what was stored.
+    EXPECT_EQ(bottom.Radians(), spiral->getBottomAngle().Radians());
+    EXPECT_EQ(bottomDistance, spiral->getBottomDistance());
+    EXPECT_EQ(steer.Radians(), 0.0);
+    EXPECT_EQ(spread.Radians(), 0.0);
+    EXPECT_TRUE(spiral->isValid(spiral->getBottomAngle(), spiral->getBottomDistance()));
+  }
 }
 
 TEST_F(SpiralOneModule, SingleValueSettersCorrectTheirOwnValue) {
@@ -132,6 +197,9 @@ TEST_F(SpiralOneModule, SingleValueSettersCorrectTheirOwnValue) {
   EXPECT_FALSE(spiral->setBottomAngle(angle));
   EXPECT_TRUE(spiral->isValid(spiral->getBottomAngle(), spiral->getBottomDistance()));
   EXPECT_GT(angle.Degrees(), -60.0);
+  // The corrected angle at the stored 10 m lies below the lower edge, so the check after
+  // storing moves the point once more: the caller is given what was stored.
+  EXPECT_EQ(angle.Radians(), spiral->getBottomAngle().Radians());
 
   spiral->loadValues(Deg(5), 15.0, Deg(0), 10.0);
   EXPECT_FALSE(spiral->setBottomDistance(20.0));

@@ -168,23 +168,59 @@ TEST(BeamConstraintsTest, LoadValuesRestoresExactlyAndAlwaysAnnounces) {
   EXPECT_EQ(counter.take(), 2);
 }
 
-// A saved beam with a zero or negative distance (hand-edited or damaged file) must not
-// turn the aim into NaN: the distance becomes its minimum for the loaded angle.
-TEST(BeamConstraintsTest, LoadedNonPositiveDistancesBecomeTheMinimum) {
+// Saved distances: 0 is restored as it is and means no aim point (no steering or spreading
+// can be derived from it, and the saved angles stay through every later update); a value
+// with no meaning (negative, NaN, infinite) becomes the smallest distance for its angle.
+TEST(BeamConstraintsTest, LoadedDistancesZeroKeptOthersWithoutMeaningReplaced) {
+  const double minimum = 1.4 / std::cos(Deg(5).Radians());
+  struct Row { double loaded; double stored; };
+  const Row rows[] = {{0.0, 0.0}, {-10.0, minimum}, {std::nan(""), minimum}, {HUGE_VAL, minimum}, {-HUGE_VAL, minimum}};
   for (int algorithm = 1; algorithm <= 3; ++algorithm) {
-    auto c = make(algorithm);
-    c->setModuleCount(2);
-    for (double distance : {0.0, -5.0, std::nan("")}) {
-      c->loadValues(Deg(5), distance, Deg(-5), distance);
-      EXPECT_NEAR(c->getTopDistance(), 1.4 / std::cos(Deg(5).Radians()), 1e-12);
-      EXPECT_TRUE(std::isfinite(c->getBottomDistance()));
-      EXPECT_TRUE(std::isfinite(c->getSteering().Radians())) << algorithm;
-      EXPECT_TRUE(std::isfinite(c->getSpreading().Radians())) << algorithm;
-      EXPECT_TRUE(std::isfinite(c->getTopAngle().Radians())) << algorithm;
-      EXPECT_TRUE(std::isfinite(c->getBottomAngle().Radians())) << algorithm;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(::testing::Message() << "algorithm " << algorithm << ", distance " << row.loaded);
+      auto c = make(algorithm);
+      c->setModuleCount(2);
+      const double steerBefore = c->getSteering().Radians();
+      c->loadValues(Deg(5), row.loaded, Deg(-5), row.loaded);
+      EXPECT_EQ(c->getTopDistance(), row.stored);
+      if (algorithm != 3) {
+        EXPECT_EQ(c->getBottomDistance(), row.stored);  // the spiral's region moves it
+      }
+      EXPECT_NEAR(c->getTopAngle().Degrees(), 5.0, 1e-12);
+
+      // Steering and spreading: the top aim point seen from c below the top of the column.
+      const double cValue = algorithm == 2 ? 0.85 : kModuleLength / 2;  // smoothing on, 2 modules
+      const double d = row.stored;
+      const double direction =
+          std::atan((d * std::sin(Deg(5).Radians()) + cValue) / (d * std::cos(Deg(5).Radians())));
+      switch (algorithm) {
+        case 1:
+          EXPECT_NEAR(c->getSteering().Radians(), d == 0 ? 0.0 : (direction + Deg(-5).Radians()) / 2, 1e-15);
+          EXPECT_NEAR(c->getSpreading().Radians(), d == 0 ? 0.0 : direction - Deg(-5).Radians(), 1e-15);
+          break;
+        case 2:
+          // No direction without a distance: the steering stays as it was.
+          EXPECT_NEAR(c->getSteering().Radians(), d == 0 ? steerBefore : direction, 1e-15);
+          EXPECT_EQ(c->getSpreading().Radians(), 0.0);
+          break;
+        default:
+          EXPECT_EQ(c->getSteering().Radians(), 0.0);
+          EXPECT_EQ(c->getSpreading().Radians(), 0.0);
+      }
+
+      // Later updates convert the steering back into angles through the distance.
+      c->setSmoothing(!c->getSmoothing());
+      c->setModuleCount(3);
       Angle steer = Deg(3);
-      c->setSteering(steer);  // converts back to aim angles through the distance
-      EXPECT_TRUE(std::isfinite(c->getTopAngle().Radians())) << algorithm;
+      c->setSteering(steer);
+      for (double value : {c->getTopAngle().Radians(), c->getBottomAngle().Radians(),
+                           c->getSteering().Radians(), c->getSpreading().Radians(), c->getBottomDistance()}) {
+        EXPECT_TRUE(std::isfinite(value));
+      }
+      if (d == 0 && algorithm != 3) {
+        EXPECT_NEAR(c->getTopAngle().Degrees(), 5.0, 1e-12) << "no top aim for a steering without a distance";
+        EXPECT_NEAR(c->getBottomAngle().Degrees(), -5.0, 1e-12);
+      }
     }
   }
 }

@@ -332,34 +332,126 @@ TEST(BeamSteerSpiralTest, PairsAimAtPointsBetweenTheTargets) {
   EXPECT_LT(lowestIndex, records.size() - 1);
 }
 
-TEST(BeamSteerSpiralTest, AimPointsAtOneHorizontalDistanceKeepThePreviousTargets) {
-  auto beam = std::dynamic_pointer_cast<BeamSteerSpiralImpl>(makeBeam(3));
-  Column column(1);
-  column.feed(*beam);
-  Angle bottom = Deg(-20);
-  double distance = 8.0;
-  constraintsOf(*beam).setBottomValues(bottom, distance);
-  const auto topTarget = beam->getTopTarget();
-  const double openAngle = beam->getOpenAngle();
-  ASSERT_GT(topTarget.x, 0.0);
-  // Both aim points at the same horizontal distance (the bottom one on the region's edge).
-  constraintsOf(*beam).loadValues(Deg(5), 10.0, Deg(-5), 10.0);
-  ASSERT_DOUBLE_EQ(constraintsOf(*beam).getBottomPoint().x, constraintsOf(*beam).getTopPoint().x);
-  EXPECT_EQ(beam->getTopTarget().x, topTarget.x);
-  EXPECT_EQ(beam->getOpenAngle(), openAngle);
+// The spiral delays from the stored aims, as geometry: the targets are the aim points
+// widened (the top by 2 degrees when the line from the bottom aim point to the top one
+// rises more than 10 degrees above the top aim, else by 2.5; the bottom by 1 degree), the
+// pairs of neighbouring drivers aim at evenly spaced points between them, and each pair's
+// delay step is that of a plane wave leaving the pair toward its point.
+void expectSpiralPlaneWaveDelays(BeamSteerImpl& beam) {
+  const auto& c = constraintsOf(beam);
+  const double top = c.getTopAngle().Radians();
+  const double bottom = c.getBottomAngle().Radians();
+  const double length = c.getArrayLength();
+  const double dx = c.getTopDistance() * std::cos(top) - c.getBottomDistance() * std::cos(bottom);
+  const double dz = length + c.getTopDistance() * std::sin(top) - c.getBottomDistance() * std::sin(bottom);
+  // Both aim points at one horizontal distance: the line between them is vertical.
+  const double lineDeg = dx == 0.0 ? (dz > 0 ? 90.0 : (dz < 0 ? -90.0 : 0.0))
+                                   : (dz == 0.0 ? 0.0 : Angle(std::atan(dz / dx)).Degrees());
+  const double wideTop = top + Deg(lineDeg - Angle(top).Degrees() > 10.0 ? 2.0 : 2.5).Radians();
+  const double wideBottom = bottom - Deg(1.0).Radians();
+  const double topX = c.getTopDistance() * std::cos(wideTop);
+  const double topZ = length / 2 + c.getTopDistance() * std::sin(wideTop);
+  const double bottomX = c.getBottomDistance() * std::cos(wideBottom);
+  const double bottomZ = -length / 2 + c.getBottomDistance() * std::sin(wideBottom);
+
+  const auto records = beam.getDriverInformation();
+  const size_t n = records.size();
+  ASSERT_GE(n, 12u);
+  const double inverseSpeed = beam.getSpeedOfSoundInv();
+  double largest = 0.0;
+  for (size_t i = 1; i < n; ++i) {
+    const double k = static_cast<double>(i - 1) / static_cast<double>(n - 2);
+    const double x = topX + k * (bottomX - topX);
+    const double z = topZ + k * (bottomZ - topZ);
+    const double mid = (records[i - 1].position + records[i].position) / 2;
+    const double theta = std::atan2(z - mid, x);
+    EXPECT_NEAR(records[i].delay - records[i - 1].delay,
+                (records[i].position - records[i - 1].position) * std::sin(theta) * inverseSpeed, 1e-15)
+        << "pair " << i;
+    largest = std::max(largest, records[i].delay);
+  }
+  EXPECT_GT(largest, 1e-5) << "the beam is steered";
 }
 
-// A saved beam with zero or negative aim distances still gets finite delays.
-TEST(BeamSteerTest, LoadedNonPositiveDistancesGiveFiniteDelays) {
+// Both aim points at one horizontal distance (the bottom one on the region's far edge, the
+// top one mirrored above it): the beam still aims at targets of its own aims, the line
+// between them counting as vertical, and is never left unsteered.
+TEST(BeamSteerSpiralTest, AimPointsAtOneHorizontalDistanceStillSteer) {
+  for (int modules = 1; modules <= 3; ++modules) {
+    for (double topDeg : {0.0, 5.0, 12.0, 20.0}) {
+      for (double distance : {4.0, 8.0, 20.0}) {
+        SCOPED_TRACE(::testing::Message() << modules << " modules, aims +-" << topDeg << " deg at "
+                                          << distance << " m");
+        auto beam = std::dynamic_pointer_cast<BeamSteerSpiralImpl>(makeBeam(3));
+        Column column(modules);
+        column.feed(*beam);
+        constraintsOf(*beam).loadValues(Deg(topDeg), distance, Deg(-topDeg), distance);
+        ASSERT_EQ(constraintsOf(*beam).getTopPoint().x, constraintsOf(*beam).getBottomPoint().x);
+        ASSERT_EQ(constraintsOf(*beam).getBottomAngle().Radians(), Deg(-topDeg).Radians())
+            << "kept: on the far edge";
+        expectSpiralPlaneWaveDelays(*beam);
+        // A vertical line rises more than 10 degrees above any top aim: 2 degrees wider.
+        EXPECT_NEAR(beam->getOpenAngle(), Deg(2 * topDeg + 3.0).Radians(), 1e-12);
+      }
+    }
+  }
+}
+
+// Bottom aims dragged with the pair setter (stored values in the constraints' tests): the
+// delays follow the stored aims, also where both aim points end at one horizontal distance.
+TEST(BeamSteerSpiralTest, DraggedBottomAimsSteerTowardTheStoredAims) {
+  struct Row {
+    const char* what;
+    int modules;
+    double topDeg, topDistance;
+    bool fromStart;
+    double bottomDeg, bottomDistance;
+  };
+  const Row rows[] = {
+      {"far drag", 3, 5, 30.0, true, -20, 20.0},
+      {"onto the far edge", 2, 12, 8.0, false, -20, 12.0},
+      {"short top aim", 3, 30, 0.5, false, -70, 100.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto beam = makeBeam(3);
+    Column column(row.modules);
+    column.feed(*beam);
+    auto& c = constraintsOf(*beam);
+    Angle top = Deg(row.topDeg);
+    double topDistance = row.topDistance;
+    c.setTopValues(top, topDistance);
+    if (row.fromStart) {
+      Angle start = Deg(-30);
+      double startDistance = 4.0;
+      c.setBottomValues(start, startDistance);
+    }
+    Angle bottom = Deg(row.bottomDeg);
+    double bottomDistance = row.bottomDistance;
+    c.setBottomValues(bottom, bottomDistance);
+    expectSpiralPlaneWaveDelays(*beam);
+  }
+}
+
+// Saved beams: a distance of 0 is kept and means no aim point (the saved angles stay, also
+// through the updates a re-fed column runs); a negative, infinite or NaN one takes the
+// smallest distance for its angle. The delays stay finite either way.
+TEST(BeamSteerTest, LoadedDistancesGiveFiniteDelays) {
+  const double distances[] = {0.0, -3.0, -10.0, std::nan(""), HUGE_VAL};
   for (int algorithm = 1; algorithm <= 3; ++algorithm) {
     auto beam = makeBeam(algorithm);
     Column column(2);
     column.feed(*beam);
-    for (double distance : {0.0, -3.0}) {
+    for (double distance : distances) {
       constraintsOf(*beam).loadValues(Deg(8), distance, Deg(-12), distance);
+      column.feed(*beam);  // the cluster re-feeds its modules: the angles are updated
       for (const auto& record : beam->getDriverInformation()) {
         EXPECT_TRUE(std::isfinite(record.delay)) << algorithm << " " << distance;
         EXPECT_TRUE(std::isfinite(record.gain)) << algorithm << " " << distance;
+      }
+      if (distance == 0.0 && algorithm != 3) {
+        EXPECT_NEAR(constraintsOf(*beam).getTopAngle().Degrees(), 8.0, 1e-12) << algorithm;
+        EXPECT_NEAR(constraintsOf(*beam).getBottomAngle().Degrees(), -12.0, 1e-12) << algorithm;
       }
     }
   }

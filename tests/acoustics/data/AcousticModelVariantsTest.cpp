@@ -180,8 +180,8 @@ TEST(AcousticModelVariants, MalformedDataGivesClearErrors) {
       {"resolution 100", [](SpmModel& m) { m.polars[0].resolutionDegrees = 100.0f; }, "Invalid arguments Polar::ctor"},
       {"resolution NaN", [](SpmModel& m) { m.polars[0].resolutionDegrees = std::nanf(""); },
        "Invalid arguments Polar::ctor"},
-      {"grid of 7 degrees", [](SpmModel& m) { m.polars[0].resolutionDegrees = 7.0f; },
-       "Malformed acoustic model: a polar grid of 7.000000 degree steps does not close the circle"},
+      {"grid data sized for another step", [](SpmModel& m) { m.polars[0].resolutionDegrees = 7.0f; },
+       "Malformed acoustic model: polar grid (37128) exceeds the entry"},
       {"driver at NaN", [](SpmModel& m) { m.drivers[3].location[2] = std::nanf(""); },
        "Malformed acoustic model: driver 3 has a value that is not a number"},
   };
@@ -240,16 +240,17 @@ TEST(AcousticModelVariants, TruncatedEntries) {
   noDrivers.faces.clear();
   const size_t afterPolars = vlfgen::SpmWriter::write(noDrivers).size() - 8;
 
-  // Cut after the polars: the missing counts read as zero, the model has no drivers.
-  auto model = LoadBytes(bytes.substr(0, afterPolars));
-  ASSERT_NE(model, nullptr);
-  EXPECT_TRUE(model->getTransducers().empty());
-  EXPECT_TRUE(model->getPolars().empty());  // three lists or none
-  EXPECT_TRUE(model->getDXFFaces().empty());
-  EXPECT_EQ(model->getName(), "LN24VT");
+  // Cut after the polars: the missing counts read as zero, and a model without drivers
+  // is refused rather than giving silent columns.
+  try {
+    LoadBytes(bytes.substr(0, afterPolars));
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Malformed acoustic model: no drivers (1 transformers, 1 polars, 0 drivers read)");
+  }
 
   // Cut inside a driver record: its missing fields are zeros.
-  model = LoadBytes(bytes.substr(0, afterPolars + 4 + 44 * 24 + 20));
+  auto model = LoadBytes(bytes.substr(0, afterPolars + 4 + 44 * 24 + 20));
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->getTransducers().size(), 24u);
   EXPECT_EQ(model->getTransducers()[23]->getPolarId(), 0);
@@ -270,14 +271,10 @@ TEST(AcousticModelVariants, DriverTreeStopsAtAMissingReference) {
   EXPECT_TRUE(copy.isTreeBuilt());
   EXPECT_EQ(copy.getDescendants<Transducer>().size(), 1u);
 
+  // Without any polar no driver can sound: refused.
   SpmModel noPolars = Coarse();
   noPolars.polars.clear();
-  const auto withoutPolars = Load(noPolars);
-  ASSERT_NE(withoutPolars, nullptr);
-  EXPECT_TRUE(withoutPolars->getTransducers().empty());  // nothing stored
-  LoudspeakerImpl empty(*withoutPolars);
-  EXPECT_FALSE(empty.isTreeBuilt());
-  EXPECT_EQ(empty.getNumChildren(), 0u);
+  EXPECT_THROW(Load(noPolars), std::invalid_argument);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_F(LoudspeakerFactoryTest, NothingToReadIsReportedOnTheDebugOutput) {
   }
 }
 
-TEST_F(LoudspeakerFactoryTest, ReadsNestedFoldersAndTheLastOfTwoSameNamesWins) {
+TEST_F(LoudspeakerFactoryTest, ReadsNestedFoldersAndTheFirstOfTwoSameNamesWins) {
   const std::string folder = testing::MakeTemporaryFolder("catalogue");
   juce::File(juce::String(folder + "/a/b")).createDirectory();
   testsupport::WriteArchive(Renamed("Deep", "F2"), "deep.vlf", folder + "/a/b");
@@ -59,7 +59,9 @@ TEST_F(LoudspeakerFactoryTest, ReadsNestedFoldersAndTheLastOfTwoSameNamesWins) {
   testsupport::WriteArchive(Ln24vtDesign::archive(), "two.vlf", folder);
   testsupport::WriteArchive(Ln24vtDesign::archive(), "ignored.zip", folder);
 
-  EXPECT_TRUE(catalogue.initialize(folder).empty());
+  const auto lines = catalogue.initialize(folder);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], folder + "/two.vlf: skipped: the model \"LN24VT\" was already read from " + folder + "/one.vlf");
   auto names = catalogue.getNames();
   names.sort();
   EXPECT_EQ(names, (std::list<std::string>{"Deep", "LN24VT", "NoFamily"}));

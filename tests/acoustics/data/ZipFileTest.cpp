@@ -104,7 +104,7 @@ TEST(ZipFile, EmptyStreamAnswersZeros) {
   EXPECT_FALSE(s.setPosition(0));
 }
 
-TEST(ZipFile, ALyingSizeCannotMakeTheReaderAllocateIt) {
+TEST(ZipFile, ALyingSizeIsNeitherAllocatedNorBelieved) {
   // A stored entry whose sizes claim 3 GB: the stream holds what is really there.
   const std::string folder = testing::MakeTemporaryFolder("zip");
   juce::ZipFile::Builder builder;
@@ -125,9 +125,10 @@ TEST(ZipFile, ALyingSizeCannotMakeTheReaderAllocateIt) {
   ZipFile zip(path);
   ASSERT_EQ(zip.getNumEntries(), 1);
   EXPECT_EQ(zip.getEntry(0u).uncompressedSize, 0xC0000000LL);
-  auto s = zip.createStreamForEntry(0u);
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->getTotalLength(), 4);
+  // Nothing of the claimed size is allocated, and an entry that inflates to less than it
+  // declares is refused with its reason.
+  EXPECT_EQ(zip.createStreamForEntry(0u), nullptr);
+  EXPECT_EQ(zip.damage(), "entry \"e\" inflates to 4 bytes, not the 3221225472 its directory declares");
 }
 
 }  // namespace

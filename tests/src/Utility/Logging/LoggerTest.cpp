@@ -72,6 +72,23 @@ TEST_F(LoggerTest, LinesKeepTheOrderTheyWereLoggedIn) {
   for (int i = 0; i < 50; ++i) EXPECT_EQ(lines[i].substr(29), std::to_string(i));
 }
 
+// A value quoted from a file can hold a line break; it must not forge a second record.
+TEST_F(LoggerTest, ControlCharactersAreWrittenAsVisibleEscapes) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {{"value a\n12/14/2026 10:00:00.000 (E): forged", "value a\\n12/14/2026 10:00:00.000 (E): forged"},
+               {"cr\rlf\ttab", "cr\\rlf\\ttab"},
+               {"bell\x07 soh\x01 del\x7f", "bell\\x07 soh\\x01 del\\x7F"},
+               {"caf\xc3\xa9 stays", "caf\xc3\xa9 stays"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Logger::instance()->log(LogLevel::Error, c.text));
+    const auto lines = collector_.Flush();
+    ASSERT_EQ(lines.size(), 1u) << c.written;
+    EXPECT_EQ(lines[0].substr(29), c.written);
+  }
+}
+
 TEST_F(LoggerTest, LogFileIsNamedAfterTheLocalTimeItWasOpened) {
   const std::string folder = testing::MakeTemporaryFolder("logs");
   const std::time_t before = std::time(nullptr);

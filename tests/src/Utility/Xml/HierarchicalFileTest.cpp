@@ -199,5 +199,31 @@ TEST_F(HierarchicalFileTest, ValuesChildrenAndAttributes) {
   EXPECT_FALSE(root->GetFirstChild(QStringLiteral("d")));
 }
 
+// The DOM writer writes any character it is given; a text that XML 1.0 forbids would
+// make the stored document unreadable, so it never reaches the document.
+TEST_F(HierarchicalFileTest, CharactersXmlForbidsAreNeverWritten) {
+  const struct {
+    QString text;
+    QString kept;
+  } cases[] = {
+      {QString("a") + QChar(0x01) + "b", "ab"},
+      {QString("tab\tline\nend"), QString("tab\tline\nend")},
+      {QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + "y", "xy"},
+      {QString("lone") + QChar(0xD800) + "s", "lones"},
+      {QString("pair ") + QChar(0xD83D) + QChar(0xDE00), QString("pair ") + QChar(0xD83D) + QChar(0xDE00)},
+      {QString("caf") + QChar(0xE9), QString("caf") + QChar(0xE9)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HierarchicalFileElement::XmlAllowed(c.text), c.kept);
+    HierarchicalFile file;
+    auto root = file.CreateChildElement(QStringLiteral("r"));
+    root->CreateChildElement(QStringLiteral("v"))->SetValue(c.text);
+    root->AddAttribute(QStringLiteral("a"), c.text);
+    auto back = HierarchicalFile::CreateFromString(file.ToString());
+    ASSERT_TRUE(back) << file.ToString().toStdString();
+    EXPECT_EQ(back->GetTopLevelElement()->GetFirstChild(QStringLiteral("v"))->GetValue(), c.kept);
+  }
+}
+
 }  // namespace
 }  // namespace vornsys

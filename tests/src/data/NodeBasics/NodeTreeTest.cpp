@@ -9,6 +9,7 @@
 #include "src/data/TreeIterT.h"
 #include "src/data/UniqueId.h"
 #include "src/data/Venue.h"
+#include "tests/src/Utility/Logging/LogCollector.h"
 
 using namespace vornsys;
 using math::Mat4;
@@ -208,13 +209,32 @@ TEST(VenueTest, HitsAreSortedAndOcclusionSparesTheEndSurface) {
   EXPECT_FALSE(venue.IsOccluded(Vec3(0, 0, 0), Vec3(0, 0, 4)));
 }
 
-TEST(VenueTest, ChangedTransformIsInvertedAgainAndSingularThrows) {
+TEST(VenueTest, ChangedTransformIsInvertedAgainAndSingularIsNoHit) {
   Venue venue;
   auto plane = Node::Create<PlaneNode>();
   venue.rootNode()->AddChild(plane);
   EXPECT_DOUBLE_EQ(venue.HitTest(math::Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)))[0]->t, 0.0);
   plane->setTransform(Mat4::Translation(Vec3(0, 0, 3)));
   EXPECT_DOUBLE_EQ(venue.HitTest(math::Ray(Vec3(0, 0, 0), Vec3(0, 0, 1)))[0]->t, 3.0);
+  // A singular transform (possible from a file) is passed over, with the nodes below it,
+  // while the others are still picked; it is reported once.
+  vornsys::testing::LogCollector capture;
+  plane->setName("flat");
   plane->setTransform(Mat4::Scale(Vec3(1, 0, 1)));
-  EXPECT_THROW(venue.HitTest(math::Ray(Vec3(0, 0, 0), Vec3(0, 0, 1))), std::domain_error);
+  auto below = Node::Create<PlaneNode>();
+  plane->AddChild(below);
+  auto other = Node::Create<PlaneNode>();
+  other->setTransform(Mat4::Translation(Vec3(0, 0, 7)));
+  venue.rootNode()->AddChild(other);
+  std::vector<std::shared_ptr<HitPoint>> hits;
+  EXPECT_NO_THROW(hits = venue.HitTest(math::Ray(Vec3(0, 0, 0), Vec3(0, 0, 1))));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]->node, other);
+  EXPECT_FALSE(venue.IsOccluded(Vec3(0, 0, -1), Vec3(0, 0, 1)));
+  const auto lines = capture.Flush();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(E): " + plane->TypeName() + " \"flat\" has a transform that cannot be inverted; picking "
+                          "passes it over"),
+            std::string::npos)
+      << lines[0];
 }

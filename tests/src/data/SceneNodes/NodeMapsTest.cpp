@@ -99,20 +99,31 @@ TEST_F(SceneTest, DamagedArrayMapsAreRefusedOrKeptInBounds) {
   badAlgorithm["Algorithm0"] = "7";
   EXPECT_FALSE(NodeSerializationHelper::CreateNodeFromPropertyMap("BeamSpeakerClusterNode", badAlgorithm));
 
-  // A beam distance of zero would give the steering no geometry: it is taken as the
-  // smallest distance and said in the log.
-  PropertyMap zeroDistance = map;
-  zeroDistance["TopRearDistance0"] = "0";
-  vornsys::testing::LogCollector log;
-  auto node = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(
-      NodeSerializationHelper::CreateNodeFromPropertyMap("BeamSpeakerClusterNode", zeroDistance));
-  ASSERT_TRUE(node);
-  node->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
-  EXPECT_GT(node->topRearDistance(0), 0.0);
-  EXPECT_TRUE(std::isfinite(node->steering(0)));
-  bool logged = false;
-  for (const auto& line : log.Flush()) logged |= line.find("TopRearDistance0") != std::string::npos;
-  EXPECT_TRUE(logged);
+  // A negative beam distance has no meaning: it is taken as the smallest distance and
+  // said in the log. A distance of zero is restored as saved (no aim point: neither
+  // steered nor spread) and is no damage.
+  struct Row { const char* saved; bool replaced; };
+  for (const Row row : {Row{"-10", true}, Row{"0", false}}) {
+    SCOPED_TRACE(row.saved);
+    PropertyMap damaged = map;
+    damaged["TopRearDistance0"] = row.saved;
+    vornsys::testing::LogCollector log;
+    auto node = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(
+        NodeSerializationHelper::CreateNodeFromPropertyMap("BeamSpeakerClusterNode", damaged));
+    ASSERT_TRUE(node);
+    node->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
+    if (row.replaced) {
+      EXPECT_GT(node->topRearDistance(0), 0.0);
+    } else {
+      EXPECT_EQ(node->topRearDistance(0), 0.0);
+      EXPECT_EQ(node->steering(0), 0.0);
+      EXPECT_EQ(node->spreading(0), 0.0);
+    }
+    EXPECT_TRUE(std::isfinite(node->steering(0)));
+    bool logged = false;
+    for (const auto& line : log.Flush()) logged |= line.find("TopRearDistance0") != std::string::npos;
+    EXPECT_EQ(logged, row.replaced);
+  }
 
   // Without "NumModules" the array counts as one module.
   PropertyMap oneModule = map;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "src/data/Settings/UiSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/TextMutator.h"
 
 namespace vornsys {
 namespace {
@@ -164,6 +168,41 @@ TEST_F(AppSettingsTest, OnlyRealChangesAndPlacementsWriteTheFile) {
   EXPECT_EQ(never.screenNumber(), 0);
   EXPECT_TRUE(never.isMaximized());
   EXPECT_TRUE(never.objectName().isEmpty());
+}
+
+// Bounded random-mutation run of the settings reader (last in this program: it leaves the
+// settings as the last mutated file made them). Every damaged file must read without a
+// crash or hang, and whatever it holds must not forge log lines. A long run:
+//   VORN_FUZZ_SECONDS=600 build/tests/src/data/SettingsFile/settings_file_tests --gtest_filter='*Mutated*'
+TEST_F(AppSettingsTest, MutatedFilesNeverCrashTheReader) {
+  AppSettings* settings = AppSettings::Instance();
+  settings->GetUiSettings()->setTheme(UiTypes::Night);
+  settings->GetLoggingSettings()->setLogFilesToKeep(4);
+  const std::string base = ReadFile().toStdString();
+  ASSERT_FALSE(base.empty());
+  const long seconds = testing::TextMutator::EnvNumber("VORN_FUZZ_SECONDS", 0);
+  const long iterations = testing::TextMutator::EnvNumber("VORN_FUZZ_ITERATIONS", seconds > 0 ? -1 : 150);
+  const long seed = testing::TextMutator::EnvNumber("VORN_FUZZ_SEED", 20240601);
+  testing::TextMutator mutate(static_cast<unsigned>(seed));
+  const auto start = std::chrono::steady_clock::now();
+  long run = 0;
+  for (; iterations < 0 || run < iterations; ++run) {
+    if (seconds > 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(seconds)) break;
+    std::string text = base;
+    for (size_t i = 0, n = 1 + mutate.below(4); i < n; ++i) mutate.mutate(text);
+    QDir().mkpath(QFileInfo(AppSettings::FilePath()).path());
+    QFile file(AppSettings::FilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    settings->Load();
+    settings->GetLoggingSettings()->setLoggingLevel(LogLevel::Error);
+    for (const auto& line : log_.Flush()) {
+      EXPECT_EQ(line.find('\n'), std::string::npos) << "run " << run << " (seed " << seed << "): " << line;
+    }
+    if (HasFailure()) break;
+  }
+  std::printf("settings fuzz: %ld runs\n", run);
 }
 
 }  // namespace
