@@ -36,10 +36,4 @@ if [ "$sanitize" = "thread" ]; then
   # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
 fi
-# In the normal build a test that fails is run once more before the run fails: a rare
-# timing flake under a loaded machine must not sink a run, while a real fault fails both
-# times; every failure is still printed. Sanitizer runs get no second chance, since an
-# intermittent report there is exactly what they are for.
-repeat="--repeat until-pass:2"
-if [ -n "$sanitize" ]; then repeat=""; fi
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" $repeat ${VORN_CTEST_ARGS:-}
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" ${VORN_CTEST_ARGS:-}

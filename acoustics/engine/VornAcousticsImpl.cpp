@@ -25,6 +25,18 @@ namespace vornsys::acoustics {
 
 namespace {
 
+// A settle step of the given length, slept in short slices so that a cancelled
+// calculation doesn't hold its pool thread for a whole step.
+VornAcousticsImpl::SettleStep sleepFor(int stepMs) {
+  const int ms = std::max(1, stepMs);
+  return [ms](const std::atomic<bool>& cancel) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!cancel.load() && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ms, 10)));
+    }
+  };
+}
+
 const FieldPoints& emptyFieldPoints() {
   static const FieldPoints empty;
   return empty;
@@ -50,11 +62,13 @@ class ChunkArrivalsRelease {
 
 }  // namespace
 
-VornAcousticsImpl::VornAcousticsImpl(int settleStepMs)
+VornAcousticsImpl::VornAcousticsImpl(int settleStepMs) : VornAcousticsImpl(sleepFor(settleStepMs)) {}
+
+VornAcousticsImpl::VornAcousticsImpl(SettleStep settleStep)
     : engineThread_(std::make_unique<EngineThread>()),
       surfaces_(std::make_unique<Surfaces>()),
       clusters_(std::make_unique<Clusters>()),
-      settleStepMs_(std::max(1, settleStepMs)) {
+      settleStep_(std::move(settleStep)) {
   if (!engineThread_ || !surfaces_ || !clusters_) throw std::bad_alloc();
   changes_.addListener(this);
   changes_.addProp(&Environment::instance());
@@ -77,8 +91,12 @@ VornAcousticsImpl::~VornAcousticsImpl() {
 }
 
 std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs) {
+  return create(sleepFor(settleStepMs));
+}
+
+std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(SettleStep settleStep) {
   return std::shared_ptr<VornAcousticsImpl>(
-      new VornAcousticsImpl(settleStepMs), [](VornAcousticsImpl* engine) {
+      new VornAcousticsImpl(std::move(settleStep)), [](VornAcousticsImpl* engine) {
         // The destructor waits for the pool; on a pool thread it would wait for itself.
         // The thread it runs on instead is joined by the end of the program at the
         // latest, so it never outlives the statics the destructor uses.
@@ -280,18 +298,10 @@ void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request,
 }
 
 bool VornAcousticsImpl::settle(const CalcRequest& request, std::atomic<bool>& cancel) const {
-  // Sleeps in short slices so a cancelled calculation doesn't hold its pool thread for
-  // a whole step.
-  const auto sleepStep = [&] {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleStepMs_);
-    while (!cancel.load() && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(std::min(settleStepMs_, 10)));
-    }
-  };
   std::uint64_t stamp = request.changeStamp;
   for (int round = 1;; ++round) {
     if (cancel.load()) return false;
-    sleepStep();
+    settleStep_(cancel);
     if (cancel.load()) return false;
     if (round > 99) return true;
     const std::uint64_t now = changes_.getChangeStamp();

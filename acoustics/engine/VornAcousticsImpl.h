@@ -38,8 +38,15 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // Points summed by one pool job at most: bounds the arrivals held at once.
   static constexpr std::size_t kMaxChunkPoints = 64;
 
+  // One step of the settle wait of automatic calculation, on the top job's pool thread;
+  // it returns early when the flag is set. Normally a sleep of the step length; a test
+  // gives one that it ends itself, so it decides which changes fall into which step
+  // instead of racing the clock.
+  using SettleStep = std::function<void(const std::atomic<bool>& cancel)>;
+
   // settleStepMs: the length of one settle step of automatic calculation.
   explicit VornAcousticsImpl(int settleStepMs = kDefaultSettleStepMs);
+  explicit VornAcousticsImpl(SettleStep settleStep);
   ~VornAcousticsImpl() override;
   VornAcousticsImpl(const VornAcousticsImpl&) = delete;
   VornAcousticsImpl& operator=(const VornAcousticsImpl&) = delete;
@@ -48,6 +55,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // holding it inside a callback): the deletion then moves to a thread of its own, as
   // the destructor waits for the pool.
   static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs);
+  static std::shared_ptr<VornAcousticsImpl> create(SettleStep settleStep);
 
   LibVersion GetLibVersion() const override;
   void StartEngine() override;
@@ -73,8 +81,6 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   void WaitForAll(int ms) const;
   void WaitForJob(std::uint64_t id, int ms) const;
   std::shared_ptr<FieldPointsData> makeDiagData(std::uint64_t id, DiagMode mode) const;
-
-  int getSettleStepMs() const { return settleStepMs_; }
 
  private:
   void onCalcNeeded(PropChangeCollection& changes, bool wait);
@@ -116,7 +122,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   mutable std::recursive_timed_mutex registryLock_;
   std::unordered_map<std::uint64_t, FieldPoints> registry_;
 
-  const int settleStepMs_;
+  const SettleStep settleStep_;
   mutable std::recursive_timed_mutex stepsLock_;
   std::uint64_t generation_ = 0;
   // The generation of the request whose top job hasn't finished settling yet. It counts

@@ -1,7 +1,8 @@
 // Draws the application's pictures (themed icons, tile buttons, cursors, splitter grips,
 // combo-box arrow, splash picture, application icon) into the Resources folder and writes
 // the resource file that lists them. Everything is drawn with QPainter from fixed
-// geometry, so a run on the same Qt build gives the same files.
+// geometry and saved through our own exact conversion to straight alpha, so a run with
+// the same Qt build gives byte-identical files on any x86-64 processor.
 //
 //   ResourceArt <repository>/Resources
 //
@@ -369,9 +370,34 @@ std::vector<Family> families() {
   };
 }
 
+// Straight-alpha pixels of a painted (premultiplied) picture: each colour channel is the
+// exact quotient c * 255 / alpha, halves rounded up. Qt's own conversion divides with an
+// approximate reciprocal whose rounding of such halves differs between processor models,
+// so a file saved from a premultiplied image would carry the drawing machine's rounding.
+QImage straight(const QImage& painted) {
+  const QImage source = painted.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage out(source.size(), QImage::Format_ARGB32);
+  for (int y = 0; y < source.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < source.width(); ++x) {
+      const uint alpha = uint(qAlpha(in[x]));
+      const auto channel = [alpha](int c) { return int(std::min(255u, (uint(c) * 255u + alpha / 2) / alpha)); };
+      if (alpha == 0) {
+        line[x] = 0;
+      } else if (alpha == 255) {
+        line[x] = in[x];
+      } else {
+        line[x] = qRgba(channel(qRed(in[x])), channel(qGreen(in[x])), channel(qBlue(in[x])), int(alpha));
+      }
+    }
+  }
+  return out;
+}
+
 bool save(const QImage& image, const QString& path, const char* format = "png") {
   QImageWriter writer(path, format);
-  if (!writer.write(image)) {
+  if (!writer.write(straight(image))) {
     std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
     return false;
   }

@@ -41,6 +41,9 @@ class ThreadedTaskQueue {
   void Start();
   // Waits for the task in progress and ends the worker; queued work stays queued.
   void Stop();
+  // Any thread: whether Stop (or the destructor) has asked the worker to end since the
+  // last Start.
+  bool StopRequested() const { return stop_.load(); }
 
  private:
   std::shared_ptr<TaskPair> TakeFront(std::recursive_mutex& mutex, std::deque<std::shared_ptr<TaskPair>>& queue);

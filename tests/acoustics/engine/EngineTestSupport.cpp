@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
+
+#include "acoustics/engine/PropChangeCollection.h"
 
 namespace vornsys::acoustics::testsupport {
 
@@ -34,6 +37,38 @@ bool RecordingListener::waitFor(const std::string& event, int times,
 void RecordingListener::clear() {
   std::lock_guard<std::mutex> lock(lock_);
   events_.clear();
+}
+
+void SettleSteps::step(const std::atomic<bool>& cancel) {
+  std::unique_lock<std::mutex> lock(lock_);
+  const int mine = ++begun_;
+  changed_.notify_all();
+  // The pool sets the cancel flag without telling anyone, so it is looked at now and then.
+  while (ended_ < mine && !cancel.load()) changed_.wait_for(lock, std::chrono::milliseconds(1));
+  ended_ = std::max(ended_, mine);  // a cancelled step counts as ended
+}
+
+bool SettleSteps::waitForBegun(int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(lock_);
+  return changed_.wait_for(lock, timeout, [&] { return begun_ >= count; });
+}
+
+void SettleSteps::endStep() {
+  {
+    std::lock_guard<std::mutex> lock(lock_);
+    ++ended_;
+  }
+  changed_.notify_all();
+}
+
+int SettleSteps::begun() const {
+  std::lock_guard<std::mutex> lock(lock_);
+  return begun_;
+}
+
+void NextMillisecond() {
+  const std::uint64_t now = PropChangeCollection::nowMilliseconds();
+  while (PropChangeCollection::nowMilliseconds() == now) std::this_thread::yield();
 }
 
 bool Wall::hitTest(const math::Ray& ray, double maxDistance) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -42,6 +43,31 @@ class RecordingListener : public CalcListener {
   mutable std::condition_variable changed_;
   std::vector<std::string> events_;
 };
+
+// Stands in for the sleep of the engine's settle wait: each step lasts until the test
+// ends it, so the test says which changes fall into which step instead of racing the
+// clock. Must outlive the engine it is given to.
+class SettleSteps {
+ public:
+  // The engine's side, on the top job's thread: one step; returns when the test ends it
+  // or the job is told to stop.
+  void step(const std::atomic<bool>& cancel);
+  // Waits until the engine has begun that many steps in all; false after the time-out.
+  bool waitForBegun(int count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+  // Ends the step the engine is in (the test waits for it to begin first).
+  void endStep();
+  int begun() const;
+
+ private:
+  mutable std::mutex lock_;
+  mutable std::condition_variable changed_;
+  int begun_ = 0;
+  int ended_ = 0;
+};
+
+// The change stamp counts milliseconds: returns once the clock has moved on, so that a
+// change made now gets a stamp of its own, unlike every change made before.
+void NextMillisecond();
 
 // A wall at x = position across the whole venue.
 class Wall : public ISurface {

@@ -69,7 +69,9 @@ double DirectLevel(const LoudspeakerClusterImpl& cluster, const Vec3& point, int
 
 struct EngineFixture : ::testing::Test {
   EnvironmentGuard air;
-  std::shared_ptr<VornAcousticsImpl> engine = VornAcousticsImpl::create(kSettleStepMs);
+  SettleSteps steps;  // automatic calculation settles in steps the test ends
+  std::shared_ptr<VornAcousticsImpl> engine =
+      VornAcousticsImpl::create([this](const std::atomic<bool>& cancel) { steps.step(cancel); });
   RecordingListener listener;
   EngineFixture() { engine->AddListener(&listener); }
   ~EngineFixture() override {
@@ -185,31 +187,65 @@ TEST_F(EngineFixture, AChangeDuringACalculationCancelsItOnceAndKeepsThePreviousR
   EXPECT_EQ(engine->GetData(2), nullptr);
 }
 
+// Each settle step lasts until the test ends it, so which change falls into which step is
+// fixed by the test, not by how busy the machine is.
 TEST_F(EngineFixture, AutomaticCalculationWaitsUntilChangesSettle) {
   auto cluster = MakeCluster(1);
   engine->AddCluster(cluster);
   engine->AddFieldPoints(1, MakeLine(10));
-  std::atomic<long long> startedAt{0};
-  const auto t0 = std::chrono::steady_clock::now();
-  const auto now = [&] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-  };
-  listener.onData = [&](std::uint64_t) { startedAt = now(); };
-  engine->SetAutocalc(true);
-  for (int i = 0; i < 15; ++i) {
-    cluster->setGain(-1.0 - i);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleStepMs / 2));
-  }
-  const long long lastChange = now();
-  ASSERT_TRUE(listener.waitFor("end"));
-  EXPECT_GE(startedAt.load(), lastChange) << "no result before the changes stopped";
-  EXPECT_EQ(listener.count("start"), 1) << "changes during the settle wait join that calculation";
-  EXPECT_EQ(listener.count("cancelled"), 0);
+  NextMillisecond();  // the changes below get stamps of their own
+  engine->SetAutocalc(true);  // points and no result yet: a calculation is requested
+  ASSERT_TRUE(steps.waitForBegun(1));
 
-  // A change after the settle wait starts a fresh calculation.
+  // Changes in steps 1 to 3 each make the wait go on; the requests they raise join it.
+  for (int step = 1; step <= 3; ++step) {
+    for (int i = 0; i < 5; ++i) {
+      NextMillisecond();
+      cluster->setGain(-1.0 - 5 * step - i);
+    }
+    steps.endStep();
+    ASSERT_TRUE(steps.waitForBegun(step + 1));
+    EXPECT_TRUE(listener.events().empty()) << "nothing starts while the changes go on, step " << step;
+  }
+  steps.endStep();  // a step without a change: the changes have settled
+  ASSERT_TRUE(listener.waitFor("end"));
+  EXPECT_EQ(steps.begun(), 4);
+  EXPECT_EQ(listener.events(), (std::vector<std::string>{"start", "data 1", "end"}))
+      << "changes during the settle wait join that calculation";
+  const auto settled = Levels(*engine, 1, 1000.0);
+  ASSERT_EQ(settled.size(), 10u);
+  const FieldPoint first = MakeLine(10)->getPoint(0);
+  EXPECT_NEAR(settled.at(1), DirectLevel(*cluster, Vec3(first.x, first.y, first.z), 15), 0.01)
+      << "the result is that of the last gain";
+
+  // A change after the settle wait starts a fresh calculation, which settles again.
+  engine->WaitForAll(-1);
+  NextMillisecond();
   cluster->setGain(-30.0);
+  ASSERT_TRUE(steps.waitForBegun(5));
+  steps.endStep();
   ASSERT_TRUE(listener.waitFor("end", 2));
   EXPECT_EQ(listener.count("data 1"), 2);
+  EXPECT_EQ(listener.count("cancelled"), 0);
+}
+
+// A change in every step keeps the wait going for a hundred steps; then it proceeds anyway.
+TEST_F(EngineFixture, SettleWaitEndsAfterAHundredStepsOfChanges) {
+  auto cluster = MakeCluster(1);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(1, MakeLine(4));
+  NextMillisecond();
+  engine->SetAutocalc(true);
+  for (int step = 1; step <= 100; ++step) {
+    ASSERT_TRUE(steps.waitForBegun(step));
+    ASSERT_TRUE(listener.events().empty()) << "started before step " << step << " ended";
+    NextMillisecond();
+    cluster->setGain(-1.0 - step % 20);
+    steps.endStep();
+  }
+  ASSERT_TRUE(listener.waitFor("end"));
+  EXPECT_EQ(steps.begun(), 100);
+  EXPECT_EQ(listener.count("start"), 1);
 }
 
 TEST_F(EngineFixture, AFailingJobEndsTheCalculationAndKeepsThePreviousResult) {
@@ -295,26 +331,40 @@ TEST(EngineFactoryTest, JobsHeldByAPausedEngineDoNotKeepItsDestructorWaiting) {
   EXPECT_FALSE(engine->AnyJobsRunning());
   const auto t0 = std::chrono::steady_clock::now();
   engine.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, 5s);
+  // A guard against a destructor that waits for the held job for ever, not a speed check.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 60s);
   EXPECT_FALSE(ran.load());
 }
 
+// A request would queue a top job, which would sit in its first settle step until the test
+// ends it: an engine with no job left after a request shows that none was made.
 TEST_F(EngineFixture, AnUnchangedSetOrAnEmptyRegistryStartsNothing) {
+  const auto noRequestMade = [&] {
+    engine->WaitForAll(10000);
+    return !engine->AnyJobsRunning() && steps.begun() == 0;
+  };
   engine->AddCluster(MakeCluster(1));
   engine->SetAutocalc(true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kSettleStepMs));
-  EXPECT_TRUE(listener.events().empty()) << "no field points: nothing to calculate";
+  EXPECT_TRUE(noRequestMade()) << "no field points: nothing to calculate";
+  EXPECT_TRUE(listener.events().empty());
 
   auto points = MakeLine(8);
   engine->AddFieldPoints(1, points);
+  ASSERT_TRUE(steps.waitForBegun(1));
+  steps.endStep();
   ASSERT_TRUE(listener.waitFor("end"));
+  engine->WaitForAll(-1);
   engine->AddFieldPoints(1, std::make_shared<FieldPoints>(*points));  // same stamp and points
   auto sameCoordinates = MakeLine(8);
   engine->AddFieldPoints(1, sameCoordinates);  // newer stamp, same coordinates
-  std::this_thread::sleep_for(std::chrono::milliseconds(4 * kSettleStepMs));
+  engine->WaitForAll(10000);
+  EXPECT_FALSE(engine->AnyJobsRunning());
+  EXPECT_EQ(steps.begun(), 1) << "no second request";
   EXPECT_EQ(listener.count("start"), 1);
 
   engine->AddFieldPoints(1, MakeLine(9));
+  ASSERT_TRUE(steps.waitForBegun(2));
+  steps.endStep();
   ASSERT_TRUE(listener.waitFor("end", 2));
   EXPECT_EQ(engine->GetData(1)->getNumPoints(), 9u);
 }

@@ -135,27 +135,28 @@ TEST(ThreadedTaskQueue, ThrowingTaskIsLoggedItsContinuationDroppedAndTheWorkerGo
   EXPECT_NE(lines[1].find(file), std::string::npos) << lines[1];
 }
 
+// A task that runs until the worker is asked to stop, so the request comes while it runs
+// however the threads are scheduled.
+void WaitForStopRequest(const ThreadedTaskQueue& queue) {
+  while (!queue.StopRequested()) std::this_thread::sleep_for(1ms);
+}
+
 TEST(ThreadedTaskQueue, StopLeavesQueuedTasksForTheNextStart) {
   ThreadedTaskQueue queue;
-  std::atomic<bool> release{false};
   std::atomic<bool> firstStarted{false};
   std::atomic<int> ran{0};
   queue.EnqueueTask(
       [&] {
         firstStarted = true;
-        while (!release) std::this_thread::sleep_for(1ms);
+        WaitForStopRequest(queue);
         ++ran;
       },
       {});
   for (int i = 0; i < 3; ++i) queue.EnqueueTask([&] { ++ran; }, {});
+  EXPECT_FALSE(queue.StopRequested());
   queue.Start();
   while (!firstStarted) std::this_thread::sleep_for(1ms);
-  std::thread releaser([&] {
-    std::this_thread::sleep_for(20ms);
-    release = true;
-  });
   queue.Stop();  // returns once the running task has ended
-  releaser.join();
   EXPECT_EQ(ran, 1);
   queue.Start();
   queue.Start();  // a second start while running does nothing
@@ -173,7 +174,7 @@ TEST(ThreadedTaskQueue, DestroyingARunningQueueDropsUnrunWork) {
     queue.EnqueueTask(
         [&] {
           firstStarted = true;
-          std::this_thread::sleep_for(20ms);
+          WaitForStopRequest(queue);  // still running when the queue is destroyed
           ++ran;
         },
         [held] {});

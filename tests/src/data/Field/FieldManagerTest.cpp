@@ -164,10 +164,15 @@ TEST_F(FieldManagerTest, TwoSidesNeverWorkOnAChunkAtOnce) {
   };
   std::thread audio([&] { work(Audio(), Audio()); });
   std::thread ui([&] { work(Ui(), Ui()); });
-  for (int i = 0; i < 200 && handled < 2000; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Runs until the two sides have passed the chunks back and forth 2000 times, however
+  // slowly a loaded machine lets them; the limit only ends a test that went wrong.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (handled < 2000 && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   stop = true;
   audio.join();
   ui.join();
   EXPECT_FALSE(overlap.load());
-  EXPECT_GT(handled.load(), 100);
+  EXPECT_GE(handled.load(), 2000);
 }

@@ -12,6 +12,7 @@
 #include "src/views/GridControl/ColorPickerPropertyImpl.h"
 #include "src/views/GridControl/IconPropertyImpl.h"
 #include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/src/views/GridControl/PaintedPixels.h"
 #include "tests/src/views/GridControl/RecordingListener.h"
 
 namespace vornsys {
@@ -98,8 +99,8 @@ TEST_F(ColorPickerProperty, SelectionShowsTheSelectedPicture) {
   const QImage selected = button()->icon().pixmap(button()->iconSize()).toImage();
   const QImage expected = QImage(":/Resources/Icons/ColorPicker_Light_Selected_Off.png");
   EXPECT_NE(selected, normal);
-  EXPECT_EQ(selected.convertToFormat(QImage::Format_ARGB32),
-            expected.convertToFormat(QImage::Format_ARGB32));
+  // Compared as painted (premultiplied): the straight form would depend on the CPU.
+  EXPECT_EQ(testing::Painted(selected), testing::Painted(expected));
 }
 
 TEST_F(ColorPickerProperty, TheStripShowsNoTooltip) {

@@ -10,6 +10,7 @@
 #include "src/views/GridControl/IconRenderer.h"
 #include "src/views/GridControl/TabPropertyImpl.h"
 #include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/src/views/GridControl/PaintedPixels.h"
 #include "tests/src/views/GridControl/RecordingListener.h"
 #include "tests/src/views/GridControl/WidgetTestHost.h"
 
@@ -33,12 +34,11 @@ IconRenderer Family(IconRenderer::IconType type, bool withSelected) {
   return icons;
 }
 
-// Whether the button shows exactly the named resource picture.
+// Whether the button shows exactly the named resource picture, compared as painted
+// (premultiplied): the straight form would depend on the CPU.
 bool Shows(const QAbstractButton& button, const QString& picture) {
-  const QImage expected =
-      QImage(":/Resources/Icons/" + picture + ".png").convertToFormat(QImage::Format_ARGB32);
-  const QImage shown =
-      button.icon().pixmap(button.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage expected = testing::Painted(QImage(":/Resources/Icons/" + picture + ".png"));
+  const QImage shown = testing::Painted(button.icon().pixmap(button.iconSize()).toImage());
   return !expected.isNull() && shown == expected;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/views/GridControl/IconRenderer.h"
+#include "tests/src/views/GridControl/PaintedPixels.h"
 
 namespace vornsys {
 namespace {
@@ -21,7 +22,7 @@ std::string addFileError(IconRenderer& renderer, IconRenderer::IconType type, Ui
   return "no exception";
 }
 
-QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+using testing::Painted;
 
 TEST(IconRendererTest, MissingPictureThrowsWithItsPath) {
   IconRenderer renderer;
@@ -99,7 +100,8 @@ TEST(IconRendererTest, ButtonShowsTheModesOwnPictureUnaltered) {
     button.setEnabled(c.mode != QIcon::Disabled);
     renderer.drawIcon(&button, c.mode, QIcon::Off);
     const QImage shown = button.icon().pixmap(QSize(21, 21), button.isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage();
-    EXPECT_EQ(argb(shown), argb(QImage(c.file))) << c.file;
+    // Compared as painted (premultiplied): the straight form would depend on the CPU.
+    EXPECT_EQ(Painted(shown), Painted(QImage(c.file))) << c.file;
   }
 }
 

@@ -66,6 +66,9 @@ TEST_F(ToggleSwitchProperty, ClickCommitsAtOnceAndTheKnobSlidesAfterwards) {
 TEST_F(ToggleSwitchProperty, QuickSecondClickTurnsTheKnobAroundFromWhereItIs) {
   m_switch.click();
   slideTo(60);
+  // Held there: a running slide would also move on with the clock before the second
+  // click's deferred turn, by however long a loaded machine takes to get there.
+  animation()->pause();
   const int reached = m_switch.offset();
   EXPECT_GT(reached, 7);
   EXPECT_LT(reached, 21);

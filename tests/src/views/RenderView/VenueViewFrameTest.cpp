@@ -168,12 +168,12 @@ TEST_F(VenueViewFrameTest, IdleViewStopsRepaintingUntilSomethingChanges) {
   view_.addEntity(quad);
   ASSERT_TRUE(testing::ShowAndSettle(view_, 320, 240));
   const int frames = view_.frames;
-  QTest::qWait(200);  // ten polls
+  testing::Poll(view_, 10);
   EXPECT_EQ(view_.frames, frames);
   EXPECT_FALSE(view_.isRedrawNeeded());
 
   quad->setColor(Qt::red);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.frames > frames; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.frames > frames; }, testing::kSettleMs));
   EXPECT_FALSE(quad->dirty());
   EXPECT_FALSE(quad->needsRedraw(view_.GetId()));
 }
@@ -283,9 +283,9 @@ TEST(VenueViewWithoutProgramsTest, LogsOnceShowsBackgroundAndOverlaysAndGoesIdle
   view.selectionBox()->setStartPt({20, 40});
   ASSERT_TRUE(testing::ShowAndSettle(view, 200, 150));
   view.selectionBox()->setEndPt({180, 120});  // one more frame
-  ASSERT_TRUE(QTest::qWaitFor([&] { return view.frames > 1 && !view.isRedrawNeeded(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view.frames > 1 && !view.isRedrawNeeded(); }, testing::kSettleMs));
   const int frames = view.frames;
-  QTest::qWait(100);
+  testing::Poll(view, 5);
   EXPECT_EQ(view.frames, frames);
 
   const QImage frame = view.grabFramebuffer();

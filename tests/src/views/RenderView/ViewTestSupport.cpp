@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTest>
 #include <cstdlib>
@@ -36,8 +37,15 @@ void LookDown(VenueView3D& view, double pixelsPerMeter) {
 bool ShowAndSettle(CountingView& view, int width, int height) {
   view.setFixedSize(width, height);
   view.show();
-  if (!QTest::qWaitForWindowExposed(&view)) return false;
-  return QTest::qWaitFor([&] { return view.frames > 0 && !view.isRedrawNeeded(); }, 5000);
+  if (!QTest::qWaitForWindowExposed(&view, kSettleMs)) return false;
+  return QTest::qWaitFor([&] { return view.frames > 0 && !view.isRedrawNeeded(); }, kSettleMs);
+}
+
+void Poll(CountingView& view, int times) {
+  for (int i = 0; i < times; ++i) {
+    view.doRedrawIfNeeded();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace vornsys::view::testing

@@ -47,7 +47,14 @@ QString SaveArtefact(const QImage& image, const QString& name);
 // Camera 5000 m above the origin looking down, x to the right and y up on the screen.
 void LookDown(VenueView3D& view, double pixelsPerMeter);
 
+// How long a test waits at most for a view to draw; only a view that went wrong takes it.
+constexpr int kSettleMs = 30000;
+
 // Shows the view and waits until it has drawn and gone idle.
 bool ShowAndSettle(CountingView& view, int width, int height);
+
+// Runs the view's redraw poll that many times, each followed by the events it may have
+// posted, as its 20 ms timer would, without waiting for the timer.
+void Poll(CountingView& view, int times);
 
 }  // namespace vornsys::view::testing
