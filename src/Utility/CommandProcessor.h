@@ -25,9 +25,25 @@ class CommandProcessor {
   // do operation passes to the caller and nothing is recorded.
   bool Execute(ICommand const& command);
 
-  // Commands executed between the two calls are undone and redone as one step.
+  // Commands executed between the two calls are undone and redone as one step. The
+  // group's entry is opened only by its first recorded command: a group that records
+  // nothing leaves no entry, so it neither erases the redo history nor marks the project
+  // modified. Groups nest; each start needs its end.
   void StartUndoGroup(QString const& text);
   void EndUndoGroup();
+
+  // Opens a group for its lifetime, so every way out of a scope (early return,
+  // exception) closes it.
+  class ScopedUndoGroup {
+   public:
+    explicit ScopedUndoGroup(QString const& text, CommandProcessor* processor = Instance());
+    ~ScopedUndoGroup();
+    ScopedUndoGroup(const ScopedUndoGroup&) = delete;
+    ScopedUndoGroup& operator=(const ScopedUndoGroup&) = delete;
+
+   private:
+    CommandProcessor* processor_;
+  };
 
   QUndoStack* GetUndoStack();
 

@@ -44,6 +44,17 @@ void QuadNode::setPoints(const std::array<math::Vec3, 4>& points) {
   corners_ = points;
 }
 
+QuadNode::Geometry QuadNode::geometry() const {
+  GeometryLock lock(geometryLock_);
+  return {corners_, transform()};
+}
+
+void QuadNode::setGeometry(const std::array<math::Vec3, 4>& corners, const math::Mat4& transform) {
+  GeometryLock lock(geometryLock_);
+  corners_ = corners;
+  PhysicalNode::setTransform(transform);
+}
+
 void QuadNode::setTransform(const math::Mat4& transform) {
   GeometryLock lock(geometryLock_);
   PhysicalNode::setTransform(transform);
@@ -116,13 +127,9 @@ bool QuadNode::IntersectQuad(const math::Ray& ray, const std::array<math::Vec3, 
 
 bool QuadNode::hitTest(const math::Ray& ray, double maxDistance) const {
   if (math::FuzzyIsZero(maxDistance)) return false;
-  math::Mat4 transform;
-  std::array<math::Vec3, 4> corners;
-  {
-    GeometryLock lock(geometryLock_);
-    transform = this->transform();
-    corners = corners_;
-  }
+  const Geometry snapshot = geometry();
+  const math::Mat4& transform = snapshot.transform;
+  const std::array<math::Vec3, 4>& corners = snapshot.corners;
   math::Mat4 inverse;
   try {
     inverse = transform.Inverse();

@@ -59,6 +59,16 @@ class QuadNode : public SurfaceNode, public acoustics::ISurface {
   std::array<math::Vec3, 4> points() const;
   void setPoints(const std::array<math::Vec3, 4>& points);
 
+  // Corners and transform as one whole: the engine's workers read the surface while an
+  // edit changes both, and must never see the corners of one edit with the transform of
+  // another.
+  struct Geometry {
+    std::array<math::Vec3, 4> corners;
+    math::Mat4 transform;
+  };
+  Geometry geometry() const;
+  void setGeometry(const std::array<math::Vec3, 4>& corners, const math::Mat4& transform);
+
   // Möller-Trumbore with inclusive edges; hits nearer than 1e-6 are misses. t is the
   // distance along the (unit) direction.
   static bool IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b,

@@ -1,31 +1,36 @@
-// libFuzzer entry point: every input is a set of edits to one entry of the generated
-// LN24VT archive (a copy on a 30-degree grid, quick to read), so the fuzzer explores
-// damaged archives rather than random bytes. Byte 0 picks the entry; then each group of
-// five bytes overwrites one byte (a 32-bit offset, then the value); one to four bytes
-// left over cut the entry at that offset.
+// libFuzzer target of the loudspeaker archive readers. An input is either a whole archive
+// (it starts with a zip signature, "PK") or one entry: its name, a line break, and its
+// bytes, which replace (or add) that entry in a small archive made from the generated
+// LN24VT design, stored uncompressed so the readers see the fuzzer's bytes as they are.
+// A model that loads is used as the suite's mutation run uses it; a reader must load,
+// reject or throw std::invalid_argument, never crash, leak or misread memory.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "acoustics/data/LoudspeakerFile.h"
+#include "tests/fuzz/FuzzFolder.h"
+#include "tests/support/LoudspeakerExercise.h"
 #include "tools/vlfgen/Ln24vtDesign.h"
 #include "tools/vlfgen/PistonDriver.h"
 #include "tools/vlfgen/SpmWriter.h"
 
 using vornsys::vlfgen::Ln24vtDesign;
+using vornsys::vlfgen::VlfArchive;
 
 namespace {
 
-const vornsys::vlfgen::VlfArchive& Base() {
-  static const vornsys::vlfgen::VlfArchive archive = [] {
-    vornsys::vlfgen::VlfArchive a = Ln24vtDesign::archive();
+// The generated archive with its model on a 30-degree grid and small beam-EQ tables of
+// the same form: the full tables take most of a run to parse.
+const VlfArchive& Base() {
+  static const VlfArchive archive = [] {
+    VlfArchive a = Ln24vtDesign::archive();
     auto model = Ln24vtDesign::acousticModel();
     model.polars[0] = vornsys::vlfgen::PistonDriver::makePolar(1, 30.0f);
     a.replace(Ln24vtDesign::kModelEntry, vornsys::vlfgen::SpmWriter::write(model));
-    // Small tables of the same form: the full spiral table takes most of a run to parse.
     a.replace(Ln24vtDesign::kSpreadEntry,
               "<Root><ShadingOn><Modules count=\"2\"><Angle deg=\"10\"><LowCutFreq>200</LowCutFreq>"
               "<Tilt>1</Tilt><BoostOrCut>-2</BoostOrCut></Angle><Angle deg=\"20\"><LowCutFreq>300"
@@ -41,34 +46,48 @@ const vornsys::vlfgen::VlfArchive& Base() {
   return archive;
 }
 
-uint32_t Word(const uint8_t* p, size_t n) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
+// Seeds: the base archive whole, and each of its entries in the one-entry form.
+void WriteSeeds(const std::string& folder) {
+  const std::string whole = Base().toZipBytes(0);
+  vornsys::fuzz::WriteFile(folder + "/archive.vlf", whole.data(), whole.size());
+  int n = 0;
+  for (const auto& [name, bytes] : Base().entries()) {
+    const std::string input = name + "\n" + bytes;
+    vornsys::fuzz::WriteFile(folder + "/entry-" + std::to_string(n++), input.data(), input.size());
+  }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1) return 0;
-  static const char* const entries[] = {Ln24vtDesign::kModelEntry, "Main.xml", Ln24vtDesign::kSpreadEntry,
-                                        Ln24vtDesign::kSpiralEntry};
-  const char* entry = entries[data[0] % 4];
-  vornsys::vlfgen::VlfArchive archive = Base();
-  std::string bytes = *archive.find(entry);
-  size_t at = 1;
-  for (; at + 5 <= size; at += 5) {
-    if (bytes.empty()) break;
-    bytes[Word(data + at, 4) % bytes.size()] = static_cast<char>(data[at + 4]);
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (const char* seeds = vornsys::fuzz::SeedFolder()) {
+    WriteSeeds(seeds);
+    std::exit(0);
   }
-  if (at < size && !bytes.empty()) bytes.resize(Word(data + at, size - at) % bytes.size());
-  archive.replace(entry, bytes);
+  vornsys::fuzz::FuzzFolder();
+  return 0;
+}
 
-  static const std::string path = "/tmp/vorn_archive_fuzzer_" + std::to_string(getpid()) + ".vlf";
-  if (!archive.writeTo(path, 0)) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::string path = vornsys::fuzz::FuzzFolder() + "/input.vlf";
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (input.compare(0, 2, "PK") == 0) {
+    if (!vornsys::fuzz::WriteFile(path, input.data(), input.size())) return 0;
+  } else {
+    const size_t end = input.find('\n');
+    if (end == std::string::npos || end == 0) return 0;
+    VlfArchive archive = Base();
+    archive.replace(input.substr(0, end), input.substr(end + 1));
+    if (!archive.writeTo(path, 0)) return 0;
+  }
   try {
-    auto model = vornsys::acoustics::LoudspeakerFile::load(path);
-    if (model) vornsys::acoustics::LoudspeakerImpl copy(*model);
+    if (auto model = vornsys::acoustics::LoudspeakerFile::load(path)) {
+      const std::string problem = vornsys::testing::ExerciseLoudspeaker(*model);
+      if (!problem.empty()) {
+        std::fprintf(stderr, "loaded model fails its use: %s\n", problem.c_str());
+        std::abort();
+      }
+    }
   } catch (const std::invalid_argument&) {
     // A clear refusal of malformed data is a correct outcome.
   }

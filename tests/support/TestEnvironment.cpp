@@ -1,10 +1,13 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,8 +29,44 @@ TemporaryTree& Tree() {
   return tree;
 }
 
+// Test data lives below the build folder (VORN_TEST_DATA_DIR), not in the shared
+// temporary folder, so whatever a test run leaves behind goes with the build. Each test
+// process owns "vorn-test-<pid>-XXXXXX"; a process that was killed or aborted cannot
+// remove its folder, so every new process removes the folders of processes that no
+// longer run. A live process's folder is never touched: its pid is still in use. With
+// VORN_KEEP_TEST_FILES set nothing is removed, so a run's files can be looked at.
+fs::path DataFolder() {
+#ifdef VORN_TEST_DATA_DIR
+  return fs::path(VORN_TEST_DATA_DIR);
+#else
+  return fs::temp_directory_path();
+#endif
+}
+
+bool ProcessRuns(const std::string& pid) {
+  char* end = nullptr;
+  const long number = std::strtol(pid.c_str(), &end, 10);
+  if (number <= 0 || end == pid.c_str() || *end != '\0') return true;  // not ours to judge
+  return kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
+}
+
+void RemoveFoldersOfEndedProcesses(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    const std::string prefix = "vorn-test-";
+    if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory(error)) continue;
+    const size_t dash = name.find('-', prefix.size());
+    if (dash == std::string::npos) continue;
+    if (!ProcessRuns(name.substr(prefix.size(), dash - prefix.size()))) fs::remove_all(entry.path(), error);
+  }
+}
+
 std::string MakeRoot() {
-  std::string pattern = (fs::temp_directory_path() / "vorn-test-XXXXXX").string();
+  const fs::path folder = DataFolder();
+  fs::create_directories(folder);
+  if (!std::getenv("VORN_KEEP_TEST_FILES")) RemoveFoldersOfEndedProcesses(folder);
+  std::string pattern = (folder / ("vorn-test-" + std::to_string(getpid()) + "-XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
     throw std::runtime_error("cannot create a temporary test folder");
   }

@@ -5,7 +5,8 @@
 namespace vornsys::testing {
 
 // Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders below
-// a temporary root so no test touches the real application-data or settings folders.
+// a temporary root (in the build folder's "test-data") so no test touches the real
+// application-data or settings folders.
 // Called by both test mains before any test runs.
 void IsolateUserFolders();
 

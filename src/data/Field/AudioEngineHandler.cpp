@@ -159,6 +159,11 @@ std::shared_ptr<FieldChunk> AudioEngineHandler::FindChunk(std::uint64_t id) cons
   return nullptr;
 }
 
+bool AudioEngineHandler::IsAttachedTo(const IFieldMessenger* messenger) const {
+  Lock lock(mutex_);
+  return messenger != nullptr && messenger_ == messenger;
+}
+
 bool AudioEngineHandler::KnowsChunk(std::uint64_t id) const {
   Lock lock(mutex_);
   return FindChunk(id) != nullptr;

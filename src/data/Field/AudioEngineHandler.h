@@ -53,6 +53,10 @@ class AudioEngineHandler : public acoustics::CalcListener {
   void ProcessChunk(const std::shared_ptr<FieldChunk>& chunk);
   void RecalcAllChunks();
 
+  // Whether the handler's messenger is this one: the owner of an exchange detaches the
+  // handler before the exchange goes.
+  bool IsAttachedTo(const IFieldMessenger* messenger) const;
+
   // For tests and diagnostics: whether the handler hands a chunk's points to the engine.
   bool KnowsChunk(std::uint64_t id) const;
 

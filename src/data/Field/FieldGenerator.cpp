@@ -114,13 +114,50 @@ Vec3 GridPoint(double u, double v, const Vec3& p0, const Vec3& p1, const Vec3& p
   return a + d1 * hit.s;
 }
 
-// Installs the points as a new set: a fresh set carries the current steady-clock time as
-// its creation stamp, which tells the engine side that the grid changed.
-void InstallPoints(FieldChunk& chunk, std::vector<acoustics::FieldPoint> points) {
+// The triangles of an (rowIntervals + 1) x (columnIntervals + 1) grid of points stored
+// row by row; a cell side whose two points coincide gives no sliver.
+void AppendGridTriangles(const std::vector<acoustics::FieldPoint>& points, int rowIntervals,
+                         int columnIntervals, std::vector<FieldChunk::Triangle>& triangles) {
+  const std::int32_t width = columnIntervals + 1;
+  const auto same = [&points](std::int32_t a, std::int32_t b) {
+    return Vec3(points[a].x, points[a].y, points[a].z) == Vec3(points[b].x, points[b].y, points[b].z);
+  };
+  for (std::int32_t r = 0; r < rowIntervals; ++r) {
+    for (std::int32_t c = 0; c < columnIntervals; ++c) {
+      const std::int32_t p = r * width + c, right = p + 1, below = p + width;
+      const std::int32_t diagonal = below + 1;
+      if (!same(right, diagonal)) triangles.push_back({p, diagonal, right});
+      if (!same(p, below)) triangles.push_back({p, below, diagonal});
+    }
+  }
+}
+
+// One grid, built away from the chunk.
+struct Grid {
+  std::vector<acoustics::FieldPoint> points;
+  std::vector<std::int32_t> columnIndices;
+  std::vector<std::int32_t> rowIndices;
+  std::vector<FieldChunk::Triangle> triangles;
+  std::int32_t columns = 0;
+  std::int32_t rows = 0;
+};
+
+// Puts a grid built aside into the chunk in one short hold of its lock, so readers wait
+// only for the swap, not for the tessellation, and see either the old grid or the new
+// one. The points go in as a new set: a fresh set carries the current steady-clock time
+// as its creation stamp, which tells the engine side that the grid changed.
+void InstallGrid(FieldChunk& chunk, Grid& grid) {
   acoustics::FieldPoints stamped;
+  ChunkLock lock(chunk.mutex);
+  chunk.Clear();
   stamped.setClusterFilter(chunk.fieldPoints.getClusterFilter());
-  stamped.setPoints(std::move(points));
   chunk.fieldPoints = stamped;
+  chunk.fieldPoints.setPoints(std::move(grid.points));
+  chunk.columnIndices = std::move(grid.columnIndices);
+  chunk.rowIndices = std::move(grid.rowIndices);
+  chunk.triangles = std::move(grid.triangles);
+  chunk.columns = grid.columns;
+  chunk.rows = grid.rows;
 }
 
 }  // namespace
@@ -132,42 +169,40 @@ void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double ste
     LogError("TesselateQuad called with invalid parameters");
     return;
   }
-  ChunkLock lock(chunk->mutex);
-  chunk->Clear();
-
+  const auto refuse = [&chunk] {
+    chunk->Clear();
+    LogError("TesselateQuad passed bad parameters");
+  };
   // Non-finite input would turn into NaN geometry or an undefined int conversion below.
   const bool finite = std::isfinite(step) && IsFinite(p0) && IsFinite(p1) && IsFinite(p2) &&
                       IsFinite(p3);
   const double area = finite ? PolygonArea(p0, p1, p2, p3) : 0.0;
-  if (!finite || FuzzyIsZero(area) || area / step > 1.0e6 || step < 0.001) {
-    LogError("TesselateQuad passed bad parameters");
-    return;
-  }
+  if (!finite || FuzzyIsZero(area) || area / step > 1.0e6 || step < 0.001) return refuse();
   const double rowCount = IntervalCount((p3 - p2).Length(), (p1 - p0).Length(), step);
   const double columnCount = IntervalCount((p0 - p3).Length(), (p2 - p1).Length(), step);
-  if ((rowCount + 1.0) * (columnCount + 1.0) > kMaxGridPoints) {
-    LogError("TesselateQuad passed bad parameters");
-    return;
-  }
+  if ((rowCount + 1.0) * (columnCount + 1.0) > kMaxGridPoints) return refuse();
   const int rowIntervals = static_cast<int>(rowCount);
   const int columnIntervals = static_cast<int>(columnCount);
 
-  std::vector<acoustics::FieldPoint> points;
-  points.reserve(static_cast<std::size_t>((rowIntervals + 1) * (columnIntervals + 1)));
+  Grid grid;
+  const std::size_t count = static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
+  grid.points.reserve(count);
+  grid.columnIndices.reserve(count);
+  grid.rowIndices.reserve(count);
   for (int i = 0; i <= rowIntervals; ++i) {
     const double u = static_cast<double>(i) / rowIntervals;
     for (int j = 0; j <= columnIntervals; ++j) {
       const double v = static_cast<double>(j) / columnIntervals;
       const Vec3 p = GridPoint(u, v, p0, p1, p2, p3);
-      points.push_back({p.x, p.y, p.z, acoustics::FieldPoint::getNextId()});
-      chunk->columnIndices.push_back(j);
-      chunk->rowIndices.push_back(i);
+      grid.points.push_back({p.x, p.y, p.z, acoustics::FieldPoint::getNextId()});
+      grid.columnIndices.push_back(j);
+      grid.rowIndices.push_back(i);
     }
   }
-  chunk->columns = columnIntervals + 1;
-  chunk->rows = rowIntervals + 1;
-  InstallPoints(*chunk, std::move(points));
-  BuildGridTriangles(chunk, rowIntervals, columnIntervals);
+  grid.columns = columnIntervals + 1;
+  grid.rows = rowIntervals + 1;
+  AppendGridTriangles(grid.points, rowIntervals, columnIntervals, grid.triangles);
+  InstallGrid(*chunk, grid);
 }
 
 void FieldGenerator::GenerateSphere(std::shared_ptr<FieldChunk> chunk, double radius,
@@ -204,23 +239,11 @@ void FieldGenerator::BuildGridTriangles(const std::shared_ptr<FieldChunk>& chunk
                                         int rowIntervals, int columnIntervals) {
   if (!chunk || rowIntervals <= 0 || columnIntervals <= 0) return;
   ChunkLock lock(chunk->mutex);
-  const std::int32_t width = columnIntervals + 1;
-  const std::size_t count = static_cast<std::size_t>(rowIntervals + 1) * width;
+  const std::size_t count = static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
   std::vector<acoustics::FieldPoint> points;
   chunk->fieldPoints.getPoints(0, count, points);
   if (points.size() < count) return;  // the grid does not match the chunk's points
-  const auto same = [&points](std::int32_t a, std::int32_t b) {
-    return Vec3(points[a].x, points[a].y, points[a].z) ==
-           Vec3(points[b].x, points[b].y, points[b].z);
-  };
-  for (std::int32_t r = 0; r < rowIntervals; ++r) {
-    for (std::int32_t c = 0; c < columnIntervals; ++c) {
-      const std::int32_t p = r * width + c, right = p + 1, below = p + width;
-      const std::int32_t diagonal = below + 1;
-      if (!same(right, diagonal)) chunk->triangles.push_back({p, diagonal, right});
-      if (!same(p, below)) chunk->triangles.push_back({p, below, diagonal});
-    }
-  }
+  AppendGridTriangles(points, rowIntervals, columnIntervals, chunk->triangles);
 }
 
 }  // namespace vornsys::field

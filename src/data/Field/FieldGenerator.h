@@ -9,8 +9,10 @@ namespace vornsys::field {
 struct FieldChunk;
 
 // Fills field chunks with grids of receiver points and the triangles that draw them.
-// Stateless: every operation works on the chunk it is given, under that chunk's lock, so
-// a reader taking the chunk's lock sees either the old grid or the complete new one.
+// Stateless: every operation works on the chunk it is given, and a reader taking the
+// chunk's lock sees either the old grid or the complete new one. A quad's grid is built
+// aside and swapped in under a short hold of the lock, so readers never wait for a
+// whole tessellation.
 class FieldGenerator {
  public:
   // Lays a grid with about `step` metres spacing over the corners p0..p3 (given in order

@@ -58,13 +58,17 @@ void FieldManager::PostFieldMessage(bool audioSide, const std::shared_ptr<FieldM
       Dump();
       break;
     case FieldMessage::AddChunks:
-    case FieldMessage::RemoveChunks:
-      // A removal must always reach the engine side: a chunk the exchange never heard of
-      // is registered so the message can be taken, and a chunk a side owns right now
-      // stays owned, so the removal waits until that side has let go.
       for (const auto& chunk : message->chunks) {
         if (chunk && !AlreadyManaged(chunk)) unownedChunks_.insert(chunk);
       }
+      break;
+    case FieldMessage::RemoveChunks:
+    case FieldMessage::ChunksUpdated:
+      // A chunk the exchange never registered or has forgotten is of no concern to the
+      // other side; a message left with none could never be taken and would hold back
+      // every calculation request behind it. A chunk a side owns right now stays owned,
+      // so a removal waits until that side has let go.
+      if (DropUnknownChunks(*message)) return;
       break;
     default:
       break;
@@ -78,15 +82,46 @@ void FieldManager::PostFieldMessage(bool audioSide, const std::shared_ptr<FieldM
   }
 }
 
+bool FieldManager::DropUnknownChunks(FieldMessage& message) const {
+  if (message.chunks.empty()) return false;
+  auto& chunks = message.chunks;
+  chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
+                              [this](const std::shared_ptr<FieldChunk>& chunk) { return !chunk || !AlreadyManaged(chunk); }),
+               chunks.end());
+  return chunks.empty();
+}
+
 std::shared_ptr<FieldMessage> FieldManager::GetFieldMessage(bool audioSide) {
+  // Messages dropped here are destroyed after the lock is given up: their release
+  // functions come back into the exchange.
+  Queue dropped;
   Lock lock(mutex_);
   Queue& queue = audioSide ? audioQueue_ : uiQueue_;
   std::atomic<int>& pending = audioSide ? audioPending_ : uiPending_;
   if (pending.load() == 0) return nullptr;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
+  bool chunkMessageWaits = false;
+  for (auto it = queue.begin(); it != queue.end();) {
     const std::shared_ptr<FieldMessage> message = *it;
-    if (FieldMessage::NeedsOwnership(message->kind) && !TryGetOwnership(audioSide, message->chunks)) {
-      continue;  // blocked: stays in place, younger messages may overtake it
+    if (FieldMessage::NeedsOwnership(message->kind)) {
+      // Its chunks were forgotten since it was posted (their removal went through): no
+      // one may work on them any more. Only the queue holds the message until it is
+      // handed out, so its list may still be trimmed.
+      if (DropUnknownChunks(*message)) {
+        dropped.push_back(message);
+        it = queue.erase(it);
+        --pending;
+        continue;
+      }
+      if (!TryGetOwnership(audioSide, message->chunks)) {
+        chunkMessageWaits = true;  // blocked: stays in place
+        ++it;
+        continue;
+      }
+    } else if (message->kind == FieldMessage::Calculate && chunkMessageWaits) {
+      // A calculation goes after the chunk messages posted before it, so the engine
+      // side has every queued grid before it calculates.
+      ++it;
+      continue;
     }
     queue.remove(message);
     --pending;
@@ -128,7 +163,22 @@ void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage::Chunks& 
 }
 
 void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage* message) {
-  if (message) ReleaseOwnership(audioSide, message->chunks);
+  if (!message) return;
+  if (message->kind != FieldMessage::RemoveChunks) {
+    ReleaseOwnership(audioSide, message->chunks);
+    return;
+  }
+  // A removal that was taken and handled is the end of its chunks: the exchange forgets
+  // them (instead of keeping every removed map alive for its own lifetime), and later
+  // messages naming them are dropped.
+  Lock lock(mutex_);
+  for (const auto& chunk : message->chunks) {
+    // From every set: the side may also have taken an older message for the chunk that
+    // it gives back later, and that must not bring the chunk back.
+    unownedChunks_.erase(chunk);
+    uiOwnedChunks_.erase(chunk);
+    audioOwnedChunks_.erase(chunk);
+  }
 }
 
 void FieldManager::ReleaseOwnership(bool audioSide, const std::shared_ptr<FieldChunk>& chunk) {

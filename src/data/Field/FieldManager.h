@@ -14,7 +14,9 @@ namespace vornsys::field {
 // The mailbox between the user-interface side and the audio side of the SPL maps. A
 // message about chunks is handed to a side only when that side can own all its chunks,
 // so the two sides never work on one chunk at the same time; ownership lasts as long as
-// the message (or token) that carried it.
+// the message (or token) that carried it. A chunk is known from its AddChunks message
+// until its RemoveChunks message has been handled; messages naming chunks it does not
+// know are dropped. A calculation request waits behind older chunk messages.
 class FieldManager {
  public:
   // One side's end of the exchange; audioSide tells which side it is.
@@ -61,6 +63,9 @@ class FieldManager {
   using Queue = std::list<std::shared_ptr<FieldMessage>>;
 
   ChunkSet& OwnedBy(bool audioSide) { return audioSide ? audioOwnedChunks_ : uiOwnedChunks_; }
+  // Takes the chunks the exchange does not know out of a chunk message; true when the
+  // message named chunks and none is left. Called with the lock held.
+  bool DropUnknownChunks(FieldMessage& message) const;
   void Dump() const;
 
   int audioOwnershipFails_ = 0;

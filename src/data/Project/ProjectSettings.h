@@ -25,6 +25,9 @@ class ProjectSettings : public QObject {
   static constexpr double DEFAULT_HUMIDITY = 50.0;     // percent
   static constexpr double DEFAULT_EAR_HEIGHT = 1.0;    // metres
 
+  // The zoom level a view takes when there is nothing to fit.
+  static constexpr double DEFAULT_ZOOM_LEVEL = 60.0;
+
   explicit ProjectSettings(QObject* parent = nullptr);
   ~ProjectSettings() override;
 

@@ -104,4 +104,7 @@ class Entity : public QObject, public HasUniqueId {
   bool muted_ = false;
 };
 
+// How entities are held and handed around.
+using EntityPtr = std::shared_ptr<Entity>;
+
 }  // namespace vornsys::view

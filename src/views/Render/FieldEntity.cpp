@@ -126,6 +126,14 @@ bool FieldEntity::RebuildGeometry() {
   return true;
 }
 
+void FieldEntity::cleanupGL() {
+  Entity::cleanupGL();
+  if (colorMap_->texture()) {
+    colorMap_->cleanupGL();
+    colorMapPending_ = !colorMapImage_.isNull();
+  }
+}
+
 bool FieldEntity::RebuildDirtyGeometry() {
   if (!geometryDirty_) return true;
   // Cleared first: a pass that fails is not repeated until the mesh changes again.

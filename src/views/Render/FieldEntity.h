@@ -52,6 +52,9 @@ class FieldEntity : public Entity {
                                     double pixelsPerMeter) override;
   math::BBox boundingBox() const override;
   bool RebuildGeometry() override;
+  // Releases the colour map's and the tiles' textures and buffers (a GL context of the
+  // drawing view must be current); the next rebuild makes them again.
+  void cleanupGL() override;
   bool RebuildDirtyGeometry();
   bool RebuildDirtySplCache();
 
@@ -66,6 +69,7 @@ class FieldEntity : public Entity {
   bool texturesReady() const;
   const TextureTiler* tiler() const { return tiler_.get(); }
   const std::vector<QColor>& sampleCodes() const { return sampleCodes_; }
+  const std::vector<math::Vec3>& vertices() const { return vertices_; }
   const QImage& colorMapImage() const { return colorMapImage_; }
 
  private:

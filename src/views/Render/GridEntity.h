@@ -58,6 +58,11 @@ class GridEntity : public Entity {
   double yOffset() const { return yOffset_; }
   const math::Vec3& originMarkerCentre() const { return originMarkerCentre_; }
   std::shared_ptr<qpainter::TextQP> labels() const { return labels_; }
+  // Pixels the axis labels and title take at each side of the plot.
+  int marginLeft() const { return marginLeft_; }
+  int marginTop() const { return marginTop_; }
+  int marginRight() const { return marginRight_; }
+  int marginBottom() const { return marginBottom_; }
 
  private:
   struct TextSizes;

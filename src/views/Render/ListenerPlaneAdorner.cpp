@@ -36,6 +36,12 @@ ListenerPlaneAdorner::ListenerPlaneAdorner(Viewport& viewport, std::shared_ptr<E
   setDirty(true);
 }
 
+void ListenerPlaneAdorner::setLineColor(const QColor& color) {
+  if (color == lineColor_) return;
+  lineColor_ = color;
+  setDirty(true);
+}
+
 bool ListenerPlaneAdorner::RebuildGeometry() {
   lineStart_ = lineEnd_ = math::Vec3();
   auto surface = std::dynamic_pointer_cast<QuadEntity>(adorned());

@@ -16,6 +16,8 @@ class ListenerPlaneAdorner : public AdornerEntity {
   ListenerPlaneAdorner(Viewport& viewport, std::shared_ptr<Entity> adorned, double viewOffset);
 
   const QColor& lineColor() const { return lineColor_; }
+  // Stores and marks the adorner for redrawing only when the colour differs.
+  void setLineColor(const QColor& color);
   // Ends of the line after the last rebuild, at the listener height and without the
   // view offset; zero when no line is drawn.
   const math::Vec3& lineStart() const { return lineStart_; }

@@ -67,6 +67,11 @@ VenueView3D::VenueView3D(QWidget* parent)
 }
 
 VenueView3D::~VenueView3D() {
+  // The context goes with the GL widget base, after this part of the object is gone; its
+  // last signal must not call cleanup() on what is left.
+  if (QOpenGLContext* glContext = context()) {
+    disconnect(glContext, &QOpenGLContext::aboutToBeDestroyed, this, &VenueView3D::cleanup);
+  }
   // The entities' GL objects live in this view's context: release them with it current.
   makeCurrent();
   cleanup();
@@ -149,7 +154,23 @@ void VenueView3D::insertEntityBefore(std::shared_ptr<Entity> entity, std::shared
 void VenueView3D::removeEntity(std::shared_ptr<Entity> entity) {
   const std::size_t before = entities_.size();
   entities_.remove(entity);
-  if (entities_.size() < before) redrawFlag_ = true;
+  if (entities_.size() == before) return;
+  redrawFlag_ = true;
+  ReleaseGL(*entity);
+}
+
+void VenueView3D::ReleaseGL(Entity& entity) {
+  // The entity's textures were made in this view's context. Whoever drops the entity
+  // last has no context current, and Qt cannot delete a texture then: release them here.
+  if (!isValid()) return;
+  QOpenGLContext* previous = QOpenGLContext::currentContext();
+  QSurface* previousSurface = previous ? previous->surface() : nullptr;
+  makeCurrent();
+  entity.cleanupGL();
+  doneCurrent();
+  if (previous && previousSurface) previous->makeCurrent(previousSurface);
+  // Should it be drawn again, here or in another view, it is rebuilt first.
+  entity.setDirty(true);
 }
 
 bool VenueView3D::hasEntity(std::shared_ptr<Entity> entity) const {

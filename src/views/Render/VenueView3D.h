@@ -76,6 +76,7 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
 
  private:
   void EmitMouse(QMouseEvent* event);
+  void ReleaseGL(Entity& entity);
 
   std::string horizontalAxis_;
   std::string verticalAxis_;

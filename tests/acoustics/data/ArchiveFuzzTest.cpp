@@ -11,10 +11,8 @@
 #include <limits>
 #include <random>
 
-#include "acoustics/data/EQRequestDataSpiral.h"
-#include "acoustics/data/EQRequestDataSpread.h"
 #include "acoustics/data/LoudspeakerFile.h"
-#include "acoustics/math/Polar.h"
+#include "tests/support/LoudspeakerExercise.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/vlfgen/Ln24vtDesign.h"
 #include "tools/vlfgen/PistonDriver.h"
@@ -98,24 +96,6 @@ class Mutator {
   std::mt19937 rng_;
 };
 
-// Uses what a loaded model offers, as the cluster and the beams would.
-void Exercise(const LoudspeakerImpl& model) {
-  LoudspeakerImpl copy(model);
-  for (const auto& polar : copy.getPolars()) {
-    for (const math::Vector3T<double>& v : {math::Vector3T<double>(1, 0, 0), {0.3, -0.2, 0.9}, {-1, 0, 0}}) {
-      EXPECT_EQ(polar->getDirectivity(v).values().size(), 28u);
-    }
-  }
-  for (const auto& [algorithm, table] : copy.getBeamEQTables()) {
-    if (!table) continue;
-    EQRequestDataSpread spread(true, 17.0, 2);
-    EQRequestDataSpiral spiral(3, 20.0, 30.0, 15.0);
-    table->getCoeffcients(&spread);
-    table->getCoeffcients(&spiral);
-  }
-  copy.getBounds();
-}
-
 TEST(ArchiveFuzz, MutatedArchivesNeverCrashTheReaders) {
   const long iterations = EnvNumber("VORN_FUZZ_ITERATIONS", EnvNumber("VORN_FUZZ_SECONDS", 0) > 0 ? -1 : 120);
   const long seconds = EnvNumber("VORN_FUZZ_SECONDS", 0);
@@ -149,7 +129,7 @@ TEST(ArchiveFuzz, MutatedArchivesNeverCrashTheReaders) {
       const auto model = LoudspeakerFile::load(path);
       if (model) {
         ++loaded;
-        Exercise(*model);
+        EXPECT_EQ(testing::ExerciseLoudspeaker(*model), "");
       } else {
         ++rejected;
       }

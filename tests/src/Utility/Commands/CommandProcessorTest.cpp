@@ -74,6 +74,42 @@ TEST_F(CommandProcessorTest, GroupIsOneEntryUndoneInReverseAndRedoneInOrder) {
   EXPECT_EQ(log_, "+a+b+c-c-b-a+a+b+c");
 }
 
+TEST_F(CommandProcessorTest, GroupThatRecordsNothingLeavesStackAndRedoHistoryAlone) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  processor->Execute(Recording("a"));
+  Stack()->undo();
+  ASSERT_TRUE(Stack()->canRedo());
+  ASSERT_FALSE(Stack()->isClean());
+  {
+    CommandProcessor::ScopedUndoGroup group(QStringLiteral("Delete"));
+    // A command that cannot be undone runs but records nothing, so the group stays unopened.
+    processor->Execute(GenericFunctorCommand(QStringLiteral("x"), [this] { log_ += "+x"; }, nullptr));
+  }
+  EXPECT_EQ(log_, "+a-a+x");
+  EXPECT_EQ(Stack()->count(), 1);
+  EXPECT_TRUE(Stack()->canRedo()) << "an empty group must not drop the redo history";
+  EXPECT_EQ(Stack()->index(), 0);
+}
+
+TEST_F(CommandProcessorTest, NestedGroupsOpenAtTheFirstCommandAndScopeClosesOnException) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  try {
+    CommandProcessor::ScopedUndoGroup outer(QStringLiteral("Paste"));
+    CommandProcessor::ScopedUndoGroup inner(QStringLiteral("Move selected"));
+    processor->Execute(Recording("a"));
+    throw std::runtime_error("way out");
+  } catch (std::runtime_error const&) {
+  }
+  // Both groups were closed by their scopes: a later command is an entry of its own.
+  processor->Execute(Recording("b"));
+  ASSERT_EQ(Stack()->count(), 2);
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("Paste"));
+  EXPECT_EQ(Stack()->command(0)->childCount(), 1) << "the inner group is one child of the outer";
+  Stack()->undo();
+  Stack()->undo();
+  EXPECT_EQ(log_, "+a+b-b-a");
+}
+
 TEST_F(CommandProcessorTest, EqualTextsNeverMerge) {
   for (const char* name : {"a", "b", "c"}) CommandProcessor::Instance()->Execute(Recording(name));
   EXPECT_EQ(Stack()->count(), 3);

@@ -65,16 +65,64 @@ TEST_F(FieldManagerTest, UpdateWaitsWhileTheOtherSideOwnsItsChunk) {
   EXPECT_TRUE(Audio().GetFieldMessage());
 }
 
-TEST_F(FieldManagerTest, UnregisteredChunksCannotBeUpdatedAndFailedAttemptsGiveBack) {
-  auto registered = NewChunk();
+TEST_F(FieldManagerTest, UnknownChunksAreLeftOutAndFailedAttemptsGiveBack) {
+  auto free = NewChunk();
+  auto held = NewChunk();
   auto stranger = NewChunk();
-  Ui().PostFieldMessage(FieldMessage::AddChunks, {registered});
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {free, held});
   Audio().GetFieldMessage().reset();
-  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {registered, stranger});
+  auto token = Ui().GetOwnership({held});
+  ASSERT_TRUE(token);
+
+  // The chunk the exchange never registered is left out when the message is posted.
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {free, held, stranger});
   EXPECT_FALSE(Audio().GetFieldMessage());
-  // The failed attempt left the registered chunk free for the other side.
-  EXPECT_TRUE(Ui().GetOwnership({registered}));
+  // The failed attempt left the free chunk free for the other side.
+  EXPECT_TRUE(Ui().GetOwnership({free}));
   EXPECT_TRUE(Ui().GetOwnership({}));
+  token.reset();
+  auto update = Audio().GetFieldMessage();
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->chunks, (FieldMessage::Chunks{free, held}));
+
+  // A message naming only unknown chunks is not queued at all.
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {stranger});
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {stranger});
+  Audio().PostFieldMessage(FieldMessage::ChunksUpdated, {stranger});
+  EXPECT_FALSE(Audio().GetFieldMessage());
+  EXPECT_FALSE(Ui().GetFieldMessage());
+}
+
+TEST_F(FieldManagerTest, ACalculationWaitsBehindOlderChunkMessages) {
+  auto chunk = NewChunk();
+  auto other = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk, other});
+  Audio().GetFieldMessage().reset();
+  auto result = Ui().GetOwnership({chunk});  // the user interface shows a result for it
+
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {chunk});
+  Ui().PostFieldMessage(FieldMessage::Calculate);
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {other});
+  Ui().PostFieldMessage(FieldMessage::MapShown);
+  // The younger update of a free chunk and a message other than a calculation go ahead.
+  auto first = Audio().GetFieldMessage();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->kind, FieldMessage::ChunksUpdated);
+  EXPECT_EQ(first->chunks, FieldMessage::Chunks{other});
+  first.reset();
+  auto second = Audio().GetFieldMessage();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->kind, FieldMessage::MapShown);
+  EXPECT_FALSE(Audio().GetFieldMessage()) << "the calculation overtook the blocked update";
+
+  result.reset();
+  auto update = Audio().GetFieldMessage();
+  ASSERT_TRUE(update);
+  EXPECT_EQ(update->kind, FieldMessage::ChunksUpdated);
+  EXPECT_EQ(update->chunks, FieldMessage::Chunks{chunk});
+  auto calculate = Audio().GetFieldMessage();
+  ASSERT_TRUE(calculate);
+  EXPECT_EQ(calculate->kind, FieldMessage::Calculate);
 }
 
 TEST_F(FieldManagerTest, AddingAManagedChunkAgainLeavesItWhereItIs) {
@@ -88,10 +136,11 @@ TEST_F(FieldManagerTest, AddingAManagedChunkAgainLeavesItWhereItIs) {
   EXPECT_TRUE(Audio().GetFieldMessage());
 }
 
-TEST_F(FieldManagerTest, RemovalAlwaysReachesTheAudioSide) {
-  // Posted while the audio side works on the chunk: the owner may take it, and the chunk
-  // is free again once both messages are gone.
+TEST_F(FieldManagerTest, RemovalReachesTheAudioSideAndEndsTheChunk) {
+  // Posted while the audio side works on the chunk: the owner may take it; once both
+  // messages are gone the exchange has forgotten the chunk and lets it go.
   auto chunk = NewChunk();
+  std::weak_ptr<FieldChunk> watched = chunk;
   Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk});
   auto add = Audio().GetFieldMessage();
   Ui().PostFieldMessage(FieldMessage::RemoveChunks, {chunk});
@@ -101,7 +150,11 @@ TEST_F(FieldManagerTest, RemovalAlwaysReachesTheAudioSide) {
   EXPECT_EQ(removal->kind, FieldMessage::RemoveChunks);
   add.reset();
   removal.reset();
-  EXPECT_TRUE(Ui().GetOwnership({chunk}));
+  EXPECT_FALSE(Ui().GetOwnership({chunk})) << "a removed chunk is no longer known";
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {chunk});
+  EXPECT_FALSE(Audio().GetFieldMessage()) << "a later message for a removed chunk is dropped";
+  chunk.reset();
+  EXPECT_TRUE(watched.expired()) << "the exchange still holds a removed chunk";
 
   // Posted while the user interface holds a result for it.
   auto other = NewChunk();
@@ -114,21 +167,25 @@ TEST_F(FieldManagerTest, RemovalAlwaysReachesTheAudioSide) {
   result.reset();
   EXPECT_TRUE(Audio().GetFieldMessage());
 
-  // Posted before its add was taken: both arrive, in order.
+  // Posted before its add was taken: both arrive, in order; a result the audio side
+  // posted meanwhile is dropped once the removal went through.
   auto late = NewChunk();
   Ui().PostFieldMessage(FieldMessage::AddChunks, {late});
   Ui().PostFieldMessage(FieldMessage::RemoveChunks, {late});
   auto first = Audio().GetFieldMessage();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->kind, FieldMessage::AddChunks);
+  Audio().PostFieldMessage(FieldMessage::ChunksUpdated, {late});
   first.reset();
   auto second = Audio().GetFieldMessage();
   ASSERT_TRUE(second);
   EXPECT_EQ(second->kind, FieldMessage::RemoveChunks);
+  second.reset();
+  EXPECT_FALSE(Ui().GetFieldMessage());
 
-  // For a chunk that was never added.
+  // For a chunk that was never added there is nothing to remove.
   Ui().PostFieldMessage(FieldMessage::RemoveChunks, {NewChunk()});
-  EXPECT_TRUE(Audio().GetFieldMessage());
+  EXPECT_FALSE(Audio().GetFieldMessage());
 }
 
 TEST_F(FieldManagerTest, TwoSidesNeverWorkOnAChunkAtOnce) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "src/views/Render/FieldEntity.h"
@@ -297,6 +299,45 @@ TEST(VenueViewWithoutProgramsTest, LogsOnceShowsBackgroundAndOverlaysAndGoesIdle
     if (line.find("(E): Shader was null") != std::string::npos) ++nullShaders;
   }
   EXPECT_EQ(nullShaders, 1);
+}
+
+}  // namespace
+}  // namespace vornsys::view
+
+namespace vornsys::view {
+namespace {
+
+// Runs a check when the last owner lets go of it.
+class ReleaseProbe : public Entity {
+ public:
+  explicit ReleaseProbe(std::function<void()> onRelease) : Entity("Probe"), onRelease_(std::move(onRelease)) {}
+  ~ReleaseProbe() override { onRelease_(); }
+  bool RebuildGeometry() override { return true; }
+
+ private:
+  std::function<void()> onRelease_;
+};
+
+// The view's GL context goes with the GL widget base, after the view's own destructor and
+// members; the context's last signal must then reach nothing of the view. The probe, held
+// by the view alone, is released inside the view's destructor while the context still
+// exists, and looks whether the view still listens to it. (The address-sanitizer build's
+// undefined-behaviour check also aborts when that signal reaches the view.)
+TEST(VenueViewLifetimeTest, DestroyedViewNoLongerListensToItsContext) {
+  if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
+  auto* view = new CountingView;
+  ASSERT_TRUE(testing::ShowAndSettle(*view, 64, 48));
+  QOpenGLContext* context = view->context();
+  ASSERT_NE(context, nullptr);
+  VenueView3D* base = view;
+  bool released = false, stillListening = false;
+  view->addEntity(std::make_shared<ReleaseProbe>([&] {
+    released = true;
+    stillListening = QObject::disconnect(context, &QOpenGLContext::aboutToBeDestroyed, base, &VenueView3D::cleanup);
+  }));
+  delete view;
+  ASSERT_TRUE(released);
+  EXPECT_FALSE(stillListening);
 }
 
 }  // namespace

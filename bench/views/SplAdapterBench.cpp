@@ -1,0 +1,338 @@
+// The SPL adapter on the user-interface thread, with the application object's engine.
+// No views are drawn (the offscreen platform is enough). Figures:
+//   EditToMap:  one 3-module 2-beam array, four 30 x 20 m surfaces at 1 m, automatic
+//               calculation on; one surface moved 1 m until its map shows again.
+//               Counters: total, settle (edit to the calculation's start, mostly the
+//               engine's settle wait), engine (calculation start to end) and rest (total
+//               minus both: tessellation, messages, ticks, map building).
+//   ResultTick: a 600,000-point venue (ten 300 x 200 m surfaces at 1 m); one tick taking
+//               in a 60,000-point result computed by the engine (levels summed, mesh
+//               and colours built).
+//   RangeStep:  the same venue with every map shown; one colour-range step (levels are
+//               cached per result, band and frequency, so only recolouring remains).
+//   UiCallsDuringTesselation: ten 300 x 300 m surfaces at 0.5 m re-tessellated on the
+//               worker (automatic calculation off) while the user interface ticks,
+//               recolours and runs the visibility pass; counter: the longest such call.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "acoustics/engine/CalcListener.h"
+#include "acoustics/engine/FieldPointsData.h"
+#include "acoustics/engine/IVornAcoustics.h"
+#include "acoustics/math/DataSet.h"
+#include "src/VornApp.h"
+#include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/Field/AudioEngineHandler.h"
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/LoudspeakerNode.h"
+#include "src/data/LoudspeakerNodeFactory.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/data/Venue.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Render/FieldEntity.h"
+#include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+
+namespace {
+
+using namespace vornsys;
+using Clock = std::chrono::steady_clock;
+using field::FieldChunk;
+using field::FieldMessage;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
+std::shared_ptr<acoustics::IVornAcoustics> Engine() { return VornApp::Get()->engine(); }
+
+std::shared_ptr<BeamSpeakerClusterNode> MakeArray() {
+  auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
+  array->setName("Array");
+  for (int i = 0; i < 3; ++i) array->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
+  array->setNumBeams(2);
+  math::Mat4 hung;
+  hung[11] = 4.0;
+  array->setTransform(hung);
+  return array;
+}
+
+std::shared_ptr<QuadNode> MakeFloor(double x0, double y0, double width, double depth) {
+  return Node::Create<QuadNode>("Floor", math::Vec3(x0, y0 + depth, 0), math::Vec3(x0 + width, y0 + depth, 0),
+                                math::Vec3(x0 + width, y0, 0), math::Vec3(x0, y0, 0), QColor(90, 90, 90), 1.2, 0.0);
+}
+
+SplAdapter::QuadPoints Plane(const std::shared_ptr<LoudspeakerClusterNode>&) {
+  return {{math::Vec3(-5, 0, 0), math::Vec3(35, 0, 0), math::Vec3(35, 0, 10), math::Vec3(-5, 0, 10)}};
+}
+
+// A fresh engine, an empty venue and an adapter over it.
+struct Scene {
+  explicit Scene(double resolution) {
+    VornApp::Get()->RecreateEngine();
+    ProjectDefinition::instance()->projectSettings()->clear();
+    ProjectDefinition::instance()->projectSettings()->setSplResolution(resolution);
+    adapter = std::make_unique<SplAdapter>(&panel);
+    adapter->medialPlaneProvider_ = Plane;
+  }
+  ~Scene() {
+    if (handler) handler->StopAndDetach();
+    adapter.reset();
+    while (!Root()->children().empty()) Root()->RemoveChildAt(0);
+  }
+  template <typename T>
+  std::shared_ptr<T> Add(std::shared_ptr<T> node) {
+    Root()->AddChild(node);
+    adapter->VenueChanged(Added, node);
+    return node;
+  }
+  const SplAdapter::Pairing* PairingOf(const Node::Ptr& node) const {
+    for (const auto& p : adapter->pairings()) {
+      if (p.node == node) return &p;
+    }
+    return nullptr;
+  }
+  // Ticks until every queued tessellation is back.
+  void AwaitTesselations() {
+    for (;;) {
+      adapter->ProcessFieldMessages();
+      if (std::all_of(adapter->pairings().begin(), adapter->pairings().end(),
+                      [](const SplAdapter::Pairing& p) { return p.pendingTesselations == 0; })) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // The test plays the engine side: messages for it are dropped.
+  void DrainEngineSide() {
+    while (adapter->audioMessenger()->GetFieldMessage()) {
+    }
+  }
+  // A result for the chunk's present points carrying the given data set.
+  static std::shared_ptr<acoustics::FieldPointsData> ResultFor(const std::shared_ptr<FieldChunk>& chunk,
+                                                              const std::shared_ptr<acoustics::DataSet>& data) {
+    auto result = std::make_shared<acoustics::FieldPointsData>();
+    std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
+    *result = chunk->fieldPoints;
+    result->setDataSet(data);
+    return result;
+  }
+  // Hands a result to the user-interface side as the engine handler would.
+  void Deliver(const std::shared_ptr<FieldChunk>& chunk, std::shared_ptr<acoustics::FieldPointsData> result) {
+    {
+      std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
+      chunk->pendingResult = std::move(result);
+    }
+    adapter->audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+  }
+
+  SplPropertiesControl panel;
+  std::unique_ptr<SplAdapter> adapter;
+  std::shared_ptr<field::AudioEngineHandler> handler;
+};
+
+// Levels that vary smoothly over the points, for grids too large to compute here.
+class SyntheticDataSet : public acoustics::DataSet {
+ public:
+  explicit SyntheticDataSet(std::size_t count) : count_(count) {}
+  void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth, double) override {
+    out.clear();
+    out.reserve(count_);
+    for (std::size_t k = 0; k < count_; ++k) out.emplace_back(k, 80.0 + 20.0 * std::sin(double(k) * 1e-3));
+  }
+  void GetMinMax(double& min, double& max) override { min = 60.0, max = 100.0; }
+
+ private:
+  std::size_t count_;
+};
+
+// The engine's calculation of everything registered, with its start and end times.
+struct Timing : acoustics::CalcListener {
+  void OnCalcStart() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    start = Clock::now();
+  }
+  void OnCalcEnd(bool cancelled) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!cancelled) end = Clock::now(), ended = true;
+  }
+  void OnData(std::uint64_t) override {}
+  std::mutex mutex;
+  Clock::time_point start, end;
+  bool ended = false;
+};
+
+void BM_EditToMap(benchmark::State& state) {
+  Scene scene(1.0);
+  scene.handler = VornApp::Get()->engineHandler();
+  scene.handler->setPassInterval(std::chrono::milliseconds(100));
+  scene.handler->Start(scene.adapter->audioMessenger());
+  scene.adapter->setEngineHandler(scene.handler);
+  scene.adapter->SetAutoCalculate(true);
+  scene.Add(MakeArray());
+  std::vector<std::shared_ptr<QuadNode>> floors;
+  for (int i = 0; i < 4; ++i) floors.push_back(scene.Add(MakeFloor(2, -40 + 20 * i, 30, 20)));
+  const auto shown = [&](const SplAdapter::Pairing* p) {
+    return p->entity->visible() && !p->entity->vertices().empty();
+  };
+  const auto until = [&](const std::function<bool()>& done) {
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  };
+  until([&] { return std::all_of(floors.begin(), floors.end(), [&](const auto& f) { return shown(scene.PairingOf(f)); }); });
+
+  double total = 0, settle = 0, engine = 0;
+  double x = 0;
+  for (auto _ : state) {
+    Timing timing;
+    Engine()->AddListener(&timing);
+    const auto* pairing = scene.PairingOf(floors[0]);
+    x += 1.0;
+    math::Mat4 moved;
+    moved[3] = x;
+    const auto t0 = Clock::now();
+    floors[0]->setTransform(moved);
+    scene.adapter->VenueChanged(Changed, floors[0]);
+    until([&] {
+      std::lock_guard<std::mutex> lock(timing.mutex);
+      return timing.ended && shown(pairing) && pairing->entity->vertices().front().x > 2 + x - 0.5;
+    });
+    const auto t1 = Clock::now();
+    Engine()->RemoveListener(&timing);
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    total += Ms(t1 - t0);
+    settle += Ms(timing.start - t0);
+    engine += Ms(timing.end - timing.start);
+  }
+  const double n = double(state.iterations());
+  state.counters["total_ms"] = total / n;
+  state.counters["settle_ms"] = settle / n;
+  state.counters["engine_ms"] = engine / n;
+  state.counters["rest_ms"] = (total - settle - engine) / n;
+}
+BENCHMARK(BM_EditToMap)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Ten 300 x 200 m surfaces at 1 m, their grids in place, and one engine-computed result
+// of that grid size.
+struct LargeVenue {
+  LargeVenue() : scene(1.0) {
+    scene.Add(MakeArray());
+    for (int i = 0; i < 10; ++i) floors.push_back(scene.Add(MakeFloor(2, -1000 + 210 * i, 300, 200)));
+    scene.AwaitTesselations();
+    scene.DrainEngineSide();
+    auto chunk = scene.PairingOf(floors[0])->chunk;
+    auto points = std::make_shared<acoustics::FieldPoints>();
+    {
+      std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
+      *points = chunk->fieldPoints;
+    }
+    Engine()->AddFieldPoints(chunk->id, points);
+    Engine()->Calculate(true);
+    data = Engine()->GetData(chunk->id)->getDataSet();
+  }
+  Scene scene;
+  std::vector<std::shared_ptr<QuadNode>> floors;
+  std::shared_ptr<acoustics::DataSet> data;
+};
+
+void BM_ResultTick(benchmark::State& state) {
+  LargeVenue venue;
+  std::size_t k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto chunk = venue.scene.PairingOf(venue.floors[k++ % venue.floors.size()])->chunk;
+    venue.scene.Deliver(chunk, Scene::ResultFor(chunk, venue.data));
+    state.ResumeTiming();
+    venue.scene.adapter->ProcessFieldMessages();
+  }
+  state.counters["points"] = double(venue.data ? 60501 : 0);
+}
+BENCHMARK(BM_ResultTick)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_RangeStep(benchmark::State& state) {
+  LargeVenue venue;
+  for (const auto& floor : venue.floors) {
+    auto chunk = venue.scene.PairingOf(floor)->chunk;
+    venue.scene.Deliver(chunk, Scene::ResultFor(chunk, venue.data));
+    venue.scene.adapter->ProcessFieldMessages();
+  }
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    venue.scene.adapter->SetSplRange(60 + step % 2, 90 + step % 2);
+  }
+}
+BENCHMARK(BM_RangeStep)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_UiCallsDuringTesselation(benchmark::State& state) {
+  Scene scene(0.5);
+  scene.Add(MakeArray());
+  std::vector<std::shared_ptr<QuadNode>> floors;
+  for (int i = 0; i < 10; ++i) floors.push_back(scene.Add(MakeFloor(2, -1600 + 310 * i, 300, 300)));
+  scene.AwaitTesselations();
+  scene.DrainEngineSide();
+  for (const auto& floor : floors) {
+    auto chunk = scene.PairingOf(floor)->chunk;
+    scene.Deliver(chunk, Scene::ResultFor(chunk, std::make_shared<SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
+    scene.adapter->ProcessFieldMessages();
+  }
+  double longest = 0;
+  int calls = 0;
+  for (auto _ : state) {
+    const auto timed = [&](const std::function<void()>& call) {
+      const auto t0 = Clock::now();
+      call();
+      longest = std::max(longest, Ms(Clock::now() - t0));
+      ++calls;
+    };
+    for (const auto& floor : floors) timed([&] { scene.adapter->VenueChanged(Changed, floor); });
+    bool busy = true;
+    int step = 0;
+    while (busy) {
+      timed([&] { scene.adapter->ProcessFieldMessages(); });
+      ++step;
+      timed([&] { scene.adapter->SetSplRange(60 + step % 2, 90 + step % 2); });
+      timed([&] { scene.adapter->HandleEntityVisibilities(nullptr); });
+      busy = std::any_of(scene.adapter->pairings().begin(), scene.adapter->pairings().end(),
+                         [](const SplAdapter::Pairing& p) { return p.pendingTesselations > 0; });
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    scene.DrainEngineSide();
+  }
+  state.counters["longest_call_ms"] = longest;
+  state.counters["calls"] = calls;
+}
+BENCHMARK(BM_UiCallsDuringTesselation)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir home;
+  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+    const QString path = home.path() + "/" + name;
+    QDir().mkpath(path);
+    setenv(name, path.toUtf8().constData(), 1);
+  }
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  VornApp::CreateAppInstance(argc, argv);
+  VornApp::setOrganizationName("Vorn");
+  VornApp::setApplicationName("Kestova");
+  const QString folder = QString::fromStdString(LoudspeakerNodeFactory::LoudspeakerFolder());
+  QDir().mkpath(folder);
+  QFile::copy(VORN_GENERATED_ARCHIVE, folder + "/LN24VT.vlf");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  VornApp::Get()->OnExitAppInstance();
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "src/views/Adapters/ModelAdapter.h"
+
+#include "src/data/Node.h"
+#include "src/views/Render/Entity.h"
+#include "src/views/Render/VenueView3D.h"
+
+namespace vornsys {
+
+using Registry = ModelAdapter::Registry;
+
+Registry::Object Registry::Of(Kind kind, EntityPtr const& entity) {
+  Object object{kind, entity ? entity->GetId() : 0ULL};
+  object.entity = entity;
+  return object;
+}
+
+Registry::Object Registry::Of(view::VenueView3D* view) {
+  Object object{Kind::View, view ? view->GetId() : 0ULL};
+  object.view = view;
+  return object;
+}
+
+Registry::Object Registry::Of(NodePtr const& node) {
+  Object object{Kind::Node, node ? node->GetId() : 0ULL};
+  object.node = node;
+  return object;
+}
+
+void Registry::InsertInto(Entry& entry, Object const& object) {
+  switch (object.kind) {
+    case Kind::View: entry.viewSet.insert(object.view); break;
+    case Kind::Adorner: entry.adornerSet.insert(object.entity); break;
+    case Kind::Entity: entry.entitySet.insert(object.entity); break;
+    case Kind::Node: entry.nodeSet.insert(object.node); break;
+  }
+}
+
+void Registry::InsertOneWay(Object const& x, Object const& y) {
+  if (x.null() || y.null()) return;
+  InsertInto(byId[x.id], y);
+  InsertInto(byId[x.id], x);
+  InsertInto(byId[y.id], y);
+  for (Object const* object : {&x, &y}) {
+    switch (object->kind) {
+      case Kind::View: allViews.insert(object->view); break;
+      case Kind::Adorner: allAdorners.insert(object->entity); break;
+      case Kind::Entity: allEntities.insert(object->entity); break;
+      case Kind::Node: allNodes.insert(object->node); break;
+    }
+  }
+}
+
+void Registry::Associate(Object const& a, Object const& b) {
+  InsertOneWay(a, b);
+  InsertOneWay(b, a);
+}
+
+void Registry::AssociateAdornerView(EntityPtr const& adorner, view::VenueView3D* view) {
+  Associate(Of(Kind::Adorner, adorner), Of(view));
+}
+
+void Registry::AssociateAdornerEntity(EntityPtr const& adorner, EntityPtr const& entity) {
+  Associate(Of(Kind::Adorner, adorner), Of(Kind::Entity, entity));
+}
+
+void Registry::AssociateAdornerNode(EntityPtr const& adorner, NodePtr const& node) {
+  Associate(Of(Kind::Adorner, adorner), Of(node));
+}
+
+void Registry::AssociateViewEntity(view::VenueView3D* view, EntityPtr const& entity) {
+  Associate(Of(view), Of(Kind::Entity, entity));
+}
+
+void Registry::AssociateViewNode(view::VenueView3D* view, NodePtr const& node) { Associate(Of(view), Of(node)); }
+
+void Registry::AssociateEntityNode(EntityPtr const& entity, NodePtr const& node) {
+  Associate(Of(Kind::Entity, entity), Of(node));
+}
+
+void Registry::EraseEntity(EntityPtr const& entity) {
+  if (!entity) return;
+  allEntities.erase(entity);
+  for (auto& item : byId) item.second.entitySet.erase(entity);
+}
+
+void Registry::EraseNode(NodePtr const& node) {
+  if (!node) return;
+  allNodes.erase(node);
+  for (auto& item : byId) item.second.nodeSet.erase(node);
+}
+
+void Registry::EraseAdorner(EntityPtr const& adorner) {
+  if (!adorner) return;
+  allAdorners.erase(adorner);
+  for (auto& item : byId) item.second.adornerSet.erase(adorner);
+}
+
+void Registry::Clear() {
+  byId.clear();
+  allViews.clear();
+  allAdorners.clear();
+  allEntities.clear();
+  allNodes.clear();
+}
+
+std::set<ModelAdapter::EntityPtr> const& Registry::EntitiesForId(unsigned long long id) const {
+  static const std::set<EntityPtr> none;
+  auto found = byId.find(id);
+  return found == byId.end() ? none : found->second.entitySet;
+}
+
+std::set<ModelAdapter::NodePtr> const& Registry::NodesForId(unsigned long long id) const {
+  static const std::set<NodePtr> none;
+  auto found = byId.find(id);
+  return found == byId.end() ? none : found->second.nodeSet;
+}
+
+}  // namespace vornsys

@@ -1,0 +1,889 @@
+#include "src/views/Adapters/SplAdapter.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <sstream>
+
+#include "acoustics/engine/FieldPointsData.h"
+#include "acoustics/engine/IVornAcoustics.h"
+#include "acoustics/math/DataSet.h"
+#include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/Math/FuzzyEqual.h"
+#include "src/data/EngineHost.h"
+#include "src/data/Field/AudioEngineHandler.h"
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/Field/FieldGenerator.h"
+#include "src/data/LoudspeakerClusterNode.h"
+#include "src/data/Node.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/data/TreeIterT.h"
+#include "src/data/Venue.h"
+#include "src/views/GridControl/PropertyFieldId.h"
+#include "src/views/Render/FieldEntity.h"
+#include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+
+namespace vornsys {
+
+namespace {
+
+using field::FieldChunk;
+using field::FieldMessage;
+using ChunkLock = std::lock_guard<std::recursive_timed_mutex>;
+
+constexpr int kTickMilliseconds = 50;
+constexpr int kContinuationsPerTick = 100;
+constexpr int kMessagesPerTick = 10;
+constexpr double kLevelMargin = 6.0;
+constexpr double kHighestFitTop = 132.0;
+constexpr double kLowestFitBottom = 36.0;
+constexpr double kLowestFrequency = 5.0;
+
+void LogError(const QString& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
+
+ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
+
+Node::Ptr RootNode() {
+  Venue* venue = ProjectDefinition::instance()->venue();
+  return venue ? venue->rootNode() : nullptr;
+}
+
+// Whether the node hangs in the current venue: a change reported for a node removed
+// meanwhile (a drag released after its surface was deleted) must not build a map.
+bool InVenue(const std::shared_ptr<Node>& node) {
+  // A removed node keeps its parent pointer, so the venue is asked, not the node.
+  const Node::Ptr root = RootNode();
+  return root && (root == node || root->FindDescendantById(node->GetId()) == node);
+}
+
+bool IsArray(const std::shared_ptr<Node>& node) {
+  return std::dynamic_pointer_cast<LoudspeakerClusterNode>(node) != nullptr;
+}
+
+// An array that holds no acoustics cluster has no sound of its own to show.
+bool IsArrayWithCluster(const std::shared_ptr<Node>& node) {
+  auto array = std::dynamic_pointer_cast<LoudspeakerClusterNode>(node);
+  return array && array->cluster();
+}
+
+bool IsKnownMode(int mode) {
+  return mode == SplTypes::Octave || mode == SplTypes::ThirdOctave || mode == SplTypes::AllBands ||
+         mode == SplTypes::VocalBands;
+}
+
+// Whether a result was computed for the chunk's current grid. Every tessellation hands
+// out new point ids, so an equal first id settles it at once; otherwise the positions
+// decide, since the engine keeps the set it holds (old ids and all) when it is handed
+// points at the same places. Called with the chunk's lock held.
+bool ComputedForGrid(const acoustics::FieldPointsData& result, const FieldChunk& chunk) {
+  const std::size_t count = chunk.fieldPoints.getNumPoints();
+  if (count != static_cast<std::size_t>(chunk.columns) * static_cast<std::size_t>(chunk.rows)) return false;
+  if (result.getNumPoints() != count) return false;
+  if (count == 0 || result.getPoint(0).id == chunk.fieldPoints.getPoint(0).id) return true;
+  return static_cast<const acoustics::FieldPoints&>(result) == chunk.fieldPoints;
+}
+
+std::string FormatPosition(const math::Vec3& p) {
+  std::ostringstream text;
+  text << "(" << p.x << "," << p.y << "," << p.z << ")";
+  return text.str();
+}
+
+}  // namespace
+
+const double SplAdapter::DEFAULT_LOW_SPL = 80.0;
+const double SplAdapter::DEFAULT_HIGH_SPL = 110.0;
+std::uint64_t SplAdapter::Pairing::eventIndex_ = 1;
+
+// ---- Pairing ----------------------------------------------------------------------
+
+std::uint64_t SplAdapter::Pairing::NextEvent() { return eventIndex_++; }
+
+bool SplAdapter::Pairing::QuadChangedTestAndSet(const QuadPoints& points) {
+  double moved = 0.0;
+  for (std::size_t k = 0; k < points.corners.size(); ++k) {
+    const math::Vec3 d = points.corners[k] - quadPoints.corners[k];
+    const double squared = d.Dot(d);
+    moved += squared < 25.0 * DBL_EPSILON ? 0.0 : std::sqrt(squared);
+  }
+  quadPoints = points;
+  return !(moved < 25.0 * DBL_EPSILON);
+}
+
+void SplAdapter::Pairing::ClearEntity() {
+  if (entity) entity->Clear();
+}
+
+// ---- construction -----------------------------------------------------------------
+
+SplAdapter::SplAdapter(SplPropertiesControl* panel, QObject* parent)
+    : AdapterBase(parent), fieldMessenger_(fieldManager_.uiMessenger()), splPropertiesControl_(panel) {
+  colorAdapter_.SetSplRange(DEFAULT_LOW_SPL, DEFAULT_HIGH_SPL);
+  colorAdapter_.SetMode(3);
+  taskQueue_.Start();
+  connect(&messageTimer_, &QTimer::timeout, this, &SplAdapter::ProcessFieldMessages);
+  if (!messageTimer_.isActive()) messageTimer_.start(kTickMilliseconds);
+  FillUIPanel();
+}
+
+SplAdapter::~SplAdapter() {
+  taskQueue_.Stop();
+  messageTimer_.stop();
+  splPropertiesControl_ = nullptr;
+  Clean(true);
+  // The engine handler must not outlive its hold on this adapter's exchange: the main
+  // window detaches it first at shut-down, and any other owner that forgot is covered.
+  if (auto handler = engineHandler_.lock()) {
+    if (handler->IsAttachedTo(fieldManager_.audioMessenger())) handler->StopAndDetach();
+  }
+}
+
+void SplAdapter::setEngineHandler(std::weak_ptr<field::AudioEngineHandler> handler) {
+  engineHandler_ = std::move(handler);
+}
+
+std::shared_ptr<acoustics::IVornAcoustics> SplAdapter::Engine() {
+  // The engine of the project's venue, which is replaced with every new project.
+  Venue* venue = ProjectDefinition::instance()->venue();
+  const auto host = venue ? venue->engineHost() : nullptr;
+  return host ? host->engine() : nullptr;
+}
+
+// ---- messenger --------------------------------------------------------------------
+
+std::shared_ptr<FieldMessage> SplAdapter::GetFieldMessage() { return fieldMessenger_->GetFieldMessage(); }
+
+void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) {
+  fieldMessenger_->PostFieldMessage(kind, chunks);
+}
+
+void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) {
+  fieldMessenger_->PostFieldMessage(kind, nodes);
+}
+
+void SplAdapter::PostFieldMessage(int kind) { fieldMessenger_->PostFieldMessage(kind); }
+
+std::shared_ptr<FieldMessage> SplAdapter::GetOwnership(const FieldMessage::Chunks& chunks) {
+  return fieldMessenger_->GetOwnership(chunks);
+}
+
+// ---- pairings ---------------------------------------------------------------------
+
+SplAdapter::Pairing* SplAdapter::LookupByNode(const std::shared_ptr<Node>& node) {
+  if (!node) return nullptr;
+  for (Pairing& pairing : pairings_) {
+    if (pairing.node == node) return &pairing;
+  }
+  return nullptr;
+}
+
+SplAdapter::Pairing* SplAdapter::LookupByChunk(const std::shared_ptr<FieldChunk>& chunk) {
+  if (!chunk) return nullptr;
+  for (Pairing& pairing : pairings_) {
+    if (pairing.chunk == chunk) return &pairing;
+  }
+  return nullptr;
+}
+
+SplAdapter::Pairing* SplAdapter::LookupPairing(const std::shared_ptr<Node>& node,
+                                               const std::shared_ptr<FieldChunk>& chunk,
+                                               const std::shared_ptr<view::FieldEntity>& entity) {
+  for (Pairing& pairing : pairings_) {
+    if ((node && pairing.node == node) || (chunk && pairing.chunk == chunk) ||
+        (entity && pairing.entity == entity)) {
+      return &pairing;
+    }
+  }
+  return nullptr;
+}
+
+SplAdapter::Pairing* SplAdapter::UpdatePairing(SplType type, const std::shared_ptr<Node>& node,
+                                               const std::shared_ptr<FieldChunk>& chunk,
+                                               const std::shared_ptr<view::FieldEntity>& entity) {
+  if (Pairing* existing = LookupPairing(node, chunk, entity)) return existing;
+  Pairing pairing;
+  pairing.type = type;
+  pairing.node = node;
+  pairing.chunk = chunk;
+  pairing.entity = entity;
+  pairings_.push_back(std::move(pairing));
+  return &pairings_.back();
+}
+
+void SplAdapter::RemovePairing(const std::shared_ptr<Node>& node, const std::shared_ptr<FieldChunk>& chunk,
+                               const std::shared_ptr<view::FieldEntity>& entity) {
+  const auto matches = [&](const Pairing& p) {
+    return (node && p.node == node) || (chunk && p.chunk == chunk) || (entity && p.entity == entity) ||
+           (p.node == node && p.chunk == chunk && p.entity == entity);
+  };
+  for (auto it = std::find_if(pairings_.begin(), pairings_.end(), matches); it != pairings_.end();
+       it = std::find_if(pairings_.begin(), pairings_.end(), matches)) {
+    pairings_.erase(it);
+  }
+}
+
+int SplAdapter::SpeakerCount() const {
+  return static_cast<int>(std::count_if(pairings_.begin(), pairings_.end(),
+                                        [](const Pairing& p) { return IsArray(p.node); }));
+}
+
+std::shared_ptr<view::FieldEntity> SplAdapter::MakeFieldEntity(const std::shared_ptr<Node>& node,
+                                                               const std::shared_ptr<FieldChunk>& chunk) {
+  const QString name = QString("FieldEntity for %1").arg(node ? QString::fromStdString(node->name()) : "null");
+  auto entity = std::make_shared<view::FieldEntity>(name.toStdString());
+  entity->setVisible(false);
+  const int destination = chunk ? chunk->destination : FieldChunk::None;
+  if (destination == FieldChunk::PlanView || destination == FieldChunk::AllViews) {
+    emit EntityUpdate(false, true, entity);
+  }
+  if (destination == FieldChunk::SideView || destination == FieldChunk::AllViews) {
+    emit EntityUpdate(true, true, entity);
+  }
+  return entity;
+}
+
+SplAdapter::Pairing* SplAdapter::MakeSpeakerPairing(const std::shared_ptr<Node>& node) {
+  auto chunk = std::make_shared<FieldChunk>(FieldChunk::SideView);
+  auto entity = MakeFieldEntity(node, chunk);
+  if (!entity) {
+    LogError("Chunk or field entity not allocated in process speaker");
+    return nullptr;
+  }
+  return UpdatePairing(LoudspeakerPlane, node, chunk, entity);
+}
+
+void SplAdapter::RemovePairingFromSystem(Pairing* pairing, bool post) {
+  if (!pairing) return;
+  // The pairing goes below; keep what it names.
+  const int type = pairing->type;
+  const auto node = pairing->node;
+  const auto chunk = pairing->chunk;
+  const auto entity = pairing->entity;
+  if (entity) {
+    emit EntityUpdate(true, false, entity);
+    emit EntityUpdate(false, false, entity);
+  }
+  if (post) {
+    if (chunk) PostFieldMessage(FieldMessage::RemoveChunks, FieldMessage::Chunks{chunk});
+    if (type == LoudspeakerPlane && node) PostFieldMessage(FieldMessage::SpeakerRemoved, FieldMessage::Nodes{node});
+  }
+  RemovePairing(node, chunk, entity);
+  if (SpeakerCount() == 0) HandleEntityVisibilities(nullptr);
+}
+
+// ---- scene changes ----------------------------------------------------------------
+
+void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node>& node) {
+  if (change == Cleared) {
+    Clean(false);
+    return;
+  }
+  if (change != Added && change != Changed && change != Removed) return;
+  if (!node) return;
+  if (change != Removed && !InVenue(node)) return;
+  const NodeAction action = change == Added ? Add : change == Changed ? Update : Remove;
+  if (IsArray(node)) {
+    ProcessSpeaker(action, node, true);
+  } else if (std::dynamic_pointer_cast<QuadNode>(node)) {
+    ProcessSurface(action, node, true);
+  }
+}
+
+void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
+  if (action == Remove) {
+    RemovePairingFromSystem(LookupByNode(node), post);
+    return;
+  }
+  if (action != Add && action != Update) return;
+  auto surface = std::dynamic_pointer_cast<QuadNode>(node);
+  if (!surface) {
+    HandleEntityVisibilities(nullptr);
+    return;
+  }
+  Pairing* pairing = LookupByNode(node);
+  NodeAction tesselation = Update;
+  if (pairing) {
+    pairing->nodeChangedEvent = Pairing::NextEvent();
+  } else {
+    auto chunk = std::make_shared<FieldChunk>(FieldChunk::PlanView);
+    auto entity = MakeFieldEntity(node, chunk);
+    if (!entity) {
+      LogError("Chunk or field entity not allocated in process surface");
+      return;
+    }
+    pairing = UpdatePairing(Surface, node, chunk, entity);
+    if (!pairing) {
+      LogError("UpdatePairing not allocated in process surface");
+      return;
+    }
+    tesselation = Add;
+  }
+  // The map lies at the listeners' ears; whether the height is switched on for the
+  // surface's own display plays no part here.
+  const math::Vec3 ear(0.0, 0.0, surface->listenerHeight());
+  const auto corners = surface->points();
+  EnqueueTesselation(pairing, Settings()->splResolution(), surface->transform(), tesselation, post,
+                     corners[0] + ear, corners[1] + ear, corners[2] + ear, corners[3] + ear);
+  if (autoCalculate_) TesselateAllSpeakers();
+  HandleEntityVisibilities(nullptr);
+}
+
+void SplAdapter::EnsureSideSplPlaneAdded() {
+  if (!sideSplPlaneChunk_) {
+    Pairing* plane = MakeSpeakerPairing(nullptr);
+    if (!plane) {
+      LogError("Cannot obtain median plane spl pairing");
+      return;
+    }
+    sideSplPlaneChunk_ = plane->chunk;
+  }
+  TesselateSpeakerIfQuadChanged(LookupByChunk(sideSplPlaneChunk_), Add, true);
+}
+
+void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
+  if (action == Remove) {
+    RemovePairingFromSystem(LookupByNode(node), post);
+    if (SpeakerCount() > 0) return;
+    // The last array is gone: no shared plane, and no surface map without a source.
+    RemovePairingFromSystem(LookupByChunk(sideSplPlaneChunk_), true);
+    sideSplPlaneChunk_.reset();
+    for (Pairing& pairing : pairings_) pairing.ClearEntity();
+    return;
+  }
+  if (action != Add && action != Update) return;
+  EnsureSideSplPlaneAdded();
+  if (!IsArrayWithCluster(node)) return;
+
+  Pairing* pairing = LookupByNode(node);
+  const bool added = pairing == nullptr;
+  if (added) {
+    pairing = MakeSpeakerPairing(node);
+    if (!pairing) {
+      LogError("UpdatePairing not allocated in process speaker");
+      return;
+    }
+  }
+  if (post) {
+    PostFieldMessage(added ? FieldMessage::SpeakerAdded : FieldMessage::SpeakerChanged, FieldMessage::Nodes{node});
+  }
+  if (!added) {
+    pairing->nodeChangedEvent = Pairing::NextEvent();
+    if (autoCalculate_) TesselateSpeakerIfQuadChanged(pairing, Update, post);
+    return;
+  }
+  TesselateSpeakerIfQuadChanged(pairing, Add, post);
+  if (SpeakerCount() == 1) HandleEntityVisibilities(nullptr);
+}
+
+void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
+  Pairing* pairing = LookupByNode(node);
+  if (!pairing || !pairing->entity) return;
+  pairing->ClearEntity();
+  ProcessSpeaker(Update, node, true);
+}
+
+void SplAdapter::ChangeSpeakerSelection(const std::shared_ptr<Node>& node) {
+  selectedSpeaker_ = node;
+  HandleEntityVisibilities(nullptr);
+}
+
+void SplAdapter::ReloadSplFromVenue(bool keepSelection) {
+  const std::shared_ptr<Node> selected = selectedSpeaker_;
+  Clean(false);
+  const Node::Ptr root = RootNode();
+  if (!root) {
+    LogError("Missing root node in update SPL maps");
+    return;
+  }
+  for (TreeIterT<Node::Ptr> it(root); it.current; ++it) {
+    if (std::dynamic_pointer_cast<QuadNode>(it.current)) ProcessSurface(Add, it.current, true);
+  }
+  for (TreeIterT<Node::Ptr> it(root); it.current; ++it) {
+    if (IsArray(it.current)) ProcessSpeaker(Add, it.current, true);
+  }
+  if (keepSelection) {
+    selectedSpeaker_ = selected;
+    // The restored selection decides which side plane shows.
+    HandleEntityVisibilities(nullptr);
+  }
+  emit RebuildAll();
+}
+
+void SplAdapter::Clean(bool quiet) {
+  if (!RootNode()) {
+    LogError("Missing root node in clean SPL maps");
+    return;
+  }
+  while (!pairings_.empty()) {
+    const std::size_t before = pairings_.size();
+    Pairing& last = pairings_.back();
+    if (last.type == LoudspeakerPlane && last.node) {
+      ProcessSpeaker(Remove, last.node, true);
+    } else if (last.type == Surface && last.node) {
+      ProcessSurface(Remove, last.node, true);
+    } else {
+      RemovePairingFromSystem(&last, true);
+    }
+    // A pairing the node lookups cannot reach still has to go.
+    if (pairings_.size() == before) RemovePairingFromSystem(&pairings_.back(), true);
+  }
+  selectedSpeaker_.reset();
+  sideSplPlaneChunk_.reset();
+  if (!quiet && splPropertiesControl_) {
+    splPropertiesControl_->frequencyText_ = QString();
+    FillUIPanel();
+  }
+}
+
+// ---- tessellation -----------------------------------------------------------------
+
+void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const math::Mat4& transform,
+                                    NodeAction action, bool post, const math::Vec3& c1, const math::Vec3& c2,
+                                    const math::Vec3& c3, const math::Vec3& c4) {
+  if (!pairing || !pairing->chunk) return;
+  const std::shared_ptr<FieldChunk> chunk = pairing->chunk;
+  ++pairing->pendingTesselations;
+  if (chunk->destination == FieldChunk::SideView) {
+    // An array's own plane sums that array alone; the shared plane keeps every array.
+    auto array = std::dynamic_pointer_cast<LoudspeakerClusterNode>(pairing->node);
+    if (array && array->cluster()) {
+      ChunkLock lock(chunk->mutex);
+      chunk->clusterFilter = array->cluster()->getUid();
+    }
+  }
+  taskQueue_.EnqueueTask(
+      [chunk, resolution, transform, c1, c2, c3, c4] {
+        field::FieldGenerator::TesselateQuad(chunk, resolution, transform.TransformPoint(c1),
+                                             transform.TransformPoint(c2), transform.TransformPoint(c3),
+                                             transform.TransformPoint(c4));
+        ChunkLock lock(chunk->mutex);
+        chunk->transform = math::Mat4();
+      },
+      [this, chunk, action, post] {
+        // A chunk whose pairing went while it was tessellated stays away from the
+        // engine: its removal has been posted already, and announcing it now would bring
+        // its points back for good.
+        Pairing* owner = LookupByChunk(chunk);
+        if (!owner) return;
+        if (owner->pendingTesselations > 0) --owner->pendingTesselations;
+        if (!post) return;
+        PostFieldMessage(action == Add ? FieldMessage::AddChunks : FieldMessage::ChunksUpdated,
+                         FieldMessage::Chunks{chunk});
+      });
+}
+
+void SplAdapter::TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction action, bool post) {
+  if (!pairing) {
+    LogError("TesselateSpeaker called on nullptr");
+    return;
+  }
+  if (!medialPlaneProvider_) return;
+  const QuadPoints plane = medialPlaneProvider_(std::dynamic_pointer_cast<LoudspeakerClusterNode>(pairing->node));
+  if (!pairing->QuadChangedTestAndSet(plane)) return;
+  const auto& c = plane.corners;
+  EnqueueTesselation(pairing, Settings()->splResolution(), math::Mat4(), action, post, c[0], c[1], c[2], c[3]);
+}
+
+void SplAdapter::TesselateAllSpeakers() {
+  for (Pairing& pairing : pairings_) {
+    if (IsArray(pairing.node) || (pairing.chunk && pairing.chunk == sideSplPlaneChunk_)) {
+      TesselateSpeakerIfQuadChanged(&pairing, Update, true);
+    }
+  }
+}
+
+// ---- results ----------------------------------------------------------------------
+
+void SplAdapter::ProcessFieldMessages() {
+  taskQueue_.ExecuteContinuations(kContinuationsPerTick);
+  for (int handled = 0; handled < kMessagesPerTick; ++handled) {
+    const std::shared_ptr<FieldMessage> message = GetFieldMessage();
+    if (!message) break;
+    if (message->kind == FieldMessage::ChunksUpdated) {
+      TakeResults(message);
+    } else if (message->kind == FieldMessage::CalculationDone) {
+      if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFit();
+    }
+    // Releasing the message gives its chunks back to the exchange.
+  }
+}
+
+void SplAdapter::TakeResults(const std::shared_ptr<FieldMessage>& message) {
+  for (const auto& chunk : message->chunks) {
+    if (!chunk) continue;
+    chunk->TakePendingResult();
+    if (Pairing* pairing = LookupByChunk(chunk)) {
+      pairing->resultReturnedEvent = Pairing::NextEvent();
+    } else {
+      LogError("Unknown chunk returned from engine");
+    }
+    UpdateChunkToEntity(chunk);
+  }
+}
+
+const SplAdapter::LevelCache* SplAdapter::LevelsFor(Pairing& pairing,
+                                                    const std::shared_ptr<acoustics::FieldPointsData>& result) {
+  const int mode = Settings()->splOctaveMode();
+  const double frequency = Settings()->splFrequencyCenter();
+  LevelCache& cache = pairing.levelCache;
+  if (cache.result == result && cache.mode == mode && cache.frequency == frequency) return &cache;
+  cache = LevelCache{result, mode, frequency, {}, 0.0, -1.0};
+  if (!result) return &cache;
+  std::vector<std::pair<unsigned long long, double>> values;
+  {
+    std::lock_guard<std::recursive_timed_mutex> lock(result->getDataLock());
+    const auto data = result->getDataSet();
+    if (data) data->GetSPL(values, static_cast<acoustics::Bandwidth>(mode), frequency);
+  }
+  cache.levels.reserve(values.size());
+  double lowest = std::numeric_limits<double>::infinity();
+  double highest = -std::numeric_limits<double>::infinity();
+  for (const auto& value : values) {
+    cache.levels.push_back(value.second);
+    if (!std::isfinite(value.second)) continue;
+    lowest = std::min(lowest, value.second);
+    highest = std::max(highest, value.second);
+  }
+  if (lowest <= highest) {
+    cache.lowest = lowest;
+    cache.highest = highest;
+  }
+  return &cache;
+}
+
+void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
+  if (!chunk) return;
+  Pairing* pairing = LookupByChunk(chunk);
+  // The surface or plane has moved and its new grid is still being built: whatever
+  // result the chunk holds shows the old place.
+  if (pairing && pairing->pendingTesselations > 0) return;
+  const bool newResult = pairing && pairing->resultShownEvent < pairing->resultReturnedEvent;
+
+  // One short hold of the chunk's lock: the result, whether it belongs to the grid the
+  // chunk holds now (a result of an older tessellation, even one of the same size as
+  // after a move, would draw the map where the surface no longer is), and that grid.
+  std::shared_ptr<acoustics::FieldPointsData> result;
+  std::int32_t columns = 0, rows = 0;
+  std::size_t count = 0;
+  bool hasTriangles = false;
+  std::vector<FieldChunk::Triangle> triangles;
+  std::vector<int> columnIndices, rowIndices;
+  math::Mat4 transform;
+  {
+    ChunkLock lock(chunk->mutex);
+    result = chunk->currentResult;
+    if (!result || !ComputedForGrid(*result, *chunk)) return;
+    columns = chunk->columns;
+    rows = chunk->rows;
+    count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+    hasTriangles = !chunk->triangles.empty();
+    transform = chunk->transform;
+    if (newResult) {
+      triangles = chunk->triangles;
+      columnIndices.assign(chunk->columnIndices.begin(), chunk->columnIndices.end());
+      rowIndices.assign(chunk->rowIndices.begin(), chunk->rowIndices.end());
+    }
+  }
+  if (!pairing) {
+    LogError("Cannot find pairing in UpdateChunkToEntity");
+    return;
+  }
+  double low = 0.0, high = 0.0;
+  GetSplRange(low, high);
+  const LevelCache* levels = LevelsFor(*pairing, result);
+  if (pairing->entity && !levels->levels.empty() && count > 0 && hasTriangles) {
+    view::FieldEntity& entity = *pairing->entity;
+    if (newResult) {
+      std::vector<acoustics::FieldPoint> points;
+      result->getPoints(0, count, points);
+      std::vector<math::Vec3> positions;
+      positions.reserve(points.size());
+      for (const auto& p : points) positions.emplace_back(p.x, p.y, p.z);
+      entity.SetMesh(positions, triangles, columnIndices, rowIndices, columns, rows);
+    }
+    const SplColorAdapter colors = colorAdapter_;
+    entity.SetSplValues(levels->levels, low - kLevelMargin, high + kLevelMargin,
+                        [colors](double level) { return colors.GetColor(level); });
+    entity.setTransform(transform);
+  }
+  pairing->resultShownEvent = Pairing::NextEvent();
+  HandleEntityVisibilities(pairing);
+}
+
+void SplAdapter::RerenderChunks() {
+  for (Pairing& pairing : pairings_) {
+    if (!pairing.chunk) continue;
+    UpdateChunkToEntity(pairing.chunk);
+    if (pairing.entity) pairing.entity->setDirty(true);
+  }
+}
+
+void SplAdapter::HandleEntityVisibilities(Pairing* pairing) {
+  const bool on = showSplMap_ && SpeakerCount() > 0;
+  const auto apply = [this, on](Pairing& p) {
+    if (!p.entity) return;
+    bool visible = false;
+    if (auto surface = std::dynamic_pointer_cast<QuadNode>(p.node)) {
+      visible = on && surface->visible() && p.nodeChangedEvent < p.resultReturnedEvent &&
+                p.resultReturnedEvent < p.resultShownEvent;
+    } else {
+      visible = on && p.node == selectedSpeaker_;
+    }
+    if (visible != p.entity->visible()) p.entity->setVisible(visible);
+  };
+  if (pairing) {
+    apply(*pairing);
+    return;
+  }
+  for (Pairing& p : pairings_) apply(p);
+}
+
+void SplAdapter::HandleEntityVisibility(const std::shared_ptr<Node>& node) {
+  Pairing* pairing = LookupByNode(node);
+  if (!pairing) {
+    LogError("Null entity visibility in HandleEntityVisibility");
+    return;
+  }
+  HandleEntityVisibilities(pairing);
+}
+
+// ---- SPL range --------------------------------------------------------------------
+
+void SplAdapter::UpdateStoredSplRange() {
+  storedMinSpl_ = std::numeric_limits<double>::max();
+  storedMaxSpl_ = -std::numeric_limits<double>::max();
+  for (const Pairing& pairing : pairings_) {
+    if (pairing.chunk && pairing.entity && pairing.entity->visible()) UpdateStoredSplRange(pairing.chunk);
+  }
+}
+
+void SplAdapter::UpdateStoredSplRange(const std::shared_ptr<FieldChunk>& chunk) {
+  Pairing* pairing = LookupByChunk(chunk);
+  if (!pairing) return;
+  std::shared_ptr<acoustics::FieldPointsData> result;
+  {
+    ChunkLock lock(chunk->mutex);
+    result = chunk->currentResult;
+  }
+  if (!result) return;
+  // The extremes of the levels the maps show, read once per result, band and frequency.
+  const LevelCache* levels = LevelsFor(*pairing, result);
+  if (levels->lowest > levels->highest) return;
+  storedMinSpl_ = std::min(storedMinSpl_, levels->lowest);
+  storedMaxSpl_ = std::max(storedMaxSpl_, levels->highest);
+}
+
+void SplAdapter::AdjustSplRange() { RunAutomaticRangeFit(); }
+
+void SplAdapter::RunAutomaticRangeFit() {
+  UpdateStoredSplRange();
+  if (!(storedMaxSpl_ > splRangeSpan_)) return;
+  const double top = std::round(std::min(storedMaxSpl_, kHighestFitTop));
+  const double bottom = std::max(kLowestFitBottom, top - splRangeSpan_);
+  SetSplRange(bottom, top);
+  if (splPropertiesControl_) splPropertiesControl_->updateMinMaxBoundProperties(bottom, top);
+  UpdateColorbar();
+}
+
+void SplAdapter::UpdateColorbar() {
+  if (!splPropertiesControl_) {
+    LogError("Missing splPropertiesControl_");
+    return;
+  }
+  double low = 0.0, high = 0.0;
+  GetSplRange(low, high);
+  colorAdapter_.SetSplRange(low, high);
+  splPropertiesControl_->setColorbarRange(low, high);
+  const SplColorAdapter colors = colorAdapter_;
+  splPropertiesControl_->setColorFunction([colors](double level) { return colors.GetColor(level); });
+}
+
+void SplAdapter::FillUIPanel() {
+  if (!splPropertiesControl_) {
+    LogError("Missing splPropertiesControl_");
+    return;
+  }
+  const ProjectSettings* settings = Settings();
+  const auto key = [](PropertyFieldId::FieldId id) { return PropertyFieldId::ItemString(id); };
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Mode), static_cast<int>(settings->splOctaveMode()));
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Freq), settings->splFrequencyCenter());
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Min_dB), settings->splLowValue());
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Max_dB), settings->splHighValue());
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Auto_Adjust), settings->splAutoAdjustRange());
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Res), settings->splResolution());
+  UpdateColorbar();
+}
+
+// ---- engine control ---------------------------------------------------------------
+
+void SplAdapter::ShowSPLMap(bool show) {
+  if (auto engine = Engine()) {
+    if (show) {
+      engine->StartEngine();
+    } else {
+      engine->StopEngine();
+    }
+  }
+  showSplMap_ = show;
+  PostFieldMessage(show ? FieldMessage::MapShown : FieldMessage::MapHidden);
+  HandleEntityVisibilities(nullptr);
+}
+
+void SplAdapter::SetAutoCalculate(bool on) {
+  if (auto engine = Engine()) engine->SetAutocalc(on);
+  autoCalculate_ = on;
+  if (on) TesselateAllSpeakers();
+}
+
+void SplAdapter::RecalculateSPL() {
+  TesselateAllSpeakers();
+  // Behind every tessellation queued so far, so the engine side has all their points
+  // before it is asked to calculate.
+  taskQueue_.EnqueueTask([] {}, [this] { PostFieldMessage(FieldMessage::Calculate); });
+}
+
+// ---- settings ---------------------------------------------------------------------
+
+void SplAdapter::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) {
+  if (event != PropertyValueChanged) return;
+  switch (PropertyFieldId::ItemId(name)) {
+    case PropertyFieldId::Spl_Mode: {
+      const int mode = value.userType() == qMetaTypeId<SplTypes::Mode>()
+                           ? static_cast<int>(value.value<SplTypes::Mode>())
+                           : value.toInt();
+      // A value that is no band mode would make the engine sum nothing.
+      if (!IsKnownMode(mode)) return;
+      SetOctaveMode(static_cast<SplTypes::Mode>(mode));
+      if (GetAutoAdjustSplRange()) RunAutomaticRangeFit();
+      break;
+    }
+    case PropertyFieldId::Spl_Freq:
+      SetFrequencyCenter(value.toDouble());
+      if (GetAutoAdjustSplRange()) RunAutomaticRangeFit();
+      break;
+    case PropertyFieldId::Spl_Min_dB: {
+      double low = 0.0, high = 0.0;
+      GetSplRange(low, high);
+      SetSplRange(value.toDouble(), high);
+      break;
+    }
+    case PropertyFieldId::Spl_Max_dB: {
+      double low = 0.0, high = 0.0;
+      GetSplRange(low, high);
+      SetSplRange(low, value.toDouble());
+      break;
+    }
+    case PropertyFieldId::Spl_Adjust_Spl_Range:
+      RunAutomaticRangeFit();
+      break;
+    case PropertyFieldId::Spl_Auto_Adjust:
+      SetAutoAdjustRange(value.toBool());
+      break;
+    case PropertyFieldId::Spl_Relative_Or_Absolute:
+      Settings()->setSplRelative(!value.toBool());
+      break;
+    case PropertyFieldId::Spl_Res: {
+      // Only the three offered spacings; any other would build grids nobody chose.
+      const double spacing = value.toDouble();
+      if (SplTypes::isValidResolution(spacing)) SetSplDensity(spacing);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+SplTypes::Mode SplAdapter::GetOctaveMode() const { return Settings()->splOctaveMode(); }
+double SplAdapter::GetFrequencyCenter() const { return Settings()->splFrequencyCenter(); }
+
+void SplAdapter::GetSplRange(double& low, double& high) const {
+  low = Settings()->splLowValue();
+  high = Settings()->splHighValue();
+}
+
+bool SplAdapter::GetSplRelativeOrAbsolute() const { return Settings()->splRelative(); }
+bool SplAdapter::GetAutoAdjustSplRange() const { return Settings()->splAutoAdjustRange(); }
+double SplAdapter::GetSplDensity() const { return Settings()->splResolution(); }
+
+void SplAdapter::SetOctaveMode(SplTypes::Mode mode) {
+  if (mode == Settings()->splOctaveMode()) return;
+  Settings()->setSplOctaveMode(mode);
+  RerenderChunks();
+}
+
+void SplAdapter::SetFrequencyCenter(double hz) {
+  if (hz < kLowestFrequency || math::FuzzyEqual(hz, Settings()->splFrequencyCenter())) return;
+  Settings()->setSplFrequencyCenter(hz);
+  RerenderChunks();
+}
+
+void SplAdapter::SetSplRange(double low, double high) {
+  ProjectSettings* settings = Settings();
+  if (math::FuzzyEqual(low, settings->splLowValue()) && math::FuzzyEqual(high, settings->splHighValue())) return;
+  low = std::min(low, high);
+  settings->setSplLowValue(low);
+  settings->setSplHighValue(high);
+  colorAdapter_.SetSplRange(low, high);
+  RerenderChunks();
+  UpdateColorbar();
+}
+
+void SplAdapter::SetSplDensity(double resolution) {
+  if (math::FuzzyEqual(resolution, Settings()->splResolution())) return;
+  Settings()->setSplResolution(resolution);
+  ReloadSplFromVenue(true);
+}
+
+void SplAdapter::SetAutoAdjustRange(bool on) {
+  Settings()->setSplAutoAdjustRange(on);
+  if (on) RunAutomaticRangeFit();
+}
+
+void SplAdapter::SetSplRelativeOrAbsolute(bool relative) { Settings()->setSplRelative(relative); }
+
+void SplAdapter::NextSplColor() {
+  const int scheme = colorAdapter_.Mode();
+  colorAdapter_.SetMode(scheme <= 3 ? scheme + 1 : 1);
+  RerenderChunks();
+  UpdateColorbar();
+}
+
+// ---- diagnostics ------------------------------------------------------------------
+
+void SplAdapter::DebugDumpState() { PostFieldMessage(FieldMessage::DebugDump); }
+
+std::string SplAdapter::DebugFormatPairing(const Pairing* pairing, bool) const {
+  if (!pairing) return "[null]";
+  std::string nodePosition, entityPosition, chunkPosition;
+  if (auto physical = std::dynamic_pointer_cast<PhysicalNode>(pairing->node)) {
+    nodePosition = FormatPosition(physical->transform().TransformPoint(math::Vec3()));
+  }
+  if (pairing->entity) entityPosition = FormatPosition(pairing->entity->transform().TransformPoint(math::Vec3()));
+  if (pairing->chunk) {
+    ChunkLock lock(pairing->chunk->mutex);
+    if (pairing->chunk->fieldPoints.getNumPoints() > 0) {
+      const auto p = pairing->chunk->fieldPoints.getPoint(0);
+      chunkPosition = FormatPosition(math::Vec3(p.x, p.y, p.z));
+    }
+  }
+  return QString("[Node %1%5, Ent %2%6, Chunk %3%7 : %4]")
+      .arg(pairing->node ? pairing->node->GetId() : 0)
+      .arg(pairing->entity ? pairing->entity->GetId() : 0)
+      .arg(pairing->chunk ? pairing->chunk->id : 0)
+      .arg(pairing->node ? QString::fromStdString(pairing->node->name()) : QString("null"))
+      .arg(QString::fromStdString(nodePosition), QString::fromStdString(entityPosition),
+           QString::fromStdString(chunkPosition))
+      .toStdString();
+}
+
+std::string SplAdapter::DebugFormatIndent(const std::string&, const std::string&) const { return {}; }
+void SplAdapter::DebugDump(const std::string&, const std::string&) const {}
+void SplAdapter::DebugDump(const std::string&, const std::string&, const std::shared_ptr<FieldChunk>&) const {}
+void SplAdapter::DebugDump(const std::string&, const std::string&, const Pairing*) const {}
+void SplAdapter::DebugDump(const std::string&, const std::string&, const std::shared_ptr<Node>&) const {}
+
+}  // namespace vornsys

@@ -1,0 +1,236 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "src/Utility/Math/Matrix4x4T.h"
+#include "src/Utility/Math/Vector3T.h"
+#include "src/data/Field/FieldManager.h"
+#include "src/data/Field/IFieldMessenger.h"
+#include "src/data/SplTypes.h"
+#include "src/data/ThreadedTaskQueue/ThreadedTaskQueue.h"
+#include "src/views/Adapters/AdapterBase.h"
+#include "src/views/Adapters/SplColorAdapter.h"
+#include "src/views/Adapters/VenueChangeType.h"
+#include "src/views/GridControl/IBindablePropertyEventListener.h"
+#include "src/views/Render/Entity.h"
+
+namespace vornsys {
+
+class Node;
+class LoudspeakerClusterNode;
+class SplPropertiesControl;
+
+namespace acoustics {
+class FieldPointsData;
+class IVornAcoustics;
+}  // namespace acoustics
+
+namespace field {
+class AudioEngineHandler;
+struct FieldChunk;
+}  // namespace field
+
+namespace view {
+class FieldEntity;
+}
+
+// The SPL coverage maps on the user-interface thread. Every surface and every loudspeaker
+// array's side plane gets a pairing of its node, the field chunk holding its receiver
+// points and the field entity drawing its map. Scene changes re-tessellate chunks on the
+// adapter's own worker; the continuations, back here, tell the engine side through the
+// field-message exchange, and results come back through it every 50 ms and become the
+// entities' textures.
+class SplAdapter : public AdapterBase,
+                   public field::IFieldMessenger,
+                   public IBindablePropertyEventListener {
+  Q_OBJECT
+
+ public:
+  enum SplType : int { Surface = 1, LoudspeakerPlane = 2 };
+  enum NodeAction : int { Add = 1, Remove = 2, Update = 3 };
+
+  // Four corners in world coordinates.
+  struct QuadPoints {
+    std::array<math::Vec3, 4> corners;
+  };
+
+  // The levels read from one result for one band mode and frequency, kept so that a
+  // colour-range or scheme change recolours without summing the bands again.
+  struct LevelCache {
+    std::shared_ptr<acoustics::FieldPointsData> result;
+    int mode = 0;
+    double frequency = 0.0;
+    std::vector<double> levels;
+    // Extremes of the finite levels; lowest > highest when there is none.
+    double lowest = 0.0;
+    double highest = -1.0;
+  };
+
+  // One map: the node it is laid on, its grid of receiver points and the entity drawing it.
+  struct Pairing {
+    int type = 0;
+    std::shared_ptr<Node> node;
+    std::shared_ptr<field::FieldChunk> chunk;
+    std::shared_ptr<view::FieldEntity> entity;
+    std::uint64_t nodeChangedEvent = 0;
+    std::uint64_t resultReturnedEvent = 0;
+    std::uint64_t resultShownEvent = 0;
+    QuadPoints quadPoints;
+    // Tessellations queued and not yet back: until then any result the chunk receives
+    // belongs to the grid being replaced.
+    int pendingTesselations = 0;
+    LevelCache levelCache;
+
+    // Stores the corners; true when they moved from the stored ones.
+    bool QuadChangedTestAndSet(const QuadPoints& points);
+    void ClearEntity();
+    // A fresh event stamp: unique, increasing, never 0.
+    static std::uint64_t NextEvent();
+    static std::uint64_t eventIndex_;
+  };
+
+  static const double DEFAULT_LOW_SPL;
+  static const double DEFAULT_HIGH_SPL;
+
+  explicit SplAdapter(SplPropertiesControl* panel, QObject* parent = nullptr);
+  ~SplAdapter() override;
+
+  // ---- field messenger: forwarded to the user-interface side of the exchange ----
+  std::shared_ptr<field::FieldMessage> GetFieldMessage() override;
+  void PostFieldMessage(int kind, const field::FieldMessage::Chunks& chunks) override;
+  void PostFieldMessage(int kind, const field::FieldMessage::Nodes& nodes) override;
+  void PostFieldMessage(int kind) override;
+  std::shared_ptr<field::FieldMessage> GetOwnership(const field::FieldMessage::Chunks& chunks) override;
+
+  // The audio side's end of the exchange, for the engine handler.
+  field::IFieldMessenger* audioMessenger() { return fieldManager_.audioMessenger(); }
+  // The engine handler the owner starts on audioMessenger(): should it still be attached
+  // when the adapter goes, the adapter detaches it before its exchange is destroyed.
+  void setEngineHandler(std::weak_ptr<field::AudioEngineHandler> handler);
+  field::FieldManager& fieldManager() { return fieldManager_; }
+
+  // ---- pairings and scene changes ----
+  void VenueChanged(VenueChangeType change, const std::shared_ptr<Node>& node);
+  void ProcessSurface(NodeAction action, const std::shared_ptr<Node>& node, bool post);
+  void ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& node, bool post);
+  void SpeakerYawChanged(const std::shared_ptr<Node>& node);
+  void ChangeSpeakerSelection(const std::shared_ptr<Node>& node);
+  void ReloadSplFromVenue(bool keepSelection);
+  void Clean(bool quiet);
+  void EnqueueTesselation(Pairing* pairing, double resolution, const math::Mat4& transform,
+                          NodeAction action, bool post, const math::Vec3& c1, const math::Vec3& c2,
+                          const math::Vec3& c3, const math::Vec3& c4);
+  void TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction action, bool post);
+  void TesselateAllSpeakers();
+  void EnsureSideSplPlaneAdded();
+  Pairing* MakeSpeakerPairing(const std::shared_ptr<Node>& node);
+  std::shared_ptr<view::FieldEntity> MakeFieldEntity(const std::shared_ptr<Node>& node,
+                                                     const std::shared_ptr<field::FieldChunk>& chunk);
+  Pairing* UpdatePairing(SplType type, const std::shared_ptr<Node>& node,
+                         const std::shared_ptr<field::FieldChunk>& chunk,
+                         const std::shared_ptr<view::FieldEntity>& entity);
+  Pairing* LookupPairing(const std::shared_ptr<Node>& node, const std::shared_ptr<field::FieldChunk>& chunk,
+                         const std::shared_ptr<view::FieldEntity>& entity);
+  void RemovePairing(const std::shared_ptr<Node>& node, const std::shared_ptr<field::FieldChunk>& chunk,
+                     const std::shared_ptr<view::FieldEntity>& entity);
+  void RemovePairingFromSystem(Pairing* pairing, bool post);
+  int SpeakerCount() const;
+
+  // ---- results and display ----
+  void ProcessFieldMessages();
+  void UpdateChunkToEntity(const std::shared_ptr<field::FieldChunk>& chunk);
+  virtual void RerenderChunks();
+  void HandleEntityVisibilities(Pairing* pairing);
+  void HandleEntityVisibility(const std::shared_ptr<Node>& node);
+  void UpdateStoredSplRange();
+  void UpdateStoredSplRange(const std::shared_ptr<field::FieldChunk>& chunk);
+  void AdjustSplRange();
+  void UpdateColorbar();
+  void FillUIPanel();
+
+  // ---- engine control ----
+  void ShowSPLMap(bool show);
+  void SetAutoCalculate(bool on);
+  void RecalculateSPL();
+
+  // ---- settings ----
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
+  SplTypes::Mode GetOctaveMode() const;
+  double GetFrequencyCenter() const;
+  void GetSplRange(double& low, double& high) const;
+  bool GetSplRelativeOrAbsolute() const;
+  bool GetAutoAdjustSplRange() const;
+  double GetSplDensity() const;
+  void SetOctaveMode(SplTypes::Mode mode);
+  void SetFrequencyCenter(double hz);
+  void SetSplRange(double low, double high);
+  void SetSplDensity(double resolution);
+  void SetAutoAdjustRange(bool on);
+  void SetSplRelativeOrAbsolute(bool relative);
+  void NextSplColor();
+
+  // ---- diagnostics ----
+  void DebugDumpState();
+  std::string DebugFormatPairing(const Pairing* pairing, bool verbose) const;
+  std::string DebugFormatIndent(const std::string& first, const std::string& second) const;
+  void DebugDump(const std::string& first, const std::string& second) const;
+  void DebugDump(const std::string& first, const std::string& second,
+                 const std::shared_ptr<field::FieldChunk>& chunk) const;
+  void DebugDump(const std::string& first, const std::string& second, const Pairing* pairing) const;
+  void DebugDump(const std::string& first, const std::string& second,
+                 const std::shared_ptr<Node>& node) const;
+
+  // ---- state, read by the pages, the test interface and tests ----
+  const std::list<Pairing>& pairings() const { return pairings_; }
+  const std::shared_ptr<field::FieldChunk>& sideSplPlaneChunk() const { return sideSplPlaneChunk_; }
+  const std::shared_ptr<Node>& selectedSpeaker() const { return selectedSpeaker_; }
+  bool autoCalculate() const { return autoCalculate_; }
+  bool showSplMap() const { return showSplMap_; }
+  double storedMinSpl() const { return storedMinSpl_; }
+  double storedMaxSpl() const { return storedMaxSpl_; }
+  const SplColorAdapter& colorAdapter() const { return colorAdapter_; }
+
+  // The plane provider: the four world corners of the vertical plane through an array
+  // (an empty pointer asks for the default plane). Installed by the main window.
+  std::function<QuadPoints(const std::shared_ptr<LoudspeakerClusterNode>&)> medialPlaneProvider_;
+
+ signals:
+  void RebuildAll();
+  void EntityUpdate(bool sideView, bool add, vornsys::view::EntityPtr entity);
+
+ private:
+  Pairing* LookupByNode(const std::shared_ptr<Node>& node);
+  Pairing* LookupByChunk(const std::shared_ptr<field::FieldChunk>& chunk);
+  void TakeResults(const std::shared_ptr<field::FieldMessage>& message);
+  const LevelCache* LevelsFor(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result);
+  void RunAutomaticRangeFit();
+  static std::shared_ptr<acoustics::IVornAcoustics> Engine();
+
+  QTimer messageTimer_;
+  field::FieldManager fieldManager_;
+  field::IFieldMessenger* fieldMessenger_;
+  std::list<Pairing> pairings_;
+  SplColorAdapter colorAdapter_;
+  SplPropertiesControl* splPropertiesControl_;
+  std::shared_ptr<field::FieldChunk> sideSplPlaneChunk_;
+  std::shared_ptr<Node> selectedSpeaker_;
+  bool autoCalculate_ = false;
+  bool showSplMap_ = true;
+  double storedMinSpl_ = 0.0;
+  double storedMaxSpl_ = 0.0;
+  const double splRangeSpan_ = 30.0;
+  std::weak_ptr<field::AudioEngineHandler> engineHandler_;
+  ThreadedTaskQueue taskQueue_;
+};
+
+}  // namespace vornsys

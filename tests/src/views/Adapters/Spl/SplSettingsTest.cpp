@@ -1,0 +1,240 @@
+// Results chosen by the test (delivered through the exchange as the engine side would):
+// the displayed range and its automatic fit, the panel's events and the message intake.
+#include "tests/src/views/Adapters/Spl/SplFixture.h"
+
+namespace vornsys::testing {
+namespace {
+
+class SplSettingsTest : public SplAdapterFixture {
+ protected:
+  void SetUp() override {
+    SplAdapterFixture::SetUp();
+    QObject::connect(&bar_, &VerticalRangeSliderWidget::valuesChanged,
+                     [this](double low, double high) { barRange_ = {low, high}; });
+  }
+
+  // An array (so maps are shown) and a surface whose grid is in place.
+  void MakeScene() {
+    AddToVenue(MakeArray(1, 1));
+    floor_ = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+    ASSERT_TRUE(WaitFor([&] {
+      adapter_->ProcessFieldMessages();
+      for (const auto& pairing : adapter_->pairings()) {
+        if (pairing.pendingTesselations > 0) return false;
+      }
+      return true;
+    }));
+    // The test is the engine side: what the adapter posted for it is not needed.
+    while (adapter_->audioMessenger()->GetFieldMessage()) {
+    }
+  }
+
+  // A result for the chunk's present points whose level is `loudest` at one point and
+  // 20 dB less elsewhere, delivered and taken over in one tick.
+  std::shared_ptr<FixedDataSet> Deliver(const std::shared_ptr<FieldChunk>& chunk, double loudest) {
+    auto result = std::make_shared<acoustics::FieldPointsData>();
+    // Data sets are stamped in milliseconds, and each delivery must be newer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::shared_ptr<FixedDataSet> levels;
+    {
+      std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
+      *result = chunk->fieldPoints;
+      std::vector<double> values(chunk->fieldPoints.getNumPoints(), loudest - 20.0);
+      values[values.size() / 2] = loudest;
+      levels = std::make_shared<FixedDataSet>(values);
+      result->setDataSet(levels);
+      EXPECT_TRUE(chunk->OfferPendingResult(result));
+    }
+    adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+    adapter_->ProcessFieldMessages();
+    return levels;
+  }
+
+  std::shared_ptr<QuadNode> floor_;
+  std::pair<double, double> barRange_{0, 0};
+};
+
+TEST_F(SplSettingsTest, TheRangeFitSpansThirtyDecibelsBelowTheRoundedLoudestLevel) {
+  const struct {
+    double loudest;
+    double low, high;  // 80..110 is the range before the fit
+  } rows[] = {
+      {128.4, 98, 128}, {140.0, 102, 132}, {50.0, 36, 50}, {105.5, 76, 106}, {25.0, 80, 110},
+  };
+  MakeScene();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.loudest);
+    adapter_->SetSplRange(80, 110);
+    Deliver(PairingOf(floor_)->chunk, row.loudest);
+    ASSERT_TRUE(MapShown(PairingOf(floor_)));
+    adapter_->AdjustSplRange();
+    EXPECT_EQ(Settings()->splLowValue(), row.low);
+    EXPECT_EQ(Settings()->splHighValue(), row.high);
+    EXPECT_EQ(barRange_, std::make_pair(row.low, row.high));
+    if (row.high == 110) continue;
+    // The panel shows a fitted range.
+    EXPECT_EQ(panel_.findProperty("Spl_Min_dB")->boundValue().toDouble(), row.low);
+    EXPECT_EQ(panel_.findProperty("Spl_Max_dB")->boundValue().toDouble(), row.high);
+  }
+}
+
+TEST_F(SplSettingsTest, WithoutAShownMapTheFitChangesNothing) {
+  MakeScene();
+  adapter_->SetSplRange(80, 110);
+  adapter_->AdjustSplRange();
+  EXPECT_EQ(Settings()->splLowValue(), 80.0);
+  EXPECT_EQ(Settings()->splHighValue(), 110.0);
+  // A result that does not belong to the chunk's grid is not shown and does not count.
+  auto chunk = PairingOf(floor_)->chunk;
+  auto result = std::make_shared<acoustics::FieldPointsData>();
+  std::vector<acoustics::FieldPoint> points(chunk->fieldPoints.getNumPoints(), acoustics::FieldPoint{0, 0, 0, 0});
+  for (auto& p : points) p.id = acoustics::FieldPoint::getNextId();
+  result->setPoints(points);
+  result->setDataSet(std::make_shared<FixedDataSet>(std::vector<double>(points.size(), 120.0)));
+  ASSERT_TRUE(chunk->OfferPendingResult(result));
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+  adapter_->ProcessFieldMessages();
+  EXPECT_FALSE(PairingOf(floor_)->entity->visible());
+  adapter_->AdjustSplRange();
+  EXPECT_EQ(Settings()->splHighValue(), 110.0);
+}
+
+TEST_F(SplSettingsTest, LevelsAreReadOncePerResultBandAndFrequency) {
+  MakeScene();
+  auto levels = Deliver(PairingOf(floor_)->chunk, 100.0);
+  EXPECT_EQ(levels->reads, 1);
+  adapter_->SetSplRange(70, 100);
+  adapter_->SetSplRange(60, 90);
+  adapter_->NextSplColor();
+  adapter_->AdjustSplRange();
+  EXPECT_EQ(levels->reads, 1) << "recolouring read the levels again";
+  adapter_->SetOctaveMode(SplTypes::Octave);
+  EXPECT_EQ(levels->reads, 2);
+  adapter_->SetFrequencyCenter(500.0);
+  EXPECT_EQ(levels->reads, 3);
+  adapter_->SetFrequencyCenter(4.0);  // below any band: ignored
+  adapter_->SetFrequencyCenter(500.0);
+  EXPECT_EQ(levels->reads, 3);
+  EXPECT_EQ(Settings()->splFrequencyCenter(), 500.0);
+}
+
+TEST_F(SplSettingsTest, PanelEventsChangeTheSettings) {
+  MakeScene();
+  const auto commit = [this](const char* name, const QVariant& value) {
+    adapter_->onBoundPropertyChanged(PropertyValueChanged, name, value);
+  };
+  commit("Spl_Mode", QVariant::fromValue(SplTypes::ThirdOctave));
+  EXPECT_EQ(Settings()->splOctaveMode(), SplTypes::ThirdOctave);
+  commit("Spl_Mode", 1);
+  EXPECT_EQ(Settings()->splOctaveMode(), SplTypes::Octave);
+  commit("Spl_Freq", 2000.0);
+  EXPECT_EQ(Settings()->splFrequencyCenter(), 2000.0);
+  commit("Spl_Max_dB", 100.0);
+  commit("Spl_Min_dB", 70.0);
+  EXPECT_EQ(Settings()->splLowValue(), 70.0);
+  EXPECT_EQ(Settings()->splHighValue(), 100.0);
+  // A lower level above the upper one closes the range at the upper one.
+  adapter_->SetSplRange(100, 90);
+  EXPECT_EQ(Settings()->splLowValue(), 90.0);
+  EXPECT_EQ(Settings()->splHighValue(), 90.0);
+  commit("Spl_Relative_Or_Absolute", true);
+  EXPECT_FALSE(Settings()->splRelative()) << "the switch's value is stored negated";
+  commit("Spl_Relative_Or_Absolute", false);
+  EXPECT_TRUE(Settings()->splRelative());
+  commit("Spl_Auto_Adjust", true);
+  EXPECT_TRUE(Settings()->splAutoAdjustRange());
+
+  const auto floorChunk = PairingOf(floor_)->chunk;
+  commit("Spl_Res", 2.0);
+  EXPECT_EQ(Settings()->splResolution(), 2.0);
+  EXPECT_NE(PairingOf(floor_)->chunk, floorChunk) << "a new resolution builds every map again";
+}
+
+TEST_F(SplSettingsTest, UnknownModesAndResolutionsAndOtherEventsChangeNothing) {
+  MakeScene();
+  const auto floorChunk = PairingOf(floor_)->chunk;
+  const auto snapshot = [] {
+    auto* s = Settings();
+    return std::vector<double>{double(s->splOctaveMode()), s->splFrequencyCenter(), s->splLowValue(),
+                               s->splHighValue(), double(s->splAutoAdjustRange()), double(s->splRelative()),
+                               s->splResolution()};
+  };
+  const auto before = snapshot();
+  const struct {
+    int event;
+    const char* name;
+    QVariant value;
+  } rows[] = {
+      {PropertyValueChanged, "Spl_Mode", 2},         {PropertyValueChanged, "Spl_Mode", 0},
+      {PropertyValueChanged, "Spl_Mode", "Octave"},  {PropertyValueChanged, "Spl_Res", 0.7},
+      {PropertyValueChanged, "Spl_Res", 0.0},        {PropertyValueChanged, "Spl_Res", 3.0},
+      {PropertyValueChanged, "Spl_Freq", 4.0},       {PropertyFocusGained, "Spl_Min_dB", 50.0},
+      {PropertyFocusLost, "Spl_Max_dB", 140.0},      {PropertyValuePreview, "Spl_Freq", 2000.0},
+      {PropertyValuePreview, "Spl_Mode", 1},         {PropertyValuePreview, "Spl_Relative_Or_Absolute", true},
+      {PropertyFocusGained, "Spl_Res", 2.0},         {PropertyValuePreview, "Spl_Auto_Adjust", true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.value.toString().toStdString());
+    adapter_->onBoundPropertyChanged(static_cast<BoundPropertyEvent>(row.event), row.name, row.value);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(PairingOf(floor_)->chunk, floorChunk);
+  }
+}
+
+TEST_F(SplSettingsTest, ATickTakesTenMessagesAndTheNextTheRest) {
+  for (int i = 0; i < 15; ++i) adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  adapter_->ProcessFieldMessages();
+  int left = 0;
+  while (adapter_->GetFieldMessage()) ++left;
+  EXPECT_EQ(left, 5);
+
+  for (int i = 0; i < 15; ++i) adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  adapter_->ProcessFieldMessages();
+  adapter_->ProcessFieldMessages();
+  EXPECT_FALSE(adapter_->GetFieldMessage());
+}
+
+TEST_F(SplSettingsTest, ShowingAndHidingTheMapsTellsTheEngineSide) {
+  MakeScene();
+  Deliver(PairingOf(floor_)->chunk, 100.0);
+  ASSERT_TRUE(PairingOf(floor_)->entity->visible());
+  adapter_->ShowSPLMap(false);
+  EXPECT_FALSE(adapter_->showSplMap());
+  for (const auto& pairing : adapter_->pairings()) EXPECT_FALSE(pairing.entity->visible());
+  auto hidden = adapter_->audioMessenger()->GetFieldMessage();
+  ASSERT_TRUE(hidden);
+  EXPECT_EQ(hidden->kind, FieldMessage::MapHidden);
+  adapter_->ShowSPLMap(true);
+  auto shown = adapter_->audioMessenger()->GetFieldMessage();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->kind, FieldMessage::MapShown);
+  EXPECT_TRUE(PairingOf(floor_)->entity->visible());
+  EXPECT_TRUE(SharedPlane()->entity->visible()) << "the side view's plane while no array is selected";
+
+  // A surface switched off hides its map; a change hides it until a newer result shows.
+  floor_->setVisible(false);
+  adapter_->HandleEntityVisibility(floor_);
+  EXPECT_FALSE(PairingOf(floor_)->entity->visible());
+  floor_->setVisible(true);
+  adapter_->HandleEntityVisibility(floor_);
+  EXPECT_TRUE(PairingOf(floor_)->entity->visible());
+}
+
+TEST_F(SplSettingsTest, RemovingTheLastArrayEmptiesTheSurfaceMaps) {
+  MakeScene();
+  Deliver(PairingOf(floor_)->chunk, 100.0);
+  ASSERT_TRUE(MapShown(PairingOf(floor_)));
+  std::shared_ptr<Node> array;
+  for (const auto& pairing : adapter_->pairings()) {
+    if (pairing.node && pairing.type == SplAdapter::LoudspeakerPlane) array = pairing.node;
+  }
+  ASSERT_TRUE(array);
+  adapter_->VenueChanged(Removed, array);
+  EXPECT_EQ(adapter_->pairings().size(), 1u);
+  EXPECT_FALSE(adapter_->sideSplPlaneChunk());
+  EXPECT_TRUE(PairingOf(floor_)->entity->vertices().empty());
+  EXPECT_FALSE(PairingOf(floor_)->entity->visible()) << "no map without a source";
+}
+
+}  // namespace
+}  // namespace vornsys::testing

@@ -1,0 +1,235 @@
+// Handle and rotation drags with real mouse events in the plan and side views, and the
+// loudspeaker arrays mirrored read-only onto the page.
+#include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
+
+#include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/LoudspeakerNode.h"
+#include "src/data/LoudspeakerNodeFactory.h"
+#include "src/views/Render/QuadAdornerEntity.h"
+#include "src/views/Render/SpeakerEntity.h"
+#include "tests/src/views/Adapters/Venue/VenueFixture.h"
+
+namespace vornsys::testing {
+namespace {
+
+using Detail = view::AdornerDetail;
+
+class VenueDragTest : public VenueFixture {
+ protected:
+  // Entities can be picked once drawn.
+  void Settle() {
+    auto drawn = [this] {
+      for (auto const& entity : page_->GetEntities([](std::shared_ptr<view::Entity>) { return true; })) {
+        if (entity->visible() && entity->geometries().empty()) return false;
+      }
+      for (auto* view : {plan_, side_}) {
+        for (auto const& entity : view->entities()) {
+          if (std::dynamic_pointer_cast<view::QuadAdornerEntity>(entity) && entity->geometries().empty()) return false;
+        }
+      }
+      return true;
+    };
+    plan_->update();
+    side_->update();
+    EXPECT_TRUE(QTest::qWaitFor(drawn, 10000)) << "the views never drew their entities";
+  }
+
+  std::shared_ptr<view::QuadAdornerEntity> Handles(view::VenueView3D* view, Node::Ptr const& node) {
+    auto entity = Quad(node);
+    for (auto const& e : view->entities()) {
+      auto adorner = std::dynamic_pointer_cast<view::QuadAdornerEntity>(e);
+      if (adorner && adorner->adorned() == entity) return adorner;
+    }
+    return nullptr;
+  }
+
+  // The world centre of one handle of the surface in a view.
+  Vec3 HandleAt(view::VenueView3D* view, Node::Ptr const& node, Detail detail) {
+    auto adorner = Handles(view, node);
+    EXPECT_TRUE(adorner) << "no handles shown";
+    if (adorner) {
+      for (auto const& handle : adorner->handles()) {
+        if (handle.detail == detail) return handle.centre;
+      }
+    }
+    ADD_FAILURE() << "no handle " << static_cast<int>(detail);
+    return {};
+  }
+
+  QPoint Pixel(view::VenueView3D* view, Vec3 const& world) {
+    auto p = view->viewport().WorldToScreen(world);
+    return {p.first, p.second};
+  }
+
+  static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+  }
+
+  void Drag(view::VenueView3D* view, QPoint from, QPoint to, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
+    for (int i = 1; i <= steps; ++i) {
+      Mouse(view, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton, modifiers);
+    }
+    Mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
+  }
+
+  std::shared_ptr<QuadNode> Selected(Vec3 at = Vec3()) {
+    auto node = std::dynamic_pointer_cast<QuadNode>(page_->GetDefaultNode());
+    node->setTransform(math::Mat4::Translation(at));
+    page_->AddNode(node, false, true, true, ModelAdapter::Only);
+    // 20 pixels a metre: the whole surface in sight, its handles well apart.
+    plan_->viewport().setPixelsPerMeter(20.0);
+    side_->viewport().setPixelsPerMeter(20.0);
+    Settle();
+    return node;
+  }
+
+  double Metre(view::VenueView3D* view) { return 1.5 / std::max(view->viewport().pixelsPerMeter(), 0.001); }
+};
+
+// In the plan view a corner handle moves across the width; without Control the move is
+// mirrored on the edge's other corner, with Control only that corner moves.
+TEST_F(VenueDragTest, CornerHandleInThePlanWithAndWithoutControl) {
+  struct Case {
+    Qt::KeyboardModifiers modifiers;
+    double p4y;
+  };
+  for (Case const& c : {Case{Qt::NoModifier, -7.0}, Case{Qt::ControlModifier, -5.0}}) {
+    SCOPED_TRACE(c.modifiers == Qt::NoModifier ? "plain" : "control");
+    page_->Clean(true);
+    Stack()->clear();
+    auto node = Selected();
+    const Vec3 handle = HandleAt(plan_, node, Detail::Corner1);
+    Drag(plan_, Pixel(plan_, handle), Pixel(plan_, handle + Vec3(0, 2, 0)), 5, c.modifiers);
+    ASSERT_EQ(Stack()->count(), 1);
+    EXPECT_EQ(Stack()->text(0), QStringLiteral("Move points Surface 1"));
+    const Corners world = WorldCorners(*node);
+    EXPECT_NEAR(world[0].y, 7, Metre(plan_));
+    EXPECT_NEAR(world[3].y, c.p4y, Metre(plan_));
+    EXPECT_NEAR(world[1].y, 5, 1e-9);
+    EXPECT_NEAR(world[0].x, 0, 1e-9);
+    ExpectNodeAndEntityAgree(node);
+  }
+}
+
+// In the side view every handle moves vertically only, never mirrored.
+TEST_F(VenueDragTest, SideViewHandleMovesVerticallyOnly) {
+  auto node = Selected();
+  const Vec3 handle = HandleAt(side_, node, Detail::Corner2);
+  Drag(side_, Pixel(side_, handle), Pixel(side_, handle + Vec3(3, 0, 1)), 4);
+  ASSERT_EQ(Stack()->count(), 1);
+  const Corners world = WorldCorners(*node);
+  EXPECT_NEAR(world[1].z, 1, Metre(side_));
+  EXPECT_NEAR(world[2].z, world[1].z, 1e-9) << "the back edge moves as one";
+  EXPECT_NEAR(world[1].x, 15, 1e-9);
+  EXPECT_NEAR(world[0].z, 0, 1e-9);
+  ExpectNodeAndEntityAgree(node);
+}
+
+// The rotation handle turns the back edge toward the pointer; with Control in steps of
+// 22.5 degrees. One "Rotate" entry each.
+TEST_F(VenueDragTest, RotationDragWithAndWithoutSnap) {
+  auto node = Selected();
+  const Vec3 pivot(0, 0, 0);
+  const double aim = 0.55;
+  const Vec3 target = pivot + Vec3(std::cos(aim), std::sin(aim), 0) * 12.0;
+  const Vec3 handle = HandleAt(plan_, node, Detail::Rotation);
+  Drag(plan_, Pixel(plan_, handle), Pixel(plan_, target), 6, Qt::ControlModifier);
+  ASSERT_EQ(Stack()->count(), 1);
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("Rotate Surface 1"));
+  EXPECT_NEAR(node->rotationZ(), M_PI / 8, 1e-12);
+  ExpectNodeAndEntityAgree(node);
+  Stack()->undo();
+  EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
+  Settle();
+  const Vec3 again = HandleAt(plan_, node, Detail::Rotation);
+  Drag(plan_, Pixel(plan_, again), Pixel(plan_, target), 6);
+  EXPECT_NEAR(node->rotationZ(), aim, 0.02);
+  ExpectNodeAndEntityAgree(node);
+}
+
+TEST_F(VenueDragTest, PressAndReleaseRecordsNothingAndHidesTheTooltip) {
+  auto node = Selected();
+  auto handles = Handles(plan_, node);
+  ASSERT_TRUE(handles);
+  const QPoint at = Pixel(plan_, HandleAt(plan_, node, Detail::Corner3));
+  Mouse(plan_, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  EXPECT_EQ(handles->tooltipCorner(), 3) << "the pressed corner shows its coordinates";
+  Mouse(plan_, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  EXPECT_EQ(handles->tooltipCorner(), -1);
+  EXPECT_EQ(Stack()->count(), 0);
+  ExpectCorners(WorldCorners(*node), {Vec3(0, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 0)});
+}
+
+TEST_F(VenueDragTest, HandlePressKeepsOnlyItsSurfaceSelected) {
+  auto other = std::dynamic_pointer_cast<QuadNode>(page_->GetDefaultNode());
+  other->setTransform(math::Mat4::Translation(Vec3(0, 20, 0)));
+  page_->AddNode(other, false, true, true, ModelAdapter::Only);
+  auto node = Selected();
+  page_->ChangeEntitySelection(false, {Quad(other)}, true, false);
+  if (!Quad(other)->selected()) page_->ChangeEntitySelection(false, {Quad(other)}, true, false);
+  ASSERT_EQ(page_->GetNumberSelected(), 2u);
+  Settle();
+  const QPoint at = Pixel(plan_, HandleAt(plan_, node, Detail::Corner1));
+  Mouse(plan_, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Mouse(plan_, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  EXPECT_EQ(page_->GetNumberSelected(), 1u);
+  EXPECT_TRUE(Quad(node)->selected());
+  EXPECT_FALSE(Quad(other)->selected());
+}
+
+// Backspace deletes the surface while its handle is held: the release records nothing and
+// no map is built for the removed surface.
+TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
+  // The page's key bindings act in the active window only.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  auto node = Selected();
+  const Vec3 handle = HandleAt(plan_, node, Detail::Corner1);
+  const QPoint from = Pixel(plan_, handle), to = Pixel(plan_, handle + Vec3(0, 2, 0));
+  Mouse(plan_, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  Mouse(plan_, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+  Mouse(plan_, QEvent::MouseMove, to, Qt::LeftButton);
+  QTest::keyClick(window_.get(), Qt::Key_Backspace);
+  ASSERT_EQ(Stack()->count(), 1) << "Backspace deletes the selected surface";
+  const std::size_t pairings = spl_->pairings().size();
+  Mouse(plan_, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  EXPECT_EQ(Stack()->count(), 1);
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("Delete"));
+  EXPECT_EQ(spl_->pairings().size(), pairings);
+  for (auto const& p : spl_->pairings()) EXPECT_NE(p.node, node);
+}
+
+// Arrays are shown read-only: one entity each however often they are rebuilt, no row in
+// the list, not selectable nor pickable, counted for zoom to fit while visible.
+TEST_F(VenueDragTest, ArraysAreMirroredReadOnly) {
+  auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
+  array->setName("Array");
+  array->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
+  ProjectDefinition::instance()->venue()->rootNode()->AddChild(array);
+  page_->handleSpeakersChanged();
+  page_->handleSpeakersChanged();
+  auto const& entities = page_->EntitiesForId(array->GetId());
+  ASSERT_EQ(entities.size(), 1u);
+  auto entity = *entities.begin();
+  EXPECT_TRUE(std::dynamic_pointer_cast<view::SpeakerEntity>(entity));
+  EXPECT_LT(list_->findRowIndex(array->GetId()), 0);
+  EXPECT_FALSE(page_->IsSelectable(entity));
+  EXPECT_FALSE(page_->IsHittable(entity));
+  EXPECT_TRUE(page_->IsZoomable(entity));
+  page_->SelectAll();
+  EXPECT_FALSE(entity->selected());
+  EXPECT_EQ(Stack()->count(), 0);
+  EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u);
+  page_->CleanSpeakers();
+  EXPECT_TRUE(page_->EntitiesForId(array->GetId()).empty());
+  EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u) << "the array stays in the venue";
+}
+
+}  // namespace
+}  // namespace vornsys::testing

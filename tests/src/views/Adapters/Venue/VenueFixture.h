@@ -1,0 +1,149 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "src/Utility/CommandProcessor.h"
+#include "src/VornApp.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/data/Venue.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
+#include "src/views/GridControl/SPLVerticalRangeSliderWidget.h"
+#include "src/views/Render/QuadEntity.h"
+#include "src/views/Render/VenueView3D.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+#include "src/views/Tabs/BaseComponents/TabUtil.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Tabs/BaseComponents/TestPanel.h"
+
+namespace vornsys::testing {
+
+using Vec3 = math::Vec3;
+using Corners = std::array<Vec3, 4>;
+
+// The VENUE page's adapter with its plan view over its side view and the entity list in
+// one shown window, an SPL adapter over the real engine, on an empty venue and undo stack.
+class VenueFixture : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 900;
+
+  void SetUp() override {
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
+    ASSERT_TRUE(VornApp::Get());
+    Stack()->clear();
+    ClearVenue();
+    window_ = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window_.get());
+    plan_ = new view::VenueView3D(window_.get());
+    side_ = new view::VenueView3D(window_.get());
+    plan_->setFixedSize(kWidth, 420);
+    side_->setFixedSize(kWidth, 300);
+    list_ = new EntitySelectionControl(TabUtil::Venue, QStringLiteral("VenueList"), window_.get());
+    layout->addWidget(plan_);
+    layout->addWidget(side_);
+    layout->addWidget(list_);
+    panel_ = std::make_unique<TestPanel>();
+    list_->setBoundProperties(panel_.get());
+    page_ = new VenueTabAdapter(list_, window_.get());
+    page_->AddPlanView(plan_);
+    page_->AddSideView(side_);
+    bar_.setMinimum(36);
+    bar_.setMaximum(132);
+    splPanel_.setColorWidget(&bar_);
+    spl_ = std::make_unique<SplAdapter>(&splPanel_);
+    page_->setSplAdapter(spl_.get());
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; }, 10000));
+    page_->Clean(true);
+    QObject::connect(page_, &ModelAdapter::entitiesChanged, [this] { ++entitiesChanged_; });
+  }
+
+  void TearDown() override {
+    if (page_) page_->Clean(true);
+    if (page_) page_->setSplAdapter(nullptr);
+    window_.reset();
+    spl_.reset();
+    Stack()->clear();
+    ClearVenue();
+  }
+
+  static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
+
+  static void ClearVenue() {
+    auto root = ProjectDefinition::instance()->venue()->rootNode();
+    while (!root->children().empty()) root->RemoveChildAt(0);
+  }
+
+  // The default surface of the page, added at the origin (or at `at`) without undo.
+  std::shared_ptr<QuadNode> AddDefault(Vec3 at = Vec3()) {
+    auto node = std::dynamic_pointer_cast<QuadNode>(page_->GetDefaultNode());
+    EXPECT_TRUE(node);
+    node->setTransform(math::Mat4::Translation(at));
+    page_->AddNode(node, false, true, false, ModelAdapter::Only);
+    return node;
+  }
+
+  // A surface as a file may hold it: corners, transform and stored rotation as given.
+  std::shared_ptr<QuadNode> AddLoaded(Corners const& c, math::Mat4 const& transform, double rotation) {
+    auto node = Node::Create<QuadNode>("Loaded", c[0], c[1], c[2], c[3], QColor(90, 90, 90), 1.2, rotation);
+    node->setTransform(transform);
+    page_->AddNode(node, false, true, false, ModelAdapter::Only);
+    return node;
+  }
+
+  std::shared_ptr<view::QuadEntity> Quad(Node::Ptr const& node) const {
+    auto const& entities = page_->EntitiesForId(node->GetId());
+    return entities.empty() ? nullptr : std::dynamic_pointer_cast<view::QuadEntity>(*entities.begin());
+  }
+
+  static Corners WorldCorners(QuadNode const& node) {
+    const auto g = node.geometry();
+    return {g.transform.TransformPoint(g.corners[0]), g.transform.TransformPoint(g.corners[1]),
+            g.transform.TransformPoint(g.corners[2]), g.transform.TransformPoint(g.corners[3])};
+  }
+
+  static Corners WorldCorners(view::QuadEntity const& e) {
+    const math::Mat4& t = e.transform();
+    return {t.TransformPoint(e.p1()), t.TransformPoint(e.p2()), t.TransformPoint(e.p3()), t.TransformPoint(e.p4())};
+  }
+
+  static void ExpectCorners(Corners const& actual, Corners const& expected, double tolerance = 1e-9) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_NEAR(actual[k].x, expected[k].x, tolerance) << "P" << k + 1 << ".x";
+      EXPECT_NEAR(actual[k].y, expected[k].y, tolerance) << "P" << k + 1 << ".y";
+      EXPECT_NEAR(actual[k].z, expected[k].z, tolerance) << "P" << k + 1 << ".z";
+    }
+  }
+
+  // Node and view entity show the surface at the same place.
+  void ExpectNodeAndEntityAgree(std::shared_ptr<QuadNode> const& node, double tolerance = 1e-9) {
+    auto entity = Quad(node);
+    ASSERT_TRUE(entity);
+    ExpectCorners(WorldCorners(*node), WorldCorners(*entity), tolerance);
+    EXPECT_NEAR(node->rotationZ(), entity->rotation(), 1e-12);
+  }
+
+  std::unique_ptr<QWidget> window_;
+  view::VenueView3D* plan_ = nullptr;
+  view::VenueView3D* side_ = nullptr;
+  EntitySelectionControl* list_ = nullptr;
+  std::unique_ptr<TestPanel> panel_;
+  VenueTabAdapter* page_ = nullptr;
+  SPLVerticalRangeSliderWidget bar_;
+  SplPropertiesControl splPanel_;
+  std::unique_ptr<SplAdapter> spl_;
+  int entitiesChanged_ = 0;
+};
+
+}  // namespace vornsys::testing
