@@ -19,9 +19,9 @@ struct ProjectSettings::Impl {
   QString venue;
   QString designer;
   QString notes;
-  bool airAbsorptionEnabled = false;
-  double temperature = 22.0;
-  double humidity = 50.0;
+  bool airAbsorptionEnabled = ProjectSettings::DEFAULT_AIRLOSS;
+  double temperature = ProjectSettings::DEFAULT_TEMPERATURE;
+  double humidity = ProjectSettings::DEFAULT_HUMIDITY;
   std::array<double, kViews> viewZoom{60.0, 60.0, 60.0, 60.0};
   std::array<math::Vec3, kViews> viewCameraTranslation{};
   std::array<bool, kTabs> zoomIsPaired{true, true};
@@ -36,7 +36,7 @@ struct ProjectSettings::Impl {
   double splResolution = SplTypes::defaultResolution();
   bool throwLinesVisible = true;
   bool resetting = false;
-  double earHeight = 1.0;
+  double earHeight = ProjectSettings::DEFAULT_EAR_HEIGHT;
 };
 
 ProjectSettings::ProjectSettings(QObject* parent)

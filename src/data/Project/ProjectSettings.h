@@ -18,6 +18,13 @@ class ProjectSettings : public QObject {
   enum View : int { View0 = 0, View1 = 1, View2 = 2, View3 = 3 };
   enum Tab : int { Tab0 = 0, Tab1 = 1 };
 
+  // The acoustic conditions and ear height of a new project, and what clear() and the
+  // panels' Restore Defaults go back to.
+  static constexpr bool DEFAULT_AIRLOSS = false;
+  static constexpr double DEFAULT_TEMPERATURE = 22.0;  // degrees Celsius
+  static constexpr double DEFAULT_HUMIDITY = 50.0;     // percent
+  static constexpr double DEFAULT_EAR_HEIGHT = 1.0;    // metres
+
   // The zoom level a view takes when there is nothing to fit.
   static constexpr double DEFAULT_ZOOM_LEVEL = 60.0;
 

@@ -74,6 +74,25 @@ TEST(ProjectSettingsTest, DefaultsAndClearRestoresThem) {
   expectDefaults();
 }
 
+// The named defaults are the values a new project starts with and clear() goes back to.
+TEST(ProjectSettingsTest, ClearRestoresTheNamedAcousticDefaults) {
+  EXPECT_FALSE(ProjectSettings::DEFAULT_AIRLOSS);
+  EXPECT_EQ(ProjectSettings::DEFAULT_TEMPERATURE, 22.0);
+  EXPECT_EQ(ProjectSettings::DEFAULT_HUMIDITY, 50.0);
+  EXPECT_EQ(ProjectSettings::DEFAULT_EAR_HEIGHT, 1.0);
+
+  ProjectSettings s;
+  s.setAirAbsorptionEnabled(true);
+  s.setTemperature(35.0);
+  s.setHumidity(80.0);
+  s.setEarHeight(1.7);
+  s.clear();
+  EXPECT_EQ(s.airAbsorptionEnabled(), ProjectSettings::DEFAULT_AIRLOSS);
+  EXPECT_EQ(s.temperature(), ProjectSettings::DEFAULT_TEMPERATURE);
+  EXPECT_EQ(s.humidity(), ProjectSettings::DEFAULT_HUMIDITY);
+  EXPECT_EQ(s.earHeight(), ProjectSettings::DEFAULT_EAR_HEIGHT);
+}
+
 TEST(ProjectSettingsTest, SettersSignalOnlyRealChanges) {
   ProjectSettings s;
   SignalLog log(s);
