@@ -1,5 +1,7 @@
-// Makes the application object once for all tests, with the generated loudspeaker archive
-// in the temporary application-data folder, and checks its exit step afterwards.
+// Makes the application object (with engine 0 and its handler) once for all tests of a
+// program, with the generated loudspeaker archive installed in the temporary
+// application-data folder, and checks the exit step afterwards. Programs that draw use the
+// test run's display; everything else runs on the offscreen platform when there is none.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,9 +15,13 @@
 
 int main(int argc, char** argv) {
   vornsys::testing::IsolateUserFolders();
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   ::testing::InitGoogleTest(&argc, argv);
   vornsys::VornApp::CreateAppInstance(argc, argv);
+  if (vornsys::VornApp::Get() == nullptr) {
+    std::fprintf(stderr, "no application object\n");
+    return 1;
+  }
   vornsys::VornApp::setOrganizationName("Vorn");
   vornsys::VornApp::setApplicationName("Kestova");
   const QString folder = QString::fromStdString(vornsys::LoudspeakerNodeFactory::LoudspeakerFolder());
