@@ -5,9 +5,13 @@
 //               Counters: total, settle (edit to the calculation's start, mostly the
 //               engine's settle wait), engine (calculation start to end) and rest (total
 //               minus both: tessellation, messages, ticks, map building).
-//   ResultTick: a 600,000-point venue (ten 300 x 200 m surfaces at 1 m); one tick taking
-//               in a 60,000-point result computed by the engine (levels summed, mesh
-//               and colours built).
+//   ResultTick: a 600,000-point venue (ten 300 x 200 m surfaces at 1 m); a 60,000-point
+//               result computed by the engine, from the tick that takes it in to the
+//               tick that shows it (the bands are summed on the adapter's worker in
+//               between). Time: user-interface thread CPU per result. Counters: the
+//               taking tick, the later ticks, the longest tick, and the summation the
+//               tick used to run itself (measured here on the same result), with
+//               ui_share = user-interface CPU now / (now + that summation).
 //   RangeStep:  the same venue with every map shown; one colour-range step (levels are
 //               cached per result, band and frequency, so only recolouring remains).
 //   UiCallsDuringTesselation: ten 300 x 300 m surfaces at 0.5 m re-tessellated on the
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -53,6 +58,14 @@ using field::FieldChunk;
 using field::FieldMessage;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the calling thread: the machine running benchmarks may be loaded, and the
+// user-interface thread's own work is what counts against a tick.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
 std::shared_ptr<acoustics::IVornAcoustics> Engine() { return VornApp::Get()->engine(); }
@@ -112,6 +125,17 @@ struct Scene {
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  // Ticks until every result's levels are summed and shown.
+  void AwaitLevels() {
+    for (;;) {
+      adapter->ProcessFieldMessages();
+      if (std::none_of(adapter->pairings().begin(), adapter->pairings().end(),
+                       [](const SplAdapter::Pairing& p) { return p.requestedLevels.result != nullptr; })) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
   // The test plays the engine side: messages for it are dropped.
@@ -247,24 +271,52 @@ struct LargeVenue {
 
 void BM_ResultTick(benchmark::State& state) {
   LargeVenue venue;
+  ProjectSettings* settings = ProjectDefinition::instance()->projectSettings();
   std::size_t k = 0;
+  double taking = 0, later = 0, longest = 0, summing = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto chunk = venue.scene.PairingOf(venue.floors[k++ % venue.floors.size()])->chunk;
-    venue.scene.Deliver(chunk, Scene::ResultFor(chunk, venue.data));
-    state.ResumeTiming();
+    const SplAdapter::Pairing* pairing = venue.scene.PairingOf(venue.floors[k++ % venue.floors.size()]);
+    const auto chunk = pairing->chunk;
+    const auto result = Scene::ResultFor(chunk, venue.data);
+    double t0 = ThreadCpuMs();
+    const auto summed = SplAdapter::LevelCache::Sum(result, settings->splOctaveMode(), settings->splFrequencyCenter());
+    summing += ThreadCpuMs() - t0;
+    benchmark::DoNotOptimize(summed.levels.data());
+
+    venue.scene.Deliver(chunk, result);
+    const std::uint64_t shown = pairing->resultShownEvent;
+    t0 = ThreadCpuMs();
     venue.scene.adapter->ProcessFieldMessages();
+    double ui = ThreadCpuMs() - t0;
+    taking += ui;
+    longest = std::max(longest, ui);
+    while (pairing->resultShownEvent == shown) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      t0 = ThreadCpuMs();
+      venue.scene.adapter->ProcessFieldMessages();
+      const double tick = ThreadCpuMs() - t0;
+      later += tick;
+      ui += tick;
+      longest = std::max(longest, tick);
+    }
+    state.SetIterationTime(ui / 1e3);
   }
+  const double n = double(state.iterations());
   state.counters["points"] = double(venue.data ? 60501 : 0);
+  state.counters["taking_tick_ms"] = taking / n;
+  state.counters["later_ticks_ms"] = later / n;
+  state.counters["longest_tick_ms"] = longest;
+  state.counters["summing_ms"] = summing / n;
+  state.counters["ui_share"] = (taking + later) / (taking + later + summing);
 }
-BENCHMARK(BM_ResultTick)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResultTick)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_RangeStep(benchmark::State& state) {
   LargeVenue venue;
   for (const auto& floor : venue.floors) {
     auto chunk = venue.scene.PairingOf(floor)->chunk;
     venue.scene.Deliver(chunk, Scene::ResultFor(chunk, venue.data));
-    venue.scene.adapter->ProcessFieldMessages();
+    venue.scene.AwaitLevels();
   }
   int step = 0;
   for (auto _ : state) {
@@ -284,7 +336,7 @@ void BM_UiCallsDuringTesselation(benchmark::State& state) {
   for (const auto& floor : floors) {
     auto chunk = scene.PairingOf(floor)->chunk;
     scene.Deliver(chunk, Scene::ResultFor(chunk, std::make_shared<SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
-    scene.adapter->ProcessFieldMessages();
+    scene.AwaitLevels();
   }
   double longest = 0;
   int calls = 0;

@@ -87,6 +87,15 @@ bool ComputedForGrid(const acoustics::FieldPointsData& result, const FieldChunk&
   return static_cast<const acoustics::FieldPoints&>(result) == chunk.fieldPoints;
 }
 
+std::vector<math::Vec3> PositionsOf(const acoustics::FieldPointsData& result, std::size_t count) {
+  std::vector<acoustics::FieldPoint> points;
+  result.getPoints(0, count, points);
+  std::vector<math::Vec3> positions;
+  positions.reserve(points.size());
+  for (const auto& p : points) positions.emplace_back(p.x, p.y, p.z);
+  return positions;
+}
+
 std::string FormatPosition(const math::Vec3& p) {
   std::ostringstream text;
   text << "(" << p.x << "," << p.y << "," << p.z << ")";
@@ -506,7 +515,7 @@ void SplAdapter::ProcessFieldMessages() {
     if (message->kind == FieldMessage::ChunksUpdated) {
       TakeResults(message);
     } else if (message->kind == FieldMessage::CalculationDone) {
-      if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFit();
+      if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFitBehindQueuedWork();
     }
     // Releasing the message gives its chunks back to the exchange.
   }
@@ -525,19 +534,16 @@ void SplAdapter::TakeResults(const std::shared_ptr<FieldMessage>& message) {
   }
 }
 
-const SplAdapter::LevelCache* SplAdapter::LevelsFor(Pairing& pairing,
-                                                    const std::shared_ptr<acoustics::FieldPointsData>& result) {
-  const int mode = Settings()->splOctaveMode();
-  const double frequency = Settings()->splFrequencyCenter();
-  LevelCache& cache = pairing.levelCache;
-  if (cache.result == result && cache.mode == mode && cache.frequency == frequency) return &cache;
-  cache = LevelCache{result, mode, frequency, {}, 0.0, -1.0};
-  if (!result) return &cache;
+SplAdapter::LevelCache SplAdapter::LevelCache::Sum(const std::shared_ptr<acoustics::FieldPointsData>& data,
+                                                   int bandMode, double hz, bool withPositions) {
+  LevelCache cache{data, bandMode, hz, {}, 0.0, -1.0, {}};
+  if (!data) return cache;
+  if (withPositions) cache.positions = PositionsOf(*data, data->getNumPoints());
   std::vector<std::pair<unsigned long long, double>> values;
   {
-    std::lock_guard<std::recursive_timed_mutex> lock(result->getDataLock());
-    const auto data = result->getDataSet();
-    if (data) data->GetSPL(values, static_cast<acoustics::Bandwidth>(mode), frequency);
+    std::lock_guard<std::recursive_timed_mutex> lock(data->getDataLock());
+    const auto set = data->getDataSet();
+    if (set) set->GetSPL(values, static_cast<acoustics::Bandwidth>(bandMode), hz);
   }
   cache.levels.reserve(values.size());
   double lowest = std::numeric_limits<double>::infinity();
@@ -552,7 +558,30 @@ const SplAdapter::LevelCache* SplAdapter::LevelsFor(Pairing& pairing,
     cache.lowest = lowest;
     cache.highest = highest;
   }
-  return &cache;
+  return cache;
+}
+
+void SplAdapter::RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result,
+                               int mode, double frequency) {
+  if (pairing.requestedLevels.Matches(result, mode, frequency)) return;  // already on its way
+  pairing.requestedLevels = LevelCache{result, mode, frequency, {}, 0.0, -1.0, {}};
+  // A new result also brings new geometry: its positions are listed on the worker too.
+  const bool withPositions = pairing.levelCache.result != result;
+  auto summed = std::make_shared<LevelCache>();
+  const std::shared_ptr<FieldChunk> chunk = pairing.chunk;
+  taskQueue_.EnqueueTask([summed, result, mode, frequency, withPositions] {
+                           *summed = LevelCache::Sum(result, mode, frequency, withPositions);
+                         },
+                         [this, summed, chunk] { TakeLevels(chunk, std::move(*summed)); });
+}
+
+void SplAdapter::TakeLevels(const std::shared_ptr<FieldChunk>& chunk, LevelCache levels) {
+  Pairing* pairing = LookupByChunk(chunk);
+  // The pairing went meanwhile, or a newer result, band or frequency was asked for since.
+  if (!pairing || !pairing->requestedLevels.Matches(levels.result, levels.mode, levels.frequency)) return;
+  pairing->requestedLevels = LevelCache{};
+  pairing->levelCache = std::move(levels);
+  UpdateChunkToEntity(chunk);
 }
 
 void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
@@ -566,7 +595,10 @@ void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
   // One short hold of the chunk's lock: the result, whether it belongs to the grid the
   // chunk holds now (a result of an older tessellation, even one of the same size as
   // after a move, would draw the map where the surface no longer is), and that grid.
+  const int mode = Settings()->splOctaveMode();
+  const double frequency = Settings()->splFrequencyCenter();
   std::shared_ptr<acoustics::FieldPointsData> result;
+  bool levelsReady = false;
   std::int32_t columns = 0, rows = 0;
   std::size_t count = 0;
   bool hasTriangles = false;
@@ -577,33 +609,40 @@ void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
     ChunkLock lock(chunk->mutex);
     result = chunk->currentResult;
     if (!result || !ComputedForGrid(*result, *chunk)) return;
-    columns = chunk->columns;
-    rows = chunk->rows;
-    count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-    hasTriangles = !chunk->triangles.empty();
-    transform = chunk->transform;
-    if (newResult) {
-      triangles = chunk->triangles;
-      columnIndices.assign(chunk->columnIndices.begin(), chunk->columnIndices.end());
-      rowIndices.assign(chunk->rowIndices.begin(), chunk->rowIndices.end());
+    levelsReady = pairing && pairing->levelCache.Matches(result, mode, frequency);
+    if (levelsReady) {
+      columns = chunk->columns;
+      rows = chunk->rows;
+      count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+      hasTriangles = !chunk->triangles.empty();
+      transform = chunk->transform;
+      if (newResult) {
+        triangles = chunk->triangles;
+        columnIndices.assign(chunk->columnIndices.begin(), chunk->columnIndices.end());
+        rowIndices.assign(chunk->rowIndices.begin(), chunk->rowIndices.end());
+      }
     }
   }
   if (!pairing) {
     LogError("Cannot find pairing in UpdateChunkToEntity");
     return;
   }
+  // Levels not yet summed for this result, band and frequency: the worker sums them and
+  // calls back here; until then the map shows what it showed.
+  if (!levelsReady) {
+    RequestLevels(*pairing, result, mode, frequency);
+    return;
+  }
   double low = 0.0, high = 0.0;
   GetSplRange(low, high);
-  const LevelCache* levels = LevelsFor(*pairing, result);
+  const LevelCache* levels = &pairing->levelCache;
   if (pairing->entity && !levels->levels.empty() && count > 0 && hasTriangles) {
     view::FieldEntity& entity = *pairing->entity;
     if (newResult) {
-      std::vector<acoustics::FieldPoint> points;
-      result->getPoints(0, count, points);
-      std::vector<math::Vec3> positions;
-      positions.reserve(points.size());
-      for (const auto& p : points) positions.emplace_back(p.x, p.y, p.z);
-      entity.SetMesh(positions, triangles, columnIndices, rowIndices, columns, rows);
+      std::vector<math::Vec3> positions = std::move(pairing->levelCache.positions);
+      pairing->levelCache.positions = {};
+      if (positions.size() != count) positions = PositionsOf(*result, count);
+      entity.SetMesh(std::move(positions), std::move(triangles), columnIndices, rowIndices, columns, rows);
     }
     const SplColorAdapter colors = colorAdapter_;
     entity.SetSplValues(levels->levels, low - kLevelMargin, high + kLevelMargin,
@@ -669,15 +708,22 @@ void SplAdapter::UpdateStoredSplRange(const std::shared_ptr<FieldChunk>& chunk) 
     ChunkLock lock(chunk->mutex);
     result = chunk->currentResult;
   }
-  if (!result) return;
-  // The extremes of the levels the maps show, read once per result, band and frequency.
-  const LevelCache* levels = LevelsFor(*pairing, result);
-  if (levels->lowest > levels->highest) return;
-  storedMinSpl_ = std::min(storedMinSpl_, levels->lowest);
-  storedMaxSpl_ = std::max(storedMaxSpl_, levels->highest);
+  // The extremes of the levels the map shows, summed once per result, band and frequency
+  // (a fit that must wait for levels still being summed is queued behind them).
+  const LevelCache& levels = pairing->levelCache;
+  if (!levels.Matches(result, Settings()->splOctaveMode(), Settings()->splFrequencyCenter())) return;
+  if (levels.lowest > levels.highest) return;
+  storedMinSpl_ = std::min(storedMinSpl_, levels.lowest);
+  storedMaxSpl_ = std::max(storedMaxSpl_, levels.highest);
 }
 
 void SplAdapter::AdjustSplRange() { RunAutomaticRangeFit(); }
+
+void SplAdapter::RunAutomaticRangeFitBehindQueuedWork() {
+  // Tasks and continuations run in order: the fit comes after every summation queued so
+  // far, so it sees the levels the maps are about to show.
+  taskQueue_.EnqueueTask([] {}, [this] { RunAutomaticRangeFit(); });
+}
 
 void SplAdapter::RunAutomaticRangeFit() {
   UpdateStoredSplRange();
@@ -758,12 +804,12 @@ void SplAdapter::onBoundPropertyChanged(BoundPropertyEvent event, const QString&
       // A value that is no band mode would make the engine sum nothing.
       if (!IsKnownMode(mode)) return;
       SetOctaveMode(static_cast<SplTypes::Mode>(mode));
-      if (GetAutoAdjustSplRange()) RunAutomaticRangeFit();
+      if (GetAutoAdjustSplRange()) RunAutomaticRangeFitBehindQueuedWork();
       break;
     }
     case PropertyFieldId::Spl_Freq:
       SetFrequencyCenter(value.toDouble());
-      if (GetAutoAdjustSplRange()) RunAutomaticRangeFit();
+      if (GetAutoAdjustSplRange()) RunAutomaticRangeFitBehindQueuedWork();
       break;
     case PropertyFieldId::Spl_Min_dB: {
       double low = 0.0, high = 0.0;

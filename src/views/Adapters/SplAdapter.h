@@ -65,7 +65,8 @@ class SplAdapter : public AdapterBase,
   };
 
   // The levels read from one result for one band mode and frequency, kept so that a
-  // colour-range or scheme change recolours without summing the bands again.
+  // colour-range or scheme change recolours without summing the bands again. The bands
+  // are summed on the adapter's worker: on a large grid that costs a whole tick's budget.
   struct LevelCache {
     std::shared_ptr<acoustics::FieldPointsData> result;
     int mode = 0;
@@ -74,6 +75,16 @@ class SplAdapter : public AdapterBase,
     // Extremes of the finite levels; lowest > highest when there is none.
     double lowest = 0.0;
     double highest = -1.0;
+    // The result's point positions, for a map whose geometry is to be rebuilt; taken
+    // (emptied) when the mesh is set.
+    std::vector<math::Vec3> positions;
+
+    bool Matches(const std::shared_ptr<acoustics::FieldPointsData>& data, int bandMode, double hz) const {
+      return result && result == data && mode == bandMode && frequency == hz;
+    }
+    // Sums the result's bands (and lists its positions when asked); any thread.
+    static LevelCache Sum(const std::shared_ptr<acoustics::FieldPointsData>& data, int bandMode, double hz,
+                          bool withPositions = false);
   };
 
   // One map: the node it is laid on, its grid of receiver points and the entity drawing it.
@@ -89,7 +100,10 @@ class SplAdapter : public AdapterBase,
     // Tessellations queued and not yet back: until then any result the chunk receives
     // belongs to the grid being replaced.
     int pendingTesselations = 0;
+    // The levels the map shows (or is about to show), and the summation queued for it:
+    // only the newest request is taken when it comes back.
     LevelCache levelCache;
+    LevelCache requestedLevels;
 
     // Stores the corners; true when they moved from the stored ones.
     bool QuadChangedTestAndSet(const QuadPoints& points);
@@ -212,8 +226,11 @@ class SplAdapter : public AdapterBase,
   Pairing* LookupByNode(const std::shared_ptr<Node>& node);
   Pairing* LookupByChunk(const std::shared_ptr<field::FieldChunk>& chunk);
   void TakeResults(const std::shared_ptr<field::FieldMessage>& message);
-  const LevelCache* LevelsFor(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result);
+  void RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result, int mode,
+                     double frequency);
+  void TakeLevels(const std::shared_ptr<field::FieldChunk>& chunk, LevelCache levels);
   void RunAutomaticRangeFit();
+  void RunAutomaticRangeFitBehindQueuedWork();
   static std::shared_ptr<acoustics::IVornAcoustics> Engine();
 
   QTimer messageTimer_;

@@ -3,6 +3,7 @@
 #include <QOpenGLTexture>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/Render/GeometryGL.h"
@@ -31,12 +32,11 @@ FieldEntity::FieldEntity(const std::string& name)
 
 FieldEntity::~FieldEntity() = default;
 
-void FieldEntity::SetMesh(const std::vector<math::Vec3>& vertices,
-                          const std::vector<Triangle>& triangles,
+void FieldEntity::SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles,
                           const std::vector<int>& texelColumns, const std::vector<int>& texelRows,
                           int width, int height) {
-  vertices_ = vertices;
-  triangles_ = triangles;
+  vertices_ = std::move(vertices);
+  triangles_ = std::move(triangles);
   SetTextureInfo(texelColumns, texelRows, width, height);
   geometryDirty_ = true;
   setDirty(true);

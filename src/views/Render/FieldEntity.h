@@ -34,7 +34,9 @@ class FieldEntity : public Entity {
   explicit FieldEntity(const std::string& name);
   ~FieldEntity() override;
 
-  void SetMesh(const std::vector<math::Vec3>& vertices, const std::vector<Triangle>& triangles,
+  // Vertices and triangles are taken by value: a caller done with its lists moves them in
+  // (a large map's buffers then change hands instead of being copied).
+  void SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles,
                const std::vector<int>& texelColumns, const std::vector<int>& texelRows,
                int width, int height);
   // Per-vertex sample columns and rows of a width x height grid; refused (and logged)

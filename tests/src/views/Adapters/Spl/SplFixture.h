@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -37,21 +38,28 @@ namespace vornsys::testing {
 using field::FieldChunk;
 using field::FieldMessage;
 
-// Levels chosen by the test, as the engine would return them.
+// Levels chosen by the test, as the engine would return them; the octave levels are
+// raised by the octave offset, so a map or fit that uses another band's levels shows.
 class FixedDataSet : public acoustics::DataSet {
  public:
-  explicit FixedDataSet(std::vector<double> levels) : levels_(std::move(levels)) {}
-  void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth, double) override {
+  explicit FixedDataSet(std::vector<double> levels, double octaveOffset = 0.0)
+      : levels_(std::move(levels)), octaveOffset_(octaveOffset) {}
+  void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth band, double) override {
     out.clear();
-    for (std::size_t k = 0; k < levels_.size(); ++k) out.emplace_back(k, levels_[k]);
+    const double offset = band == acoustics::Octave ? octaveOffset_ : 0.0;
+    for (std::size_t k = 0; k < levels_.size(); ++k) out.emplace_back(k, levels_[k] + offset);
+    lastReader = std::this_thread::get_id();
     ++reads;
   }
   // Deliberately wrong, so a range taken from it instead of the levels read shows.
   void GetMinMax(double& min, double& max) override { min = max = 0.0; }
-  int reads = 0;
+  // Written by whichever thread sums the levels, read by the test.
+  std::atomic<int> reads{0};
+  std::atomic<std::thread::id> lastReader{};
 
  private:
   std::vector<double> levels_;
+  double octaveOffset_;
 };
 
 // Records the field-point sets the engine computes.
@@ -173,6 +181,17 @@ class SplAdapterFixture : public ::testing::Test {
   // Spins the event loop (the adapter's 50 ms ticks run) until the condition holds.
   static bool WaitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
     return QTest::qWaitFor(condition, milliseconds);
+  }
+
+  // Ticks until no pairing waits for levels being summed on the adapter's worker.
+  bool LevelsSettled() {
+    return WaitFor([&] {
+      adapter_->ProcessFieldMessages();
+      for (const auto& pairing : adapter_->pairings()) {
+        if (pairing.requestedLevels.result) return false;
+      }
+      return true;
+    });
   }
 
   static bool MapShown(const SplAdapter::Pairing* pairing) {

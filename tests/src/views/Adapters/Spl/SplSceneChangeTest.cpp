@@ -233,8 +233,10 @@ TEST_F(SplSceneChangeTest, TurningAnArrayWithoutAutomaticCalculationEmptiesItsPl
     pairing->chunk->OfferPendingResult(result);
   }
   adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{pairing->chunk});
-  adapter_->ProcessFieldMessages();
-  ASSERT_FALSE(pairing->entity->vertices().empty());
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    return !pairing->entity->vertices().empty();
+  }));
 
   array->setZRotation(0.5);
   adapter_->SpeakerYawChanged(array);

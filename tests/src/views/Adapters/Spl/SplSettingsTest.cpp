@@ -30,8 +30,26 @@ class SplSettingsTest : public SplAdapterFixture {
   }
 
   // A result for the chunk's present points whose level is `loudest` at one point and
-  // 20 dB less elsewhere, delivered and taken over in one tick.
-  std::shared_ptr<FixedDataSet> Deliver(const std::shared_ptr<FieldChunk>& chunk, double loudest) {
+  // 20 dB less elsewhere (octave levels raised by `octaveOffset`), delivered, and ticked
+  // until its levels are summed and shown.
+  std::shared_ptr<FixedDataSet> Deliver(const std::shared_ptr<FieldChunk>& chunk, double loudest,
+                                        double octaveOffset = 0.0) {
+    PostResult(chunk, loudest, octaveOffset);
+    const SplAdapter::Pairing* pairing = nullptr;
+    for (const auto& p : adapter_->pairings()) {
+      if (p.chunk == chunk) pairing = &p;
+    }
+    const std::uint64_t returned = pairing ? pairing->resultReturnedEvent : 0;
+    EXPECT_TRUE(WaitFor([&] {
+      adapter_->ProcessFieldMessages();
+      return pairing && pairing->resultReturnedEvent > returned &&
+             pairing->resultShownEvent > pairing->resultReturnedEvent;
+    }));
+    return last_;
+  }
+
+  // Offers the result and posts it, as the engine side does; nothing is taken yet.
+  void PostResult(const std::shared_ptr<FieldChunk>& chunk, double loudest, double octaveOffset = 0.0) {
     auto result = std::make_shared<acoustics::FieldPointsData>();
     // Data sets are stamped in milliseconds, and each delivery must be newer.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -41,15 +59,15 @@ class SplSettingsTest : public SplAdapterFixture {
       *result = chunk->fieldPoints;
       std::vector<double> values(chunk->fieldPoints.getNumPoints(), loudest - 20.0);
       values[values.size() / 2] = loudest;
-      levels = std::make_shared<FixedDataSet>(values);
+      levels = std::make_shared<FixedDataSet>(values, octaveOffset);
       result->setDataSet(levels);
       EXPECT_TRUE(chunk->OfferPendingResult(result));
     }
     adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
-    adapter_->ProcessFieldMessages();
-    return levels;
+    last_ = levels;
   }
 
+  std::shared_ptr<FixedDataSet> last_;
   std::shared_ptr<QuadNode> floor_;
   std::pair<double, double> barRange_{0, 0};
 };
@@ -99,23 +117,52 @@ TEST_F(SplSettingsTest, WithoutAShownMapTheFitChangesNothing) {
   EXPECT_EQ(Settings()->splHighValue(), 110.0);
 }
 
-TEST_F(SplSettingsTest, LevelsAreReadOncePerResultBandAndFrequency) {
+TEST_F(SplSettingsTest, LevelsAreReadOncePerResultBandAndFrequencyOffTheUserInterfaceThread) {
   MakeScene();
   auto levels = Deliver(PairingOf(floor_)->chunk, 100.0);
   EXPECT_EQ(levels->reads, 1);
+  // Summing the bands of a large grid costs a whole tick: the adapter's worker does it.
+  EXPECT_NE(levels->lastReader.load(), std::this_thread::get_id());
   adapter_->SetSplRange(70, 100);
   adapter_->SetSplRange(60, 90);
   adapter_->NextSplColor();
   adapter_->AdjustSplRange();
+  ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(levels->reads, 1) << "recolouring read the levels again";
   adapter_->SetOctaveMode(SplTypes::Octave);
+  ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(levels->reads, 2);
   adapter_->SetFrequencyCenter(500.0);
+  ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(levels->reads, 3);
   adapter_->SetFrequencyCenter(4.0);  // below any band: ignored
   adapter_->SetFrequencyCenter(500.0);
+  ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(levels->reads, 3);
   EXPECT_EQ(Settings()->splFrequencyCenter(), 500.0);
+  EXPECT_NE(levels->lastReader.load(), std::this_thread::get_id());
+}
+
+// The levels of a new result, band or frequency are summed on the worker after the call
+// that asked for them: an automatic fit asked for at the same moment must wait for them.
+TEST_F(SplSettingsTest, AnAutomaticFitWaitsForTheLevelsItFits) {
+  MakeScene();
+  adapter_->SetSplRange(80, 110);
+  Deliver(PairingOf(floor_)->chunk, 100.0, 5.0);  // loudest 100 dB in the default vocal bands
+  Settings()->setSplAutoAdjustRange(true);
+
+  // A band change: the octave levels are 5 dB louder.
+  adapter_->onBoundPropertyChanged(PropertyValueChanged, "Spl_Mode", 1);
+  ASSERT_TRUE(LevelsSettled());
+  EXPECT_EQ(Settings()->splHighValue(), 105.0);
+  EXPECT_EQ(Settings()->splLowValue(), 75.0);
+
+  // A calculation's end taken in the same tick as its last result.
+  PostResult(PairingOf(floor_)->chunk, 120.0, 5.0);
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  ASSERT_TRUE(LevelsSettled());
+  EXPECT_EQ(Settings()->splHighValue(), 125.0);
+  EXPECT_EQ(barRange_, std::make_pair(95.0, 125.0));
 }
 
 TEST_F(SplSettingsTest, PanelEventsChangeTheSettings) {
