@@ -47,8 +47,11 @@ class EngineThread::Impl : public juce::Thread {
     // would never end: they are dropped instead.
     if (paused.load()) discardQueued();
     waitForAll(-1);
+    // Woken and waited for without a limit: a timed stop kills a thread that a loaded
+    // machine did not schedule in time, and the process with it.
     signalThreadShouldExit();
-    stopThread(5000);
+    notify();
+    waitForThreadToExit(-1);
     {
       Lock lock(mutex);
       removals.clear();

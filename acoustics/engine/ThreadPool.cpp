@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <new>
 #include <vector>
 
@@ -26,9 +27,41 @@ ThreadPool::ThreadPool(int threads) {
 }
 
 ThreadPool::~ThreadPool() {
-  // The JUCE pool goes first: it removes what is left and stops its threads, whose
-  // last clean-ups still find the map and the lock.
+  // JUCE's pool gives running jobs 5 s and then each thread 0.5 s to end before it kills
+  // it, and a thread killed mid-job takes the process with it; on a loaded machine that
+  // happens. So the running jobs are told to stop (they watch their exit flag) and are
+  // waited for without a limit, and every pool thread is made to end by itself: the pool's
+  // own stop then finds nothing left to kill.
+  pool_->removeAllJobs(true, -1);
+  EndThreads();
+  // The JUCE pool goes first: the last clean-ups of its jobs still find the map and the lock.
   pool_.reset();
+}
+
+void ThreadPool::EndThreads() {
+  const int count = pool_->getNumThreads();
+  std::mutex mutex;
+  std::condition_variable arrival;
+  std::vector<juce::Thread*> threads;
+  // One job per thread: each holds its thread until all have arrived, so no thread takes
+  // two of them; then it marks its own thread to end once the job returns.
+  for (int i = 0; i < count; ++i) {
+    pool_->addJob([&] {
+      juce::Thread* self = juce::Thread::getCurrentThread();
+      std::unique_lock<std::mutex> lock(mutex);
+      threads.push_back(self);
+      arrival.notify_all();
+      arrival.wait(lock, [&] { return static_cast<int>(threads.size()) == count; });
+      if (self) self->signalThreadShouldExit();
+    });
+  }
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    arrival.wait(lock, [&] { return static_cast<int>(threads.size()) == count; });
+  }
+  for (juce::Thread* thread : threads) {
+    if (thread) thread->waitForThreadToExit(-1);
+  }
 }
 
 const juce::ThreadPoolJob* ThreadPool::JobFromId(uint64_t id) {

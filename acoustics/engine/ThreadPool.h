@@ -54,6 +54,8 @@ class ThreadPool {
 
  private:
   static const juce::ThreadPoolJob* JobFromId(uint64_t id);
+  // Makes every pool thread end by itself and waits for all of them, without a limit.
+  void EndThreads();
 
   std::map<uint64_t, std::unique_ptr<JobWrapper>> jobs_;
   std::unique_ptr<juce::ThreadPool> pool_;
