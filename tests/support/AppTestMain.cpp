@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   QDir().mkpath(folder);
   QFile::copy(VORN_GENERATED_ARCHIVE, folder + "/LN24VT.vlf");
   const int result = RUN_ALL_TESTS();
+  vornsys::testing::KeepLoadedLibrariesForLeakCheck();
   // The exit step ends the application object and engine 0.
   vornsys::VornApp::Get()->OnExitAppInstance();
   if (vornsys::VornApp::Get() != nullptr) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -103,6 +105,19 @@ std::string MakeTemporaryFolder(const std::string& hint) {
   const std::string path = TemporaryRoot() + "/" + hint + "-" + std::to_string(counter++);
   fs::create_directories(path);
   return path;
+}
+
+void KeepLoadedLibrariesForLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+  // RTLD_NOLOAD only takes another reference to a library already loaded; RTLD_NODELETE
+  // then keeps it (and so its globals, which the leak check scans) until the end.
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
 }
 
 }  // namespace vornsys::testing

@@ -16,4 +16,10 @@ const std::string& TemporaryRoot();
 // A fresh, empty folder below the temporary root.
 std::string MakeTemporaryFolder(const std::string& hint);
 
+// Address-sanitizer builds: keeps every library loaded now loaded until the process ends.
+// The GL driver is unloaded when the application object closes the display, and the
+// blocks its globals still hold would then count as leaks at exit (reported with no
+// frames, since their module is gone). Called by the test mains after the tests ran.
+void KeepLoadedLibrariesForLeakCheck();
+
 }  // namespace vornsys::testing

@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
   QApplication::setOrganizationName("Vorn");
   QApplication::setApplicationName("Kestova");
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  vornsys::testing::KeepLoadedLibrariesForLeakCheck();
+  return result;
 }
