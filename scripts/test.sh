@@ -42,5 +42,10 @@ if [ "$sanitize" = "thread" ]; then
   # The suppressions cover only races TSan reports inside the uninstrumented system
   # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
   export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
+  # The GL view tests draw here too. Mesa's software renderer then rasterises on the
+  # drawing thread itself instead of its own worker threads, whose hand-overs (through
+  # locks the sanitizer cannot see) would otherwise be reported; the views' own threading
+  # (results handed from the engine to the maps) stays fully checked.
+  export LP_NUM_THREADS="${LP_NUM_THREADS:-0}"
 fi
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$jobs" ${VORN_CTEST_ARGS:-}

@@ -14,15 +14,10 @@
 namespace vornsys::view::testing {
 
 // GL views need a real display; the offscreen platform has no GL context for widgets.
-// Under the thread sanitizer they are left out as well: the GL driver and Qt's window
-// system code lock through futexes the sanitizer cannot see, so creating a context
-// overflows its lock tracking. Nothing they test runs on more than one thread.
+// (Thread-sanitizer runs draw too: scripts/test.sh keeps Mesa's software renderer on the
+// drawing thread there.)
 inline bool HaveDisplay() {
-#if defined(__SANITIZE_THREAD__)
-  return false;
-#else
   return QGuiApplication::platformName() != "offscreen" && std::getenv("DISPLAY") != nullptr;
-#endif
 }
 
 // A view that counts its frames.
