@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QUndoStack>
 #include <QWidget>
+#include <vector>
 
 #include "src/Utility/CommandProcessor.h"
 #include "src/data/Node.h"
@@ -44,6 +46,15 @@ inline QWidget* PlacedToolBar(QWidget* page, QString const& name) {
 inline QAbstractButton* ToolButton(QWidget* page, QString const& bar, QString const& control) {
   QWidget* toolbar = PlacedToolBar(page, bar);
   return toolbar ? toolbar->findChild<QAbstractButton*>(control) : nullptr;
+}
+
+// Every widget of that object name, shown or not and whatever its parent: a tool bar keeps
+// the controls its location does not place (the side bar's Delete button) without a parent.
+inline std::vector<QWidget*> AllWidgetsNamed(QString const& name) {
+  std::vector<QWidget*> found;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->objectName() == name) found.push_back(widget);
+  return found;
 }
 
 // The colour of an opaque pixel (no premultiplied rounding involved).

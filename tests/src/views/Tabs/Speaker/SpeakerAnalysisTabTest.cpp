@@ -99,14 +99,8 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
     page_->adapter->ChangeEntitySelection(true, entities, true, false);
   }
 
-  // The Delete buttons of the page's three tool bars. The side bar never places its own,
-  // so it is found among all widgets rather than below the page.
-  static std::vector<QWidget*> DeleteButtons() {
-    std::vector<QWidget*> found;
-    for (QWidget* widget : QApplication::allWidgets())
-      if (widget->objectName() == "Toolbar_DeleteEntity") found.push_back(widget);
-    return found;
-  }
+  // The Delete buttons of the page's three tool bars.
+  static std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
 
   double PanelOpacity() const {
     QWidget* panel = page_->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
@@ -302,8 +296,10 @@ TEST_F(SpeakerAnalysisTabTest, PagesAreMadeAndDestroyedRepeatedly) {
     page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(node->GetId()).begin()}, true, false);
     QWidget* panel = page->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
     if (auto* edit = panel->findChild<QLineEdit*>()) {
-      page->activateWindow();
+      // Qt's own active window: other test programs may hold the display's focus.
+      QApplication::setActiveWindow(page.get());
       edit->setFocus();
+      EXPECT_EQ(QApplication::focusWidget(), edit);
     }
     if (round % 2) QTest::qWait(0);  // every other page also gets its deferred steps
     page->adapter->setSplAdapter(nullptr);

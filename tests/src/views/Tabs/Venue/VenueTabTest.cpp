@@ -12,6 +12,7 @@
 #include <QTest>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
@@ -68,15 +69,21 @@ class VenueTabTest : public ::testing::Test {
 
   QAbstractButton* Button(char const* bar, char const* control) { return ToolButton(page_.get(), bar, control); }
 
-  // The side bar has a Delete button too, but never shows it.
-  std::vector<QAbstractButton*> DeleteButtons() {
-    return {Button("VenuePlanViewToolBar", "Toolbar_DeleteEntity"), Button("VenueRightToolBar", "Toolbar_DeleteEntity")};
-  }
+  // The Delete buttons of the page's three tool bars.
+  static std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
 
   double PanelOpacity() const {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(
         page_->findChild<QWidget*>("quadDefinitionWidget")->graphicsEffect());
     return effect ? effect->opacity() : -1.0;
+  }
+
+  // As a click in a view selects: the adapter changes the selection and mirrors it into
+  // the list, which reports the count to the page.
+  void Select(std::vector<Node::Ptr> const& nodes) {
+    std::vector<ModelAdapter::EntityPtr> entities;
+    for (auto const& node : nodes) entities.push_back(*page_->adapter->EntitiesForId(node->GetId()).begin());
+    page_->adapter->ChangeEntitySelection(true, entities, true, false);
   }
 
   std::shared_ptr<QuadNode> AddSurface() {
@@ -134,29 +141,28 @@ TEST_F(VenueTabTest, AddButtonOfThePlanToolBarAddsOneSurfaceThatTheViewShows) {
 
 TEST_F(VenueTabTest, SelectionDrivesDeleteAndPanelOpacity) {
   // Until the first selection the page leaves Delete as the tool bars made it.
-  ToolBarControl fresh(TabUtil::Venue, ToolBarControl::PlanView);
-  const bool made = fresh.findProperty("Toolbar_DeleteEntity")->getWidget()->isEnabled();
-  for (QAbstractButton* button : DeleteButtons()) {
-    ASSERT_TRUE(button);
-    EXPECT_EQ(button->isEnabled(), made);
+  bool made = false;
+  {
+    ToolBarControl fresh(TabUtil::Venue, ToolBarControl::PlanView);
+    made = fresh.findProperty("Toolbar_DeleteEntity")->getWidget()->isEnabled();
   }
+  ASSERT_EQ(DeleteButtons().size(), 3u);
+  for (QWidget* button : DeleteButtons()) EXPECT_EQ(button->isEnabled(), made);
   EXPECT_DOUBLE_EQ(PanelOpacity(), 0.35);
 
   auto first = AddSurface();
   auto second = AddSurface();
   struct Case {
-    std::list<EntitySelectionControl::Id> ids;
+    std::vector<Node::Ptr> selected;
     bool deleteEnabled;
     double opacity;
-  } const cases[] = {{{first->GetId()}, true, 0.9},
-                     {{first->GetId(), second->GetId()}, true, 0.35},
-                     {{}, false, 0.35},
-                     {{second->GetId()}, true, 0.9}};
+  } const cases[] = {{{first}, true, 0.9}, {{first, second}, true, 0.35}, {{}, false, 0.35}, {{second}, true, 0.9}};
   for (auto const& c : cases) {
-    page_->adapter->onItemsSelected(c.ids);
-    emit list_->entitiesSelected(int(c.ids.size()));
-    for (QAbstractButton* button : DeleteButtons()) EXPECT_EQ(button->isEnabled(), c.deleteEnabled) << c.ids.size();
-    EXPECT_DOUBLE_EQ(PanelOpacity(), c.opacity) << c.ids.size();
+    Select(c.selected);
+    const auto n = c.selected.size();
+    ASSERT_EQ(page_->adapter->GetNumberSelected(), n);
+    for (QWidget* button : DeleteButtons()) EXPECT_EQ(button->isEnabled(), c.deleteEnabled) << n;
+    EXPECT_DOUBLE_EQ(PanelOpacity(), c.opacity) << n;
   }
 }
 
@@ -167,7 +173,7 @@ TEST_F(VenueTabTest, ListSelectionByClickReachesTheRules) {
                     list_->visualItemRect(list_->item(0, 0)).center());
   ASSERT_TRUE(QTest::qWaitFor([this] { return page_->adapter->GetNumberSelected() == 1; }));
   EXPECT_DOUBLE_EQ(PanelOpacity(), 0.9);
-  for (QAbstractButton* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
+  for (QWidget* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
   // Delete on the plan tool bar removes it, with one entry.
   QTest::mouseClick(Button("VenuePlanViewToolBar", "Toolbar_DeleteEntity"), Qt::LeftButton);
   EXPECT_TRUE(Root()->children().empty());
@@ -199,7 +205,7 @@ TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
 
 TEST_F(VenueTabTest, ClearEmptiesTheListAndDisablesTheEmptiedPanel) {
   auto surface = AddSurface();
-  page_->adapter->onItemsSelected({surface->GetId()});
+  Select({surface});
   auto* name = page_->findChild<QWidget*>("quadDefinitionWidget")->findChild<QLineEdit*>();
   ASSERT_TRUE(name);
   page_->clear();
@@ -261,10 +267,12 @@ TEST_F(VenueTabTest, PagesAreMadeAndDestroyedRepeatedly) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     page->adapter->AddDefaultEntity(false);
     auto surface = Root()->children().back();
-    page->adapter->onItemsSelected({surface->GetId()});
+    page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(surface->GetId()).begin()}, true, false);
     if (auto* edit = page->findChild<QWidget*>("quadDefinitionWidget")->findChild<QLineEdit*>()) {
-      page->activateWindow();
+      // Qt's own active window: other test programs may hold the display's focus.
+      QApplication::setActiveWindow(page.get());
       edit->setFocus();
+      EXPECT_EQ(QApplication::focusWidget(), edit);
     }
     if (round % 2) QTest::qWait(0);  // every other page also gets its deferred placement
     page->adapter->setSplAdapter(nullptr);
