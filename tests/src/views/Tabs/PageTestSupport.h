@@ -36,11 +36,11 @@ inline void ClearVenue() {
 // runs on the event loop's first pass); null when it never arrives.
 inline QWidget* PlacedToolBar(QWidget* page, QString const& name) {
   QWidget* bar = nullptr;
-  QTest::qWaitFor([&] {
+  const bool placed = QTest::qWaitFor([&] {
     bar = page->findChild<QWidget*>(name);
     return bar != nullptr;
   });
-  return bar;
+  return placed ? bar : nullptr;
 }
 
 inline QAbstractButton* ToolButton(QWidget* page, QString const& bar, QString const& control) {
