@@ -231,6 +231,9 @@ class SpeakerFixture : public ::testing::Test {
     page_->onSelectedPropertyChanged(node->GetId(), field, type, value);
   }
 
+  // The adapter's public, read-only side.
+  ModelAdapter const& Page() const { return *page_; }
+
   QVariant Panel(const char* field) const { return panel_->value(field); }
 
   static QString TopText() {
