@@ -96,7 +96,11 @@ SpeakerTabAdapter::BeamSpeakerNodePtr SpeakerTabAdapter::ArrayNodeOf(unsigned lo
 bool SpeakerTabAdapter::OnPage(NodePtr const& node) const {
   if (!node || registry().allNodes.count(node) == 0) return false;
   NodePtr root = VenueRoot();
-  for (NodePtr up = node->parent(); up; up = up->parent()) {
+  // A removed node may still name its old parent: each step must be one of its parent's
+  // children.
+  for (NodePtr child = node, up = node->parent(); up; child = up, up = up->parent()) {
+    auto const& children = up->children();
+    if (std::find(children.begin(), children.end(), child) == children.end()) return false;
     if (up == root) return true;
   }
   return false;

@@ -134,7 +134,7 @@ class SpeakerFixture : public ::testing::Test {
   void SetUp() override {
     Stack()->clear();
     ClearVenue();
-    ProjectDefinition::instance()->projectSettings()->clear();
+    ProjectDefinition::instance()->clear(false);
     window_ = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window_.get());
     plan_ = new view::VenueView3D(window_.get());
@@ -230,6 +230,9 @@ class SpeakerFixture : public ::testing::Test {
     }
     page_->onSelectedPropertyChanged(node->GetId(), field, type, value);
   }
+
+  // The adapter's public, read-only side.
+  ModelAdapter const& Page() const { return *page_; }
 
   QVariant Panel(const char* field) const { return panel_->value(field); }
 
