@@ -14,9 +14,15 @@ start_xvfb() {
   chmod 700 "$XDG_RUNTIME_DIR"
   fifo="$(mktemp -u)"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -displayfd: the server writes its display number once it accepts connections, so no
+  # sleep is needed. -noreset: by default the server resets whenever its last client
+  # disconnects, and a test program connecting during that reset (likely when a parallel
+  # run starts programs one after another on a loaded machine) fails with "could not
+  # connect to display".
+  Xvfb -displayfd 3 -noreset -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   VORN_XVFB_PID=$!
-  read -r -t 20 display <"$fifo" || true
+  # A loaded machine may take a while to start the server.
+  read -r -t 120 display <"$fifo" || true
   rm -f "$fifo"
   if [ -z "${display:-}" ]; then
     echo "Xvfb did not start; GL view tests will fail" >&2

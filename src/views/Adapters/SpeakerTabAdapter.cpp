@@ -63,7 +63,7 @@ SpeakerTabAdapter::SpeakerTabAdapter(EntitySelectionControl* entityList, QObject
   // A new project resets the settings in place: the maps must then follow the project's
   // switches, not keep the ones of the project before.
   connect(settings, &ProjectSettings::settingsChanged, this, [this] {
-    if (!splAdapter_ || loadingVenue()) return;
+    if (!splAdapter_ || loadingVenue() || settingSplSwitch_) return;
     ProjectSettings* now = Settings();
     if (splAdapter_->autoCalculate() != now->splAutocalculate()) splAdapter_->SetAutoCalculate(now->splAutocalculate());
     if (splAdapter_->showSplMap() != now->splVisible()) splAdapter_->ShowSPLMap(now->splVisible());
@@ -369,15 +369,21 @@ void SpeakerTabAdapter::onBoundPropertyChanged(BoundPropertyEvent eventType, QSt
 }
 
 void SpeakerTabAdapter::handleShowSPLMapClicked(bool isOn) {
-  Settings()->setSplVisible(isOn);
+  SetProjectSplSwitch([isOn] { Settings()->setSplVisible(isOn); });
   SetSideCameraView();
-  // The settings' change may already have passed the switch on.
-  if (splAdapter_ && splAdapter_->showSplMap() != isOn) splAdapter_->ShowSPLMap(isOn);
+  if (splAdapter_) splAdapter_->ShowSPLMap(isOn);
 }
 
 void SpeakerTabAdapter::handleAutoCalculateClicked(bool isOn) {
-  Settings()->setSplAutocalculate(isOn);
-  if (splAdapter_ && splAdapter_->autoCalculate() != isOn) splAdapter_->SetAutoCalculate(isOn);
+  SetProjectSplSwitch([isOn] { Settings()->setSplAutocalculate(isOn); });
+  if (splAdapter_) splAdapter_->SetAutoCalculate(isOn);
+}
+
+void SpeakerTabAdapter::SetProjectSplSwitch(std::function<void()> const& set) {
+  const bool saved = settingSplSwitch_;
+  settingSplSwitch_ = true;
+  set();
+  settingSplSwitch_ = saved;
 }
 
 void SpeakerTabAdapter::handleRecalculateClicked() {

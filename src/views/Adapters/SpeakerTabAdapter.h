@@ -228,6 +228,9 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   bool OnPage(NodePtr const& node) const;
   // Puts one beam's shape and smoothing back exactly as a snapshot holds them.
   void RestoreBeamShape(BeamSpeakerNodePtr const& node, unsigned int beam, BeamDataPtr const& shape);
+  // Changes a project SPL switch without the settings' change reaching the maps: the
+  // caller passes the switch on itself, in its own order.
+  void SetProjectSplSwitch(std::function<void()> const& set);
   void SetSideCameraOn(view::VenueView3D* side, LoudspeakerClusterNode& node, EntityPtr const& entity);
   void SetSideCameraDefault(view::VenueView3D* side);
   void ModifyAngle(NodePtr node, unsigned int beam, double angle, bool undoable, bool steering);
@@ -240,6 +243,8 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   QlnFileTransferer transferer_;
   double sideViewYaw_ = 0.0;
   bool debugMode_ = false;
+  // Set while this adapter itself changes the project's SPL switches.
+  bool settingSplSwitch_ = false;
 };
 
 }  // namespace vornsys
