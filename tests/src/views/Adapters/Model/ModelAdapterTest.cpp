@@ -227,7 +227,9 @@ TEST_F(ModelAdapterTest, ThreeSurfaceDragIsOneGroupInAscendingIdOrderAppliedOnly
   std::vector<ModelAdapter::GroupPos> recorded;
   for (auto const& move : page_->moves) {
     if (move.undoable) recorded.push_back(move.pos);
-    if (move.applyToNode) EXPECT_FALSE(move.undoable && move.pos == ModelAdapter::Only);
+    if (move.applyToNode) {
+      EXPECT_FALSE(move.undoable && move.pos == ModelAdapter::Only);
+    }
   }
   EXPECT_EQ(recorded, (std::vector<ModelAdapter::GroupPos>{ModelAdapter::First, ModelAdapter::Middle, ModelAdapter::Last}));
   ASSERT_EQ(Stack()->count(), 1);

@@ -1,7 +1,5 @@
 // Handle and rotation drags with real mouse events in the plan and side views, and the
 // loudspeaker arrays mirrored read-only onto the page.
-#include <QApplication>
-#include <QMouseEvent>
 #include <cmath>
 
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -18,24 +16,6 @@ using Detail = view::AdornerDetail;
 
 class VenueDragTest : public VenueFixture {
  protected:
-  // Entities can be picked once drawn.
-  void Settle() {
-    auto drawn = [this] {
-      for (auto const& entity : page_->GetEntities([](std::shared_ptr<view::Entity>) { return true; })) {
-        if (entity->visible() && entity->geometries().empty()) return false;
-      }
-      for (auto* view : {plan_, side_}) {
-        for (auto const& entity : view->entities()) {
-          if (std::dynamic_pointer_cast<view::QuadAdornerEntity>(entity) && entity->geometries().empty()) return false;
-        }
-      }
-      return true;
-    };
-    plan_->update();
-    side_->update();
-    EXPECT_TRUE(QTest::qWaitFor(drawn, 10000)) << "the views never drew their entities";
-  }
-
   std::shared_ptr<view::QuadAdornerEntity> Handles(view::VenueView3D* view, Node::Ptr const& node) {
     auto entity = Quad(node);
     for (auto const& e : view->entities()) {
@@ -56,26 +36,6 @@ class VenueDragTest : public VenueFixture {
     }
     ADD_FAILURE() << "no handle " << static_cast<int>(detail);
     return {};
-  }
-
-  QPoint Pixel(view::VenueView3D* view, Vec3 const& world) {
-    auto p = view->viewport().WorldToScreen(world);
-    return {p.first, p.second};
-  }
-
-  static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
-  }
-
-  void Drag(view::VenueView3D* view, QPoint from, QPoint to, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
-    for (int i = 1; i <= steps; ++i) {
-      Mouse(view, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton, modifiers);
-    }
-    Mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
   }
 
   std::shared_ptr<QuadNode> Selected(Vec3 at = Vec3()) {
