@@ -1,7 +1,8 @@
-// The VENUE page end to end: a surface added through the tool bar's action, an array
+// The VENUE page end to end: a surface added with the plan view's tool-bar button, an array
 // announced as the loudspeaker page announces it, automatic calculation on, and the
 // engine's map drawn in the real plan view; moving the surface through its panel field
 // and undoing the move take the map along. Frames are saved as artefacts.
+#include <QAbstractButton>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -11,8 +12,8 @@
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
-#include "src/views/GridControl/PropertyFieldId.h"
 #include "src/views/Render/FieldEntity.h"
+#include "src/views/Tabs/Venue/ToolBarControl.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
 
 namespace vornsys::testing {
@@ -41,6 +42,10 @@ class VenueMapEndToEndTest : public VenueFixture {
       return SplAdapter::QuadPoints{{Vec3(at.x - 5, at.y, 0), Vec3(at.x + 35, at.y, 0), Vec3(at.x + 35, at.y, 10),
                                      Vec3(at.x - 5, at.y, 10)}};
     };
+    // The plan view's tool bar, reporting to the page as the page wires it.
+    toolBar_ = std::make_unique<ToolBarControl>(TabUtil::Venue, ToolBarControl::PlanView);
+    toolBar_->setPropertyEventListener(page_);
+    window_->layout()->addWidget(toolBar_->getWidget());
     handler_ = VornApp::Get()->engineHandler();
     ASSERT_TRUE(handler_);
     handler_->setPassInterval(std::chrono::milliseconds(5));
@@ -51,7 +56,10 @@ class VenueMapEndToEndTest : public VenueFixture {
   void TearDown() override {
     if (handler_) handler_->StopAndDetach();
     if (spl_ && plan_) spl_->Clean(true);
+    // The tool bar keeps its widget.
+    if (toolBar_) toolBar_->getWidget()->setParent(nullptr);
     VenueFixture::TearDown();
+    toolBar_.reset();
   }
 
   static ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
@@ -138,14 +146,17 @@ class VenueMapEndToEndTest : public VenueFixture {
     return view::testing::ColorNear(QColor(frame.pixel(x, y)), plan_->backgroundColor(), 40);
   }
 
+  std::unique_ptr<ToolBarControl> toolBar_;
   std::shared_ptr<field::AudioEngineHandler> handler_;
   std::vector<QString> artefacts_;
 };
 
 TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   spl_->SetAutoCalculate(true);
-  page_->onBoundPropertyChanged(PropertyValueChanged, PropertyFieldId::ItemString(PropertyFieldId::Toolbar_AddEntity),
-                                QVariant(true));
+  auto* add = qobject_cast<QAbstractButton*>(toolBar_->findProperty(QStringLiteral("Toolbar_AddEntity"))->getWidget());
+  ASSERT_TRUE(add);
+  ASSERT_TRUE(QTest::qWaitFor([add] { return add->isVisible(); }, 5000)) << "the tool bar's button is not shown";
+  QTest::mouseClick(add, Qt::LeftButton);
   ASSERT_EQ(Stack()->count(), 1);
   EXPECT_EQ(Stack()->text(0), QStringLiteral("Add Surface 1"));
   auto const& children = ProjectDefinition::instance()->venue()->rootNode()->children();
@@ -172,8 +183,8 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   const Vec3 vacated = pivot + Vec3(2.5, 2.5, 1.2);
   EXPECT_FALSE(ShowsBackground(added, vacated));
 
-  page_->onSelectedPropertyChanged(surface->GetId(), PropertyFieldId::ItemString(PropertyFieldId::Quad_P0X),
-                                   PropertyValueDouble, QVariant(pivot.x + 5));
+  // The panel's field commits into the entity list, which passes it on for its current row.
+  list_->onBoundPropertyChanged(PropertyValueChanged, QStringLiteral("Quad_P0X"), QVariant(pivot.x + 5));
   ASSERT_EQ(Stack()->count(), 2);
   EXPECT_EQ(Stack()->text(1), QStringLiteral("Move points Surface 1"));
   EXPECT_FALSE(PairingOf(surface)->entity->visible()) << "the old map stays until the new one is computed";
