@@ -11,28 +11,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTest>
 #include <QUndoStack>
-#include <QVBoxLayout>
 #include <chrono>
 #include <memory>
 
 #include "src/Utility/CommandProcessor.h"
-#include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
-#include "src/data/Project/ProjectDefinition.h"
 #include "src/data/QuadNode.h"
-#include "src/data/Venue.h"
 #include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/Render/QuadAdornerEntity.h"
 #include "src/views/Render/QuadEntity.h"
 #include "src/views/Render/VenueView3D.h"
-#include "tests/support/TestEnvironment.h"
+#include "bench/views/BenchApplication.h"
+#include "bench/views/BenchPage.h"
 
 namespace {
 
@@ -41,34 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
 
-// The page with its plan view over its side view, on an empty venue.
-struct Page {
-  Page() {
-    auto* layout = new QVBoxLayout(&window);
-    plan = new view::VenueView3D(&window);
-    side = new view::VenueView3D(&window);
-    plan->setFixedSize(1000, 600);
-    side->setFixedSize(1000, 300);
-    layout->addWidget(plan);
-    layout->addWidget(side);
-    adapter = new VenueTabAdapter(nullptr, &window);
-    adapter->AddPlanView(plan);
-    adapter->AddSideView(side);
-    window.show();
-    ready = QTest::qWaitForWindowExposed(&window) &&
-            QTest::qWaitFor([this] { return plan->viewport().width() == 1000; }, 10000);
-    adapter->Clean(true);
-  }
-  ~Page() {
-    adapter->Clean(true);
-    while (!Root()->children().empty()) Root()->RemoveChildAt(0);
-  }
-  QWidget window;
-  view::VenueView3D* plan;
-  view::VenueView3D* side;
-  VenueTabAdapter* adapter;
-  bool ready = false;
-};
+using Page = bench::BenchPage<VenueTabAdapter>;
 
 void ReportBudget(benchmark::State& state, double seconds, double budgetSeconds) {
   const double each = seconds / static_cast<double>(state.iterations());
@@ -87,12 +55,12 @@ void HandleDragStep(benchmark::State& state) {
   Page page;
   // The dragged surface among others on a grid behind it: every move also picks.
   for (int i = 1; i < state.range(0); ++i) {
-    auto other = std::dynamic_pointer_cast<QuadNode>(page.adapter->GetDefaultNode());
+    auto other = std::dynamic_pointer_cast<QuadNode>(page.page->GetDefaultNode());
     other->setTransform(math::Mat4::Translation(math::Vec3(20.0 + (i % 10) * 16.0, (i / 10) * 11.0 - 50.0, 0)));
-    page.adapter->AddNode(other, false, true, false, ModelAdapter::Only);
+    page.page->AddNode(other, false, true, false, ModelAdapter::Only);
   }
-  auto node = std::dynamic_pointer_cast<QuadNode>(page.adapter->GetDefaultNode());
-  page.adapter->AddNode(node, false, true, true, ModelAdapter::Only);
+  auto node = std::dynamic_pointer_cast<QuadNode>(page.page->GetDefaultNode());
+  page.page->AddNode(node, false, true, true, ModelAdapter::Only);
   page.plan->viewport().setPixelsPerMeter(20.0);
   // The corner handle can be pressed once the views have drawn it.
   std::shared_ptr<view::QuadAdornerEntity> handles;
@@ -151,7 +119,7 @@ void SpeakersChanged(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
-    page.adapter->handleSpeakersChanged();
+    page.page->handleSpeakersChanged();
     total += std::chrono::duration<double>(Clock::now() - start).count();
   }
   ReportBudget(state, total, 0.010 * count / 20.0);
@@ -163,18 +131,4 @@ BENCHMARK(SpeakersChanged)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The settings and the loudspeaker folder of this run go to a temporary tree.
-  testing::IsolateUserFolders();
-  VornApp::CreateAppInstance(argc, argv);
-  VornApp::setOrganizationName("Vorn");
-  VornApp::setApplicationName("Kestova");
-  const QString folder = QString::fromStdString(LoudspeakerNodeFactory::LoudspeakerFolder());
-  QDir().mkpath(folder);
-  QFile::copy(VORN_GENERATED_ARCHIVE, folder + "/LN24VT.vlf");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  VornApp::Get()->OnExitAppInstance();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithApplication(argc, argv, VORN_GENERATED_ARCHIVE); }
