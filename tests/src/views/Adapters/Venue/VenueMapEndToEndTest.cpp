@@ -31,6 +31,7 @@ class VenueMapEndToEndTest : public VenueFixture {
     // along each array's aim, and the engine side reads this adapter's exchange.
     QObject::connect(spl_.get(), &SplAdapter::EntityUpdate, [this](bool sideView, bool add, view::EntityPtr entity) {
       view::VenueView3D* view = sideView ? side_ : plan_;
+      if (!view) return;  // the window has gone
       if (add) {
         view->addEntity(entity);
       } else {

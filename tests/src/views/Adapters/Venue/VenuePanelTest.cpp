@@ -1,6 +1,7 @@
 // The VENUE page with its real surface panel on the entity list: what the panel shows of
-// the selected surface, and values typed into its fields as a user types them (focus,
-// keys, Return) reaching the surface, refused ones springing back, in either unit system.
+// the selected surface, and values typed into its fields as a user types them (into the
+// field, keys, out of it) reaching the surface, refused ones springing back, in either
+// unit system.
 #include <QLineEdit>
 #include <cmath>
 
@@ -25,10 +26,6 @@ class VenuePanelTest : public VenueFixture {
     surfacePanel_ = std::make_unique<SurfacePropertiesControl>();
     window_->layout()->addWidget(surfacePanel_->getWidget());
     list_->setBoundProperties(surfacePanel_.get());
-    // Typing needs the keyboard focus, which only the active window has.
-    QApplication::setActiveWindow(window_.get());
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
 
   void TearDown() override {
@@ -50,19 +47,19 @@ class VenuePanelTest : public VenueFixture {
     return edit ? edit->text() : QString();
   }
 
-  // As a user: into the field, the keys, Return (which commits and keeps the field).
+  // As a user tabbing into the field, typing and tabbing out. The focus events go to the
+  // field itself: other test programs share the display, so which window the display
+  // thinks active is not this test's to decide.
   void Type(const char* field, QString const& keys) {
-    BindableProperty* property = surfacePanel_->findProperty(QString::fromLatin1(field));
-    ASSERT_TRUE(property);
-    property->setBoundPropertyFocus(true);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return property->boundPropertyFocus(); }, 5000)) << field << " took no focus";
-    QTest::keyClicks(Edit(field), keys);
-    QTest::keyClick(Edit(field), Qt::Key_Return);
-    // The queued focus steps of the commit, then leaving the field as a click elsewhere.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    plan_->setFocus(Qt::MouseFocusReason);
+    QLineEdit* edit = Edit(field);
+    ASSERT_TRUE(edit);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &in);
+    QCoreApplication::processEvents();  // the field's editing view, queued behind the focus event
+    QTest::keyClicks(edit, keys);
+    ASSERT_EQ(edit->text(), keys) << field;
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &out);
     QCoreApplication::processEvents();
   }
 
