@@ -8,6 +8,8 @@
 //   SpeakersChanged/N:    rebuilding N mirrored loudspeaker arrays of three modules and two
 //                         beams each, as after every change on the loudspeaker page (10 ms
 //                         for 20); "per_array_ms" sets the sizes side by side.
+//   SpeakersChangedAfterHistory: the rebuild of 20 on a fresh page against the same after
+//                         1000 rebuilds ("later_vs_fresh").
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -101,13 +103,8 @@ void HandleDragStep(benchmark::State& state) {
   ReportBudget(state, total, 0.005);
 }
 
-void SpeakersChanged(benchmark::State& state) {
-  Page page;
-  if (!page.ready) {
-    state.SkipWithError("the views were never shown (no display?)");
-    return;
-  }
-  const int count = static_cast<int>(state.range(0));
+// `count` arrays of three modules and two beams in the venue, 2 m apart.
+void AddArrays(int count) {
   for (int i = 0; i < count; ++i) {
     auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
     array->setName("Array " + std::to_string(i + 1));
@@ -116,18 +113,53 @@ void SpeakersChanged(benchmark::State& state) {
     array->setTransform(math::Mat4::Translation(math::Vec3(i * 2.0, 0, 4)));
     Root()->AddChild(array);
   }
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    page.page->handleSpeakersChanged();
-    total += std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Seconds for `times` rebuilds of the page's arrays.
+double Rebuilds(VenueTabAdapter* page, int times) {
+  const auto start = Clock::now();
+  for (int i = 0; i < times; ++i) page->handleSpeakersChanged();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void SpeakersChanged(benchmark::State& state) {
+  Page page;
+  if (!page.ready) {
+    state.SkipWithError("the views were never shown (no display?)");
+    return;
   }
+  const int count = static_cast<int>(state.range(0));
+  AddArrays(count);
+  double total = 0;
+  for (auto _ : state) total += Rebuilds(page.page, 1);
   ReportBudget(state, total, 0.010 * count / 20.0);
   state.counters["per_array_ms"] = total / static_cast<double>(state.iterations()) / count * 1e3;
 }
 
+// A rebuild of 20 arrays on a fresh page and again after 1000 rebuilds (a long session of
+// edits on the loudspeaker page): "later_vs_fresh" near 1 means the page keeps no
+// history that each rebuild has to walk.
+void SpeakersChangedAfterHistory(benchmark::State& state) {
+  Page page;
+  if (!page.ready) {
+    state.SkipWithError("the views were never shown (no display?)");
+    return;
+  }
+  AddArrays(20);
+  double fresh = 0, later = 0;
+  for (auto _ : state) {
+    fresh = Rebuilds(page.page, 20) / 20;
+    Rebuilds(page.page, 1000);
+    later = Rebuilds(page.page, 20) / 20;
+  }
+  state.counters["fresh_ms"] = fresh * 1e3;
+  state.counters["later_ms"] = later * 1e3;
+  state.counters["later_vs_fresh"] = later / fresh;
+}
+
 BENCHMARK(HandleDragStep)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(SpeakersChanged)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(SpeakersChangedAfterHistory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
