@@ -19,6 +19,7 @@
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/SPLVerticalRangeSliderWidget.h"
 #include "src/views/Render/Beam.h"
 #include "src/views/Render/BeamSpeakerEntity.h"
@@ -26,7 +27,7 @@
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
-#include "tests/src/views/Adapters/Speaker/ArrayPanel.h"
+#include "src/views/Tabs/Speaker/BeamSpeakerPropertiesControl.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
 
 namespace vornsys::testing {
@@ -125,7 +126,7 @@ inline void ExpectEntityShowsNode(BeamSpeakerClusterNode const& n, view::BeamSpe
 }
 
 // The SPEAKERS / ANALYSIS page's adapter with its plan and side views, the entity list with
-// an array panel and an SPL adapter over the real engine, on an empty venue and undo stack.
+// the page's array panel and an SPL adapter over the real engine, on an empty venue and undo stack.
 // The window is shown only by the tests that draw or drag (they need a display).
 class SpeakerFixture : public ::testing::Test {
  protected:
@@ -147,7 +148,7 @@ class SpeakerFixture : public ::testing::Test {
     layout->addWidget(plan_);
     layout->addWidget(side_);
     layout->addWidget(list_);
-    panel_ = std::make_unique<ArrayPanel>();
+    panel_ = std::make_unique<BeamSpeakerPropertiesControl>();
     list_->setBoundProperties(panel_.get());
     page_ = new SpeakerTabAdapter(list_, window_.get());
     page_->AddPlanView(plan_);
@@ -234,7 +235,7 @@ class SpeakerFixture : public ::testing::Test {
   // The adapter's public, read-only side.
   ModelAdapter const& Page() const { return *page_; }
 
-  QVariant Panel(const char* field) const { return panel_->value(field); }
+  QVariant Panel(const char* field) const { return panel_->findProperty(field)->boundValue(); }
 
   static QString TopText() {
     return Stack()->count() > 0 ? Stack()->text(Stack()->count() - 1) : QString();
@@ -256,7 +257,7 @@ class SpeakerFixture : public ::testing::Test {
   view::VenueView3D* plan_ = nullptr;
   view::VenueView3D* side_ = nullptr;
   EntitySelectionControl* list_ = nullptr;
-  std::unique_ptr<ArrayPanel> panel_;
+  std::unique_ptr<BeamSpeakerPropertiesControl> panel_;
   SpeakerTabAdapter* page_ = nullptr;
   SPLVerticalRangeSliderWidget bar_;
   SplPropertiesControl splPanel_;
