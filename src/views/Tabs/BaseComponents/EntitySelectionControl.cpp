@@ -189,7 +189,9 @@ void EntitySelectionControl::handleItemSelectionChanged() {
 }
 
 void EntitySelectionControl::setSelectedEntity(std::list<Id> idList) {
-  previousId_ = currentId_;
+  // The entity last shown stays the panel's fallback target while none is shown: a field
+  // that commits as the panel clears still reaches it.
+  if (currentId_ != kNoEntity) previousId_ = currentId_;
   currentId_ = idList.size() == 1 ? idList.front() : kNoEntity;
   if (panel_) {
     if (idList.size() == 1) {
@@ -231,6 +233,7 @@ void EntitySelectionControl::clearSelected() {
   clearSelection();
   markAllUnselected();
   clearFocus();
+  if (currentId_ != kNoEntity) previousId_ = currentId_;
   currentId_ = kNoEntity;
 }
 

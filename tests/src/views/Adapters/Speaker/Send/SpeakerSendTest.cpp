@@ -1,0 +1,125 @@
+// "Send to QLN" from the SPEAKERS / ANALYSIS page's adapter: the selected array's beam
+// document reaches a listener on 127.0.0.1:10003 byte for byte; nothing selected warns;
+// the debug switch keeps a copy in the application-data folder.
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+#include "src/views/Adapters/BeamXmlGenerator.h"
+#include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/src/views/WarningBoxCloser.h"
+
+namespace vornsys::testing {
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+// Accepts the first connection on the application's port and keeps every byte until the
+// sender closes it.
+class Peer {
+ public:
+  Peer() {
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      QTcpSocket* socket = server_.nextPendingConnection();
+      if (socket_ || !socket) return;
+      socket_.reset(socket);
+      QObject::connect(socket, &QTcpSocket::readyRead, [this] { received_ += socket_->readAll(); });
+      QObject::connect(socket, &QTcpSocket::disconnected, [this] {
+        received_ += socket_->readAll();
+        ended_ = true;
+      });
+      if (socket->state() == QAbstractSocket::UnconnectedState) ended_ = true;
+    });
+  }
+  ~Peer() {
+    if (socket_) QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
+  }
+  bool listen() { return server_.listen(QHostAddress(QHostAddress::LocalHost), QlnFileTransferer::kDefaultPort); }
+  QString error() const { return server_.errorString(); }
+  bool receiveToEnd() { return QTest::qWaitFor([this] { return ended_; }, kWaitMs); }
+  QByteArray const& received() const { return received_; }
+
+ private:
+  QTcpServer server_;
+  std::unique_ptr<QTcpSocket> socket_;
+  QByteArray received_;
+  bool ended_ = false;
+};
+
+QString Document(ArrayPtr const& array) {
+  QString text;
+  BeamXmlGenerator().writeBeamDocument(text, array);
+  return text;
+}
+
+QString DebugCopyPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + "beamInfo.xml";
+}
+
+class SpeakerSend : public SpeakerFixture {
+ protected:
+  void SetUp() override {
+    SpeakerFixture::SetUp();
+    QFile::remove(DebugCopyPath());
+  }
+};
+
+TEST_F(SpeakerSend, TheSmallestSelectedArraysDocumentArrivesByteForByte) {
+  Peer peer;
+  ASSERT_TRUE(peer.listen()) << "port 10003: " << peer.error().toStdString();
+  ArrayPtr first = AddArray(Vec3(0, 0, 3), 2, 2);
+  ArrayPtr second = AddArray(Vec3(6, 0, 3), 1, 1);
+  ASSERT_TRUE(first && second);
+  page_->SetBeamDoubleValue(first, PropertyFieldId::Beam_MainGain2, -4.5, false);
+  Select({second, first});
+  QSignalSpy done(page_, &SpeakerTabAdapter::qlnTransferCompleted);
+  page_->handleSendToQLNClicked();
+  ASSERT_TRUE(peer.receiveToEnd());
+  const ArrayPtr sent = Entity(first)->GetId() < Entity(second)->GetId() ? first : second;
+  const QByteArray expected = Document(sent).toUtf8();
+  ASSERT_FALSE(expected.isEmpty());
+  EXPECT_EQ(peer.received(), expected);
+  EXPECT_EQ(peer.received().left(5), QByteArray("<?xml"));
+  ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() > 0; }, kWaitMs));
+  ASSERT_EQ(done.count(), 1);
+  EXPECT_TRUE(done.front().at(0).toBool());
+  EXPECT_EQ(done.front().at(1).toString(), QString::number(expected.size()));
+  EXPECT_FALSE(QFile::exists(DebugCopyPath())) << "no copy without the debug switch";
+}
+
+TEST_F(SpeakerSend, NothingSelectedWarnsAndSendsNothing) {
+  Peer peer;
+  ASSERT_TRUE(peer.listen()) << "port 10003: " << peer.error().toStdString();
+  AddArray();
+  WarningBoxCloser closer;
+  QSignalSpy done(page_, &SpeakerTabAdapter::qlnTransferCompleted);
+  page_->handleSendToQLNClicked();
+  EXPECT_EQ(closer.shown, QStringList{"WARNING|No items were selected for the Quillon"});
+  // A transfer, had one started, would report within its three checks.
+  EXPECT_FALSE(done.wait(3500));
+}
+
+TEST_F(SpeakerSend, TheDebugSwitchKeepsACopyOfEachDocument) {
+  Peer peer;
+  ASSERT_TRUE(peer.listen()) << "port 10003: " << peer.error().toStdString();
+  ArrayPtr array = AddArray(Vec3(0, 0, 2), 3, 1);
+  ASSERT_TRUE(array);
+  Select({array});
+  page_->setDebugMode(true);
+  QSignalSpy done(page_, &SpeakerTabAdapter::qlnTransferCompleted);
+  page_->handleSendToQLNClicked();
+  QFile copy(DebugCopyPath());
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << DebugCopyPath().toStdString();
+  EXPECT_EQ(QString::fromUtf8(copy.readAll()), Document(array) + "\n");
+  ASSERT_TRUE(peer.receiveToEnd());
+  ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() > 0; }, kWaitMs));
+  EXPECT_TRUE(done.front().at(0).toBool());
+}
+
+}  // namespace
+}  // namespace vornsys::testing

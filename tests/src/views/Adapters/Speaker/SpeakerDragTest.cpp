@@ -1,0 +1,134 @@
+// Handle drags on the beam-shape adorner in the side view, from mouse actions as the side
+// view's mouse handler reports them.
+#include "src/views/Render/AdornerDetail.h"
+#include "src/views/Render/BeamSpeakerAdornerEntity.h"
+#include "src/views/Render/HitPoint.h"
+#include "src/views/Render/MouseAction.h"
+#include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+
+namespace vornsys::testing {
+namespace {
+
+using Detail = view::AdornerDetail;
+using Type = view::MouseActionType;
+
+class SpeakerDrag : public SpeakerFixture {
+ protected:
+  void SetUp() override {
+    SpeakerFixture::SetUp();
+    if (!Show()) GTEST_SKIP() << "needs a display";
+    array_ = AddArray(Vec3(0, 0, 3), 2, 2);
+    ASSERT_TRUE(array_);
+    Select({array_});
+    adorner_ = ShapeAdorner(side_);
+    ASSERT_TRUE(adorner_);
+    // The handles stand where the last drawing put them.
+    side_->update();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && adorner_->topRearPt(0).Length() > 0; }, 10000));
+    Stack()->clear();
+  }
+
+  std::shared_ptr<view::BeamSpeakerAdornerEntity> ShapeAdorner(view::VenueView3D* view) const {
+    for (auto const& adorner : Page().registry().allAdorners) {
+      auto shape = std::dynamic_pointer_cast<view::BeamSpeakerAdornerEntity>(adorner);
+      if (shape && shape->adorned() == Entity(array_) && view->hasEntity(adorner)) return shape;
+    }
+    return nullptr;
+  }
+
+  void Act(Type type, view::VenueView3D* view, Detail detail, QPoint at) {
+    view::MouseAction action;
+    action.type = type;
+    action.viewId = view->GetId();
+    action.position = at;
+    action.entity = adorner_;
+    action.hit = std::make_shared<view::HitPoint>(adorner_, nullptr, math::Ray(Vec3(), Vec3(0, 1, 0)), detail, 0.0);
+    page_->ProcessMouseAction(action);
+  }
+
+  QPoint TopRearPixel() { return Pixel(side_, adorner_->topRearPt(0)); }
+
+  ArrayPtr array_;
+  std::shared_ptr<view::BeamSpeakerAdornerEntity> adorner_;
+};
+
+TEST_F(SpeakerDrag, ADragPreviewsOnTheEntityAndRecordsOneShapeEntryOnRelease) {
+  const ArrayState before = ArrayState::Of(*array_);
+  const QPoint start = TopRearPixel();
+  Act(Type::AdornerStart, side_, Detail::Beam1TopRear, start);
+  for (int step = 1; step <= 5; ++step) Act(Type::AdornerDrag, side_, Detail::Beam1TopRear, start + QPoint(10 * step, -8 * step));
+  // Only the entity shows the drag so far.
+  ExpectSameState(ArrayState::Of(*array_), before, "during the drag");
+  EXPECT_GT(Entity(array_)->beam(0)->topRearAngle(), before.beams[0].topRearAngle);
+  EXPECT_EQ(Stack()->count(), 0);
+  Act(Type::AdornerEnd, side_, Detail::Beam1TopRear, start + QPoint(50, -40));
+  ASSERT_EQ(Stack()->count(), 1);
+  EXPECT_EQ(TopText(), QString("Modify %1 beam shape").arg(QString::fromStdString(array_->name())));
+  EXPECT_GT(array_->topRearAngle(0), before.beams[0].topRearAngle);
+  ExpectEntityShowsNode(*array_, *Entity(array_), "after the drag");
+  Stack()->undo();
+  ExpectSameState(ArrayState::Of(*array_), before, "after undo");
+  ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
+}
+
+TEST_F(SpeakerDrag, APressAndReleaseRecordsNothing) {
+  const QPoint start = TopRearPixel();
+  Act(Type::AdornerStart, side_, Detail::Beam1TopRear, start);
+  Act(Type::AdornerEnd, side_, Detail::Beam1TopRear, start);
+  EXPECT_EQ(Stack()->count(), 0);
+}
+
+TEST_F(SpeakerDrag, ADragWhosePreviewEndsAtTheStartRecordsNothing) {
+  // The top aim at its steepest angle and longest distance: a mouse far above and ahead of
+  // the top asks for more of both, which the limits take back to exactly the start.
+  page_->ModifyAngleDistance(array_, 0, 10.0, 1e6, 0, 0, false, true);
+  auto constraints = array_->constBeamConstraints(0);
+  ASSERT_NEAR(array_->topRearAngle(0), constraints->getMaxTopAngle().Radians(), 1e-9);
+  ASSERT_NEAR(array_->topRearDistance(0), 1000.0, 1e-9);
+  side_->update();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty(); }, 10000));
+  Stack()->clear();
+  const ArrayState before = ArrayState::Of(*array_);
+  const QPoint far = Pixel(side_, adorner_->topCenterPt()) + QPoint(1000, -200000);
+  Act(Type::AdornerStart, side_, Detail::Beam1TopRear, TopRearPixel());
+  Act(Type::AdornerDrag, side_, Detail::Beam1TopRear, far);
+  Act(Type::AdornerEnd, side_, Detail::Beam1TopRear, far);
+  EXPECT_EQ(Stack()->count(), 0);
+  ExpectSameState(ArrayState::Of(*array_), before, "after the drag");
+}
+
+TEST_F(SpeakerDrag, HandlesDoNotDragInThePlanView) {
+  auto plan = ShapeAdorner(plan_);
+  ASSERT_TRUE(plan);
+  const ArrayState before = ArrayState::Of(*array_);
+  const QPoint start = Pixel(plan_, Entity(array_)->transform().TransformPoint(Vec3()));
+  Act(Type::AdornerStart, plan_, Detail::Beam1TopRear, start);
+  Act(Type::AdornerDrag, plan_, Detail::Beam1TopRear, start + QPoint(30, -30));
+  Act(Type::AdornerEnd, plan_, Detail::Beam1TopRear, start + QPoint(30, -30));
+  EXPECT_EQ(Stack()->count(), 0);
+  ExpectSameState(ArrayState::Of(*array_), before, "after the press in the plan view");
+}
+
+TEST_F(SpeakerDrag, APressOnABeamsOutlineSelectsThatBeamWithoutAnEntry) {
+  Act(Type::AdornerStart, side_, Detail::Beam2Line, TopRearPixel());
+  EXPECT_EQ(Entity(array_)->selectedBeam, 1u);
+  EXPECT_TRUE(Panel("Beam_BeamSelection").toBool());
+  Act(Type::AdornerStart, side_, Detail::Beam1Line, TopRearPixel());
+  EXPECT_EQ(Entity(array_)->selectedBeam, 0u);
+  EXPECT_FALSE(Panel("Beam_BeamSelection").toBool());
+  EXPECT_EQ(Stack()->count(), 0);
+}
+
+TEST_F(SpeakerDrag, ClicksInTheSideViewKeepTheSelection) {
+  ArrayPtr other = AddArray(Vec3(8, 0, 3));
+  ASSERT_TRUE(other);
+  page_->SetLastUsedView(side_->GetId());
+  page_->ChangeEntitySelection(true, {Entity(other)}, true, true);
+  EXPECT_EQ(Page().selectionManager().getSetSelected(), std::vector<unsigned long long>{Entity(array_)->GetId()});
+  page_->SetLastUsedView(plan_->GetId());
+  page_->ChangeEntitySelection(true, {Entity(other)}, true, true);
+  EXPECT_EQ(Page().selectionManager().getSetSelected(), std::vector<unsigned long long>{Entity(other)->GetId()});
+}
+
+}  // namespace
+}  // namespace vornsys::testing
