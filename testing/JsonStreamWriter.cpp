@@ -45,11 +45,11 @@ void JsonStreamWriter::value(double number) {
     text_.append("null");
     return;
   }
-  // Qt's writer keeps a whole number that fits in 64 bits as an integer (1e15 is written
-  // 1000000000000000, not 1e+15).
-  constexpr double kTwoTo63 = 9223372036854775808.0;
-  if (std::trunc(number) == number && number >= -kTwoTo63 && number < kTwoTo63) {
-    text_.append(QByteArray::number(static_cast<qint64>(number)));
+  // Qt's writer prints a whole number of magnitude up to 2^64 in fixed notation
+  // (1e15 as 1000000000000000, not 1e+15) and everything else in the shorter general form.
+  constexpr double kTwoTo64 = 18446744073709551616.0;
+  if (std::trunc(number) == number && std::fabs(number) <= kTwoTo64) {
+    text_.append(QByteArray::number(number, 'f', QLocale::FloatingPointShortest));
     return;
   }
   text_.append(QByteArray::number(number, 'g', QLocale::FloatingPointShortest));
