@@ -15,6 +15,15 @@
 
 namespace vornsys::testing {
 
+// The answer of a JSON query as an object; a text that is no JSON object fails the test.
+inline QJsonObject JsonAnswer(const QString& text) {
+  QJsonParseError status;
+  const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &status);
+  EXPECT_EQ(status.error, QJsonParseError::NoError) << text.toStdString();
+  EXPECT_TRUE(document.isObject()) << text.toStdString();
+  return document.object();
+}
+
 // A main window with the processor as its child, an empty undo stack and an unmodified
 // project. The window stays hidden unless a test shows it.
 class ProcessorFixture : public ::testing::Test {
@@ -37,14 +46,7 @@ class ProcessorFixture : public ::testing::Test {
   static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
   static bool Modified() { return ProjectDefinition::instance()->fileModified(); }
 
-  // The answer of a JSON query as an object; a text that is no JSON object fails the test.
-  static QJsonObject Json(const QString& text) {
-    QJsonParseError status;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &status);
-    EXPECT_EQ(status.error, QJsonParseError::NoError) << text.toStdString();
-    EXPECT_TRUE(document.isObject()) << text.toStdString();
-    return document.object();
-  }
+  static QJsonObject Json(const QString& text) { return JsonAnswer(text); }
 
   std::unique_ptr<MainWindow> window_;
   SquishCommandProcessor* processor_ = nullptr;
