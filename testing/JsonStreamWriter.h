@@ -15,7 +15,8 @@ class JsonStreamWriter {
  public:
   JsonStreamWriter() = default;
 
-  void reserve(int bytes) { text_.reserve(bytes); }
+  // Room for that many more bytes, so a long dump is not copied as it grows.
+  void reserveMore(int bytes) { text_.reserve(text_.size() + bytes); }
 
   void beginObject();
   void endObject();
@@ -32,6 +33,7 @@ class JsonStreamWriter {
 
  private:
   void separate();
+  void appendShortest(double number);
   void open(char bracket);
   void close(char bracket);
 

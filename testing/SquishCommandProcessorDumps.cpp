@@ -127,9 +127,12 @@ void WritePoints(JsonStreamWriter& out, const acoustics::FieldPointsData& result
   data->GetSPL(levels, static_cast<acoustics::Bandwidth>(mode), frequency);
   std::vector<acoustics::FieldPoint> points;
   result.getPoints(0, result.getNumPoints(), points);
+  const std::size_t count = std::min(points.size(), levels.size());
+  constexpr std::size_t kBytesPerPoint = 64;  // {"spl":97.12345678901234,"x":-12.5,"y":3.5,"z":1.2},
+  constexpr std::size_t kMostReserved = 1u << 30;
+  out.reserveMore(static_cast<int>(std::min(count * kBytesPerPoint, kMostReserved)));
   out.key("points");
   out.beginArray();
-  const std::size_t count = std::min(points.size(), levels.size());
   for (std::size_t i = 0; i < count; ++i) {
     out.beginObject();
     out.key("spl");

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "testing/JsonStreamWriter.h"
@@ -47,6 +48,27 @@ TEST(JsonStreamWriterTest, NumbersAreWrittenAsQtWritesThem) {
     out.value(number);
     out.endObject();
     EXPECT_EQ(out.text(), QtText(QJsonObject{{"v", number}})) << "for " << number;
+  }
+}
+
+TEST(JsonStreamWriterTest, ManyNumbersOfEveryMagnitudeAreWrittenAsQtWritesThem) {
+  // Positions and levels of all sizes, whole and fractional, from a fixed sequence.
+  std::uint64_t state = 0x9E3779B97F4A7C15ull;
+  const auto next = [&] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double mantissa = double(next() % 2000001) / 1000.0 - 1000.0;
+    const int exponent = int(next() % 61) - 30;
+    double number = mantissa * std::pow(10.0, exponent);
+    if (i % 3 == 0) number = std::round(number);
+    if (i % 7 == 0) number = std::ldexp(double(next() >> 11), int(next() % 40));
+    JsonStreamWriter out;
+    out.beginArray();
+    out.value(number);
+    out.endArray();
+    ASSERT_EQ(out.text(), QJsonDocument(QJsonArray{number}).toJson(QJsonDocument::Compact)) << number;
   }
 }
 
