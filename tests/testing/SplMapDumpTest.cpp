@@ -204,6 +204,7 @@ TEST_F(SplMapDumpTest, DumpsWhileEveryMapIsTessellatedAgainAndCalculated) {
   EXPECT_TRUE(WaitFor([&] { return resolutionChanges >= 12 && dumps >= 24; }));
   resolution.stop();
   dump.stop();
+  adapter_->SetSplDensity(0.5);  // whichever resolution the last change left
 
   // Once left alone, every map is calculated and dumped with its points.
   EXPECT_TRUE(WaitFor([&] {
