@@ -80,7 +80,7 @@ ChildResult WaitChild(const RunningChild& child, std::chrono::milliseconds limit
       waitpid(child.pid, &status, 0);
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   result.elapsed = std::chrono::steady_clock::now() - child.start;
   if (WIFEXITED(status)) {
