@@ -113,6 +113,10 @@ void GridEntity::Refresh(Viewport& viewport) {
   marginTop_ = sizes.title.height() + 3 + 5;
   marginRight_ = sizes.horizontalAxis.width() + 3 + 3;
   marginBottom_ = n.height() + 3 + 3;
+  // Same corners and the same one-pixel floor as the world area below.
+  plotRect_ = QRect(QPoint(marginLeft_, marginTop_),
+                    QPoint(std::max(w - 1 - marginRight_, marginLeft_ + 1),
+                           std::max(h - 1 - marginBottom_, marginTop_ + 1)));
 
   topLeft_ = PlanePoint(viewport, marginLeft_, marginTop_);
   topRight_ = PlanePoint(viewport, w - 1 - marginRight_, marginTop_);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <string>
@@ -63,6 +65,11 @@ class GridEntity : public Entity {
   int marginTop() const { return marginTop_; }
   int marginRight() const { return marginRight_; }
   int marginBottom() const { return marginBottom_; }
+  // The four margins together; all zero before the first refresh.
+  QMargins plotMargins() const { return {marginLeft_, marginTop_, marginRight_, marginBottom_}; }
+  // The widget pixels the grid lines cover inside the margins (edges included), at least
+  // one pixel across as the area itself; the empty rectangle before the first refresh.
+  QRect plotRect() const { return plotRect_; }
 
  private:
   struct TextSizes;
@@ -92,6 +99,7 @@ class GridEntity : public Entity {
   std::shared_ptr<qpainter::TextQP> labels_;
   double scale_ = 1.0;
   int marginLeft_ = 0, marginTop_ = 0, marginRight_ = 0, marginBottom_ = 0;
+  QRect plotRect_;
 };
 
 }  // namespace vornsys::view

@@ -128,6 +128,38 @@ TEST_F(GridRefreshTest, TinyViewsKeepAOnePixelAreaAndDropTheNumbers) {
   EXPECT_EQ(grid_.labels()->items().size(), 3u);
 }
 
+TEST_F(GridRefreshTest, PlotRectangleIsTheAreaTheLinesCoverInPixels) {
+  // Before the first refresh: no margins and the empty rectangle.
+  EXPECT_EQ(grid_.plotMargins(), QMargins(0, 0, 0, 0));
+  EXPECT_EQ(grid_.plotRect(), QRect(QPoint(0, 0), QPoint(-1, -1)));
+  EXPECT_TRUE(grid_.plotRect().isEmpty());
+
+  grid_.Refresh(viewport_);
+  const QMargins m = grid_.plotMargins();
+  EXPECT_EQ(m, QMargins(grid_.marginLeft(), grid_.marginTop(), grid_.marginRight(), grid_.marginBottom()));
+  // Numbers on the left and bottom, the title on top, the axis name on the right.
+  EXPECT_GT(m.left(), Number().width());
+  EXPECT_GT(m.bottom(), Number().height());
+  EXPECT_GT(m.top(), 0);
+  EXPECT_GT(m.right(), 0);
+  const QRect rect = grid_.plotRect();
+  EXPECT_EQ(rect, QRect(0, 0, 400, 300).marginsRemoved(m));
+  // The world corners of the grid area land on the rectangle's corners.
+  const math::BBox area = grid_.boundingBox();
+  const auto topLeft = viewport_.WorldToScreen({area.min.x, area.max.y, 0});
+  const auto bottomRight = viewport_.WorldToScreen({area.max.x, area.min.y, 0});
+  EXPECT_NEAR(topLeft.first, rect.left(), 1);
+  EXPECT_NEAR(topLeft.second, rect.top(), 1);
+  EXPECT_NEAR(bottomRight.first, rect.right(), 1);
+  EXPECT_NEAR(bottomRight.second, rect.bottom(), 1);
+
+  // A view smaller than its margins keeps the one-pixel area.
+  viewport_.Resize(20, 10);
+  grid_.Refresh(viewport_);
+  EXPECT_EQ(grid_.plotRect().topLeft(), QPoint(grid_.marginLeft(), grid_.marginTop()));
+  EXPECT_EQ(grid_.plotRect().size(), QSize(2, 2));
+}
+
 TEST_F(GridRefreshTest, SettersMarkDirtyOnlyOnChangeExceptLabels) {
   grid_.Refresh(viewport_);
   grid_.setDirty(false);
