@@ -11,6 +11,7 @@
 #include "src/views/MainWindow.h"
 #include "src/views/TabToolBarWidget.h"
 #include "src/views/Ui_MainWindow.h"
+#include "testing/SquishCommandProcessor.h"
 
 namespace vornsys {
 
@@ -20,7 +21,11 @@ void MainWindow::createPages() {
   settingsPage_ = new SettingsPage(this);
 }
 
-void MainWindow::createTestAutomation() {}
+void MainWindow::createTestAutomation() {
+  // Found by the outside test tool through its object name; a Qt child of the window,
+  // it finds the SPL adapter among the window's children.
+  new SquishCommandProcessor(this);
+}
 
 void MainWindow::setupVenueTab() {}
 

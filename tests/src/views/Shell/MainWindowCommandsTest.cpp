@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFrame>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -93,6 +94,23 @@ TEST(MainWindowTitle, NamesTheProjectWithoutItsExtension) {
   for (const auto& c : cases) {
     EXPECT_EQ(MainWindow::titleFor(QString::fromUtf8(c.file), c.modified), QString::fromUtf8(c.title)) << c.file;
   }
+}
+
+TEST_F(MainWindowCommandsTest, TheMenuHoldsTheCommandsInOrderAndTheWindowItsTestObject) {
+  QStringList texts;
+  for (QAction* action : window_->dropDownMenu()->actions()) {
+    texts << (action->isSeparator() ? QString("-") : action->menu() ? "[" + action->text() + "]" : action->text());
+  }
+  EXPECT_EQ(texts, QStringList({"New Project", "Open Project", "Save Project", "Save Project As...", "-", "", "", "",
+                                "", "-", "Settings", "-", "[Help]", "-", "Exit"}));
+  EXPECT_EQ(window_->dropDownMenu()->objectName(), "menuDropDown");
+  EXPECT_NE(window_->findChild<QObject*>("SquishCommandProcessor", Qt::FindDirectChildrenOnly), nullptr);
+  EXPECT_EQ(window_->objectName(), "vornsys__MainWindow");
+  EXPECT_EQ(window_->minimumSize(), QSize(1366, 768));
+  EXPECT_EQ(window_->sizeHint(), QSize(1366, 768));
+  EXPECT_TRUE(window_->onDashboardPage());
+  // The page bar belongs to the work pages; the start page goes without it.
+  EXPECT_FALSE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
 }
 
 TEST_F(MainWindowCommandsTest, TitleFollowsTheProjectsNameAndModifiedState) {
