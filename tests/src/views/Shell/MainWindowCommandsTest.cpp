@@ -199,6 +199,7 @@ TEST_F(MainWindowCommandsTest, ATruncatedFileAfterAGoodOneLeavesAnEmptyProjectAn
   ASSERT_TRUE(window_->loadFile(good));
   EXPECT_EQ(Project()->venue()->rootNode()->children().size(), 1u);
   EXPECT_EQ(Project()->projectSettings()->designer(), "Grace");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   DialogAnswerer answers;
   answers.box(QMessageBox::Ok);

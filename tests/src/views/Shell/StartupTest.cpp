@@ -69,6 +69,7 @@ void ReportAndClose(MainWindow& window, BoxCounter& boxes) {
     Print("page", QString::number(window.getTabIndex()));
     Print("recent0", ProjectDefinition::recentFileList().value(0));
     Print("boxes", QString::number(boxes.count));
+    Print("desktopGl", QCoreApplication::testAttribute(Qt::AA_UseDesktopOpenGL) ? "1" : "0");
     window.close();
   });
 }
@@ -140,13 +141,12 @@ class StartupTest : public ::testing::Test {
   void SetUp() override { folder_ = MakeTemporaryFolder("startup"); }
 
   ChildResult start(const std::string& scenario, std::vector<std::string> args, const std::string& folder = "",
-                    std::chrono::milliseconds limit = std::chrono::seconds(120)) {
+                    std::map<std::string, std::string> environment = {}) {
     std::vector<std::string> all{self, "--startup-child", scenario};
     all.insert(all.end(), args.begin(), args.end());
-    std::map<std::string, std::string> environment;
     // Offscreen only when the test run has no display of its own.
     if (!std::getenv("DISPLAY")) environment["QT_QPA_PLATFORM"] = "offscreen";
-    return RunChild(self, all, environment, folder, limit);
+    return RunChild(self, all, environment, folder, std::chrono::seconds(120));
   }
 
   std::string writeProject(const std::string& name) {
@@ -170,6 +170,22 @@ TEST_F(StartupTest, AProjectFollowedByTheDebugFlagIsLoadedInDebugMode) {
 
   const ChildResult plain = start("report", {project});
   EXPECT_EQ(OutputValue(plain.out, "debug"), "0") << plain.err;
+}
+
+TEST_F(StartupTest, DesktopOpenGLIsForcedUnlessAutoGlIsGiven) {
+  const ChildResult forced = start("report", {});
+  EXPECT_EQ(OutputValue(forced.out, "desktopGl"), "1") << forced.err;
+  const ChildResult automatic = start("report", {"--auto_gl"});
+  EXPECT_EQ(OutputValue(automatic.out, "desktopGl"), "0") << automatic.err;
+}
+
+TEST_F(StartupTest, ACatalogueWithoutTheArrayModelIsReportedAtStartUp) {
+  const std::string empty = MakeTemporaryFolder("no-archive");
+  const ChildResult run = start("report", {}, "", {{"XDG_DATA_HOME", empty}});
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string box = OutputValue(run.out, "box");
+  EXPECT_NE(box.find("WARNING|The loudspeaker catalogue holds no LN24VT data"), std::string::npos) << box;
 }
 
 TEST_F(StartupTest, ARelativeProjectPathEntersTheRecentListAbsolute) {
