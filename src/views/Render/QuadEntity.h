@@ -44,6 +44,9 @@ class QuadEntity : public Entity {
   void setListenerHeight(double height);
   bool listenerHeightEnabled() const { return listenerHeightEnabled_; }
   void setListenerHeightEnabled(bool enabled);
+  // The opacity of the fill while the surface is drawn transparent.
+  double transparency() const { return transparency_; }
+  void setTransparency(double opacity) { transparency_ = opacity; }
   double rotation() const { return rotation_; }
   // Turns the surface about the vertical line through the middle of its p1-p4 edge.
   void setRotation(double angle);

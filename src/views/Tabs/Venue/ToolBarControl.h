@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include "src/data/Settings/UiTypes.h"
+#include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "src/views/GridControl/IToolbarPositionListener.h"
+#include "src/views/Tabs/BaseComponents/TabUtil.h"
+
+namespace vornsys {
+
+// The small tool bar of one view of an editing page: add, undo, redo and delete, the
+// view's zoom slider, link views, zoom to fit and, over the loudspeaker plan view, the
+// throw-lines switch. It only shows its controls and reports their events to its page;
+// which controls are visible follows the tool-bar position and the link-views state.
+class ToolBarControl : public BoundPropertiesGrid, public IToolbarPositionListener {
+ public:
+  enum Location : int { PlanView = 0, SideView = 1, Right = 2 };
+
+  ToolBarControl(TabUtil::TabId tabId, ToolBarControl::Location const& location);
+  ~ToolBarControl() override;
+
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
+                              const QVariant& value) override;
+  void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
+  void bindProperties() override;
+  void setupUi() override;
+  void onToolbarPositionChanged(const UiTypes::ToolbarPosition& position) override;
+
+  TabUtil::TabId tabId() const { return tabId_; }
+  Location location() const { return location_; }
+
+ private:
+  void setupPlanView();
+  void setupSideView();
+  void setupRight();
+  void applyLinkViews(bool linked);
+  void showToolBar(bool visible);
+
+  TabUtil::TabId tabId_;
+  Location location_;
+};
+
+}  // namespace vornsys

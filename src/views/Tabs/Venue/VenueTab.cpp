@@ -1,0 +1,251 @@
+#include "src/views/Tabs/Venue/VenueTab.h"
+
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QLayout>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTimer>
+#include <exception>
+
+#include "src/Utility/ApiChecker.h"
+#include "src/Utility/DuskwrenLogger.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
+#include "src/views/GridControl/AppStyleFormatter.h"
+#include "src/views/GridControl/BindableProperty.h"
+#include "src/views/GridControl/PropertyFieldId.h"
+#include "src/views/Render/GridEntity.h"
+#include "src/views/Render/VenueView3D.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "src/views/Tabs/BaseComponents/TabUtil.h"
+#include "src/views/Tabs/Venue/SurfacePropertiesControl.h"
+#include "src/views/Tabs/Venue/ToolBarControl.h"
+#include "src/views/Tabs/Venue/Ui_VenueTab.h"
+
+namespace vornsys {
+
+namespace {
+
+const double kOpaque = 0.9;
+const double kFaded = 0.35;
+
+QString linkViewsName() { return PropertyFieldId::ItemString(PropertyFieldId::Toolbar_LinkViews); }
+
+// The three rules every tool-bar frame of the editing pages gets.
+QString toolbarFrameStyle(bool day) {
+  const std::map<QString, QString> entries{{"background-color", day ? "#f3f3f3" : "#242424"},
+                                           {"border", "none"},
+                                           {"color", day ? "#575757" : "#aaaaaa"}};
+  return AppStyleFormatter::create("QFrame", entries) + " " + AppStyleFormatter::create("QPushButton", entries) +
+         " " + AppStyleFormatter::create("QSlider", entries);
+}
+
+}  // namespace
+
+VenueTab::VenueTab(QWidget* parent) : QWidget(parent) {
+  try {
+    ui_ = std::make_unique<Ui_VenueTab>();
+    entityList_ = std::make_unique<EntitySelectionControl>(TabUtil::Venue, QStringLiteral("VenueTab"), parent);
+    planToolbar_ = std::make_unique<ToolBarControl>(TabUtil::Venue, ToolBarControl::PlanView);
+    sideToolbar_ = std::make_unique<ToolBarControl>(TabUtil::Venue, ToolBarControl::SideView);
+    rightToolbar_ = std::make_unique<ToolBarControl>(TabUtil::Venue, ToolBarControl::Right);
+    surfaceProperties_ = std::make_unique<SurfacePropertiesControl>();
+    CheckAlloc(ui_);
+    CheckAlloc(entityList_);
+    CheckAlloc(planToolbar_);
+    CheckAlloc(sideToolbar_);
+    CheckAlloc(rightToolbar_);
+    ui_->setupUi(this);
+    setObjectName(QStringLiteral("tabButtonVenue"));
+    buildToolbars();
+    buildSurfaceProperties();
+    flattenBorders();
+    setUpGeometry();
+    setupAdapter();
+  } catch (std::exception const& error) {
+    DuskwrenLogger::instance()->logStdEx(error, __FILE__, "VenueTab", __LINE__);
+    // The members go with their owners; the adapter first, while the views it holds and
+    // the list it listens to still stand.
+    releaseAdapter();
+    throw std::exception();
+  }
+}
+
+VenueTab::~VenueTab() {
+  releaseAdapter();
+  entityList_.reset();
+  planToolbar_.reset();
+  sideToolbar_.reset();
+  rightToolbar_.reset();
+  surfaceProperties_.reset();
+  ui_.reset();
+}
+
+void VenueTab::releaseAdapter() {
+  if (entityList_) {
+    entityList_->setEntityChangeListener(nullptr);
+    entityList_->setEntitySelectionListener(nullptr);
+  }
+  // A panel field losing focus while the panel goes must not reach a deleted list.
+  if (surfaceProperties_) surfaceProperties_->setPropertyEventListener(nullptr);
+  delete adapter;
+  adapter = nullptr;
+}
+
+// --- construction steps ---
+
+void VenueTab::buildToolbars() {
+  // The plan grid's margins are known only once the views are laid out.
+  QTimer::singleShot(0, this, [this] {
+    try {
+      placeToolbars();
+    } catch (std::exception const& error) {
+      DuskwrenLogger::instance()->logStdEx(error, __FILE__, "buildToolbars", __LINE__);
+    }
+  });
+}
+
+void VenueTab::placeToolbars() {
+  int left = 0;
+  int right = 0;
+  if (ui_->openGLPlan && ui_->openGLPlan->grid()) {
+    left = ui_->openGLPlan->grid()->marginLeft();
+    right = ui_->openGLPlan->grid()->marginRight();
+  }
+  const std::pair<QFrame*, ToolBarControl*> pairs[] = {{ui_->planToolbarContainerFrame, planToolbar_.get()},
+                                                       {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
+                                                       {ui_->rightToolbarContainerFrame, rightToolbar_.get()}};
+  for (auto const& [frame, toolbar] : pairs) {
+    CheckAlloc(frame);
+    CheckAlloc(toolbar);
+    auto* layout = new QGridLayout(frame);
+    CheckAlloc(layout);
+    layout->addWidget(toolbar->getWidget());
+    frame->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(left, 0, right, 0);
+    toolbar->setPropertyEventListener(this);
+  }
+}
+
+void VenueTab::buildSurfaceProperties() {
+  auto* listLayout = new QGridLayout(ui_->quadSelectionContainerFrame);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->addWidget(entityList_.get());
+
+  CheckAlloc(surfaceProperties_);
+  QLayout* panelLayout = ui_->quadDefinitionWidget->layout();
+  CheckAlloc(panelLayout);
+  ui_->quadDefinitionWidget->setContentsMargins(8, 0, 15, 0);
+  panelLayout->addWidget(surfaceProperties_->getWidget());
+
+  TabUtil::setSplitterSizes(TabUtil::Properties, ui_->splitterPropsVenue);
+  TabUtil::setSplitterSizes(TabUtil::Views, ui_->splitterViewsVenue);
+
+  ui_->propertiesDividerLine->hide();
+  dividerLine_ = new QFrame(ui_->propertiesSelectionHeaderFrame);
+  dividerLine_->setObjectName(QStringLiteral("dividerLine"));
+  dividerLine_->setFrameShape(QFrame::HLine);
+  dividerLine_->setFrameShadow(QFrame::Plain);
+  dividerLine_->setContentsMargins(0, 0, 0, 0);
+  CheckAlloc(ui_->propertiesSelectionHeaderFrame->layout());
+  ui_->propertiesSelectionHeaderFrame->layout()->addWidget(dividerLine_);
+  ui_->splitterPropsVenue->setCollapsible(0, false);
+}
+
+void VenueTab::flattenBorders() {
+  for (QFrame* frame : {static_cast<QFrame*>(ui_->rightToolbarContainerFrame),
+                        static_cast<QFrame*>(ui_->splitterHorizVenue), static_cast<QFrame*>(ui_->splitterPropsVenue),
+                        static_cast<QFrame*>(ui_->quadDefinitionScrollArea),
+                        static_cast<QFrame*>(ui_->quadSelectionContainerFrame),
+                        static_cast<QFrame*>(ui_->splitterViewsVenue), static_cast<QFrame*>(ui_->planContainerFrame),
+                        static_cast<QFrame*>(ui_->planToolbarContainerFrame),
+                        static_cast<QFrame*>(ui_->sideContainerFrame),
+                        static_cast<QFrame*>(ui_->sideToolbarContainerFrame), static_cast<QFrame*>(entityList_.get()),
+                        static_cast<QFrame*>(ui_->propertiesSelectionHeaderFrame)}) {
+    TabUtil::flattenBorder(frame);
+  }
+}
+
+void VenueTab::setUpGeometry() {
+  ui_->openGLPlan->setMinimumWidth(600);
+  ui_->openGLSide->setMinimumWidth(600);
+}
+
+void VenueTab::setupAdapter() {
+  entityList_->setBoundProperties(surfaceProperties_.get());
+  adapter = new VenueTabAdapter(entityList_.get(), this);
+  opacityEffect_ = new QGraphicsOpacityEffect(ui_->quadDefinitionWidget);
+  adapter->AddPlanView(ui_->openGLPlan);
+  adapter->AddSideView(ui_->openGLSide);
+  adapter->setPropertyUpdater(this);
+  adapter->Clean(true);
+  applyOpacity(adapter->GetNumberSelected() == 1 ? kOpaque : kFaded);
+  connect(entityList_.get(), &EntitySelectionControl::entitiesSelected, this, &VenueTab::handleEntitiesSelected);
+  updateBoundPropertyValue(linkViewsName(), true);
+}
+
+// --- behaviour ---
+
+void VenueTab::clear() {
+  updateBoundPropertyValue(linkViewsName(), true);
+  if (adapter) adapter->Clean(true);
+  surfaceProperties_->setPropertiesEnabled(false, true);
+}
+
+void VenueTab::setOpacity(bool opaque) { applyOpacity(opaque ? kOpaque : kFaded); }
+
+void VenueTab::applyOpacity(double opacity) {
+  if (!opacityEffect_) return;
+  opacityEffect_->setOpacity(opacity);
+  ui_->quadDefinitionWidget->setGraphicsEffect(opacityEffect_);
+}
+
+void VenueTab::handleEntitiesSelected(int numSelected) {
+  const QString deleteName = PropertyFieldId::ItemString(PropertyFieldId::Toolbar_DeleteEntity);
+  for (ToolBarControl* toolbar : {planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}) {
+    if (BindableProperty* button = toolbar->findProperty(deleteName))
+      button->setBoundPropertyEnabled(numSelected > 0, false);
+  }
+  applyOpacity(numSelected == 1 ? kOpaque : kFaded);
+}
+
+void VenueTab::onBoundPropertyChanged(BoundPropertyEvent event, QString const& name, QVariant const& value) {
+  // The three link-views toggles always agree; only the one clicked raised the event.
+  if (event == PropertyValueChanged && name == linkViewsName()) {
+    planToolbar_->updateBoundPropertyValue(name, value);
+    sideToolbar_->updateBoundPropertyValue(name, value);
+    rightToolbar_->updateBoundPropertyValue(name, value);
+  }
+  if (adapter) adapter->onBoundPropertyChanged(event, name, value);
+}
+
+void VenueTab::updateBoundPropertyValue(QString const& name, QVariant const& value) {
+  TabUtil::handleUpdateBoundPropertyValue(planToolbar_.get(), name, value);
+  TabUtil::handleUpdateBoundPropertyValue(sideToolbar_.get(), name, value);
+  TabUtil::handleUpdateBoundPropertyValue(rightToolbar_.get(), name, value);
+}
+
+void VenueTab::onToolbarPositionChanged(UiTypes::ToolbarPosition const& position) {
+  planToolbar_->onToolbarPositionChanged(position);
+  sideToolbar_->onToolbarPositionChanged(position);
+  rightToolbar_->onToolbarPositionChanged(position);
+  ui_->rightToolbarContainerFrame->setVisible(position == UiTypes::Right);
+}
+
+void VenueTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
+  const bool day = theme == UiTypes::Day;
+  ui_->splitterHorizVenue->setStyleSheet(AppStyleFormatter::create(
+      "QSplitter::handle", {{"background-color", day ? "#FFFFFF" : "#000000"}, {"border", "none"}}));
+  const QString frames = toolbarFrameStyle(day);
+  ui_->planToolbarContainerFrame->setStyleSheet(frames);
+  ui_->sideToolbarContainerFrame->setStyleSheet(frames);
+  ui_->rightToolbarContainerFrame->setStyleSheet(frames);
+  planToolbar_->onAppThemeChanged(theme);
+  sideToolbar_->onAppThemeChanged(theme);
+  rightToolbar_->onAppThemeChanged(theme);
+  surfaceProperties_->onAppThemeChanged(theme);
+  entityList_->onAppThemeChanged(theme);
+}
+
+}  // namespace vornsys

@@ -1,0 +1,317 @@
+// The SPEAKERS / ANALYSIS page as the main window holds it, over real arrays: the
+// selection rules, the hand-off to Quillon with nobody listening, the SPL column, link
+// views, clearing, tool-bar position and theme, and tearing the page down.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/views/Adapters/SpeakerTabAdapter.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/GridControl/BindableProperty.h"
+#include "src/views/GridControl/MyPropertyButton.h"
+#include "src/views/Render/VenueView3D.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+#include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
+#include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Tabs/PageTestSupport.h"
+#include "tests/src/views/WarningBoxCloser.h"
+
+namespace vornsys::testing {
+namespace {
+
+ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
+
+// The SPL adapter on the page's SPL panel, wired to the page's adapter as the main window
+// wires it.
+std::unique_ptr<SplAdapter> MakeSplAdapter(SpeakerAnalysisTab& page) {
+  auto spl = std::make_unique<SplAdapter>(page.splPropertiesControl);
+  SpeakerTabAdapter* adapter = page.adapter;
+  QObject::connect(spl.get(), &SplAdapter::EntityUpdate, adapter, &SpeakerTabAdapter::SplEntityUpdate);
+  spl->medialPlaneProvider_ = [adapter](std::shared_ptr<LoudspeakerClusterNode> const& node) {
+    SplAdapter::QuadPoints plane;
+    adapter->GetMedialPlane(node, plane.corners[0], plane.corners[1], plane.corners[2], plane.corners[3]);
+    return plane;
+  };
+  adapter->setSplAdapter(spl.get());
+  return spl;
+}
+
+class SpeakerAnalysisTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
+    Stack()->clear();
+    ClearVenue();
+    Settings()->setSplVisible(true);
+    Settings()->setSplAutocalculate(false);
+    page_ = std::make_unique<SpeakerAnalysisTab>(nullptr);
+    ASSERT_TRUE(page_->adapter);
+    ASSERT_TRUE(page_->splPropertiesControl);
+    spl_ = MakeSplAdapter(*page_);
+    page_->onAppThemeChanged(UiTypes::Day);
+    page_->onToolbarPositionChanged(UiTypes::Top);
+    page_->resize(1500, 950);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    list_ = page_->findChild<EntitySelectionControl*>("SpeakerAnalysisTabEntitySelectionControl");
+    maxGain_ = page_->findChild<MyPropertyButton*>("setMaxGainButton");
+    send_ = page_->findChild<MyPropertyButton*>("buttonSendToQLN");
+    hide_ = page_->findChild<MyPropertyButton*>("hideSplButton");
+    ASSERT_TRUE(list_ && maxGain_ && send_ && hide_);
+    QWidget* planBar = PlacedToolBar(page_.get(), "SpeakerPlanViewToolBar");
+    ASSERT_TRUE(planBar);
+    // A bar placed into a shown page shows on the next pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([planBar] { return planBar->isVisible(); }));
+  }
+
+  void TearDown() override {
+    if (page_ && page_->adapter) page_->adapter->setSplAdapter(nullptr);
+    page_.reset();
+    spl_.reset();
+    Stack()->clear();
+    ClearVenue();
+    Settings()->setSplVisible(true);
+  }
+
+  std::shared_ptr<BeamSpeakerClusterNode> AddArray() {
+    page_->adapter->AddDefaultEntity(false);
+    return std::dynamic_pointer_cast<BeamSpeakerClusterNode>(Root()->children().back());
+  }
+
+  // As a click in a view or the list selects: the adapter changes the selection and
+  // mirrors it into the list, which reports the count to the page.
+  void Select(std::vector<Node::Ptr> const& nodes) {
+    std::vector<ModelAdapter::EntityPtr> entities;
+    for (auto const& node : nodes) entities.push_back(*page_->adapter->EntitiesForId(node->GetId()).begin());
+    page_->adapter->ChangeEntitySelection(true, entities, true, false);
+  }
+
+  // The Delete buttons of the page's three tool bars. The side bar never places its own,
+  // so it is found among all widgets rather than below the page.
+  static std::vector<QWidget*> DeleteButtons() {
+    std::vector<QWidget*> found;
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == "Toolbar_DeleteEntity") found.push_back(widget);
+    return found;
+  }
+
+  double PanelOpacity() const {
+    QWidget* panel = page_->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(panel->graphicsEffect());
+    return effect ? effect->opacity() : -1.0;
+  }
+
+  QWidget* Frame(char const* name) const { return page_->findChild<QWidget*>(name); }
+
+  std::unique_ptr<SpeakerAnalysisTab> page_;
+  std::unique_ptr<SplAdapter> spl_;
+  EntitySelectionControl* list_ = nullptr;
+  MyPropertyButton* maxGain_ = nullptr;
+  MyPropertyButton* send_ = nullptr;
+  MyPropertyButton* hide_ = nullptr;
+};
+
+TEST_F(SpeakerAnalysisTabTest, SelectionTableDrivesButtonsAndPanelOpacity) {
+  // Right after construction nothing is selected and everything selection-bound is off.
+  ASSERT_EQ(DeleteButtons().size(), 3u);
+  for (QWidget* button : DeleteButtons()) EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(maxGain_->isEnabled());
+  EXPECT_FALSE(send_->isEnabled());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return PanelOpacity() == 0.35; }));
+
+  auto first = AddArray();
+  auto second = AddArray();
+  ASSERT_TRUE(first && second);
+  struct Case {
+    std::vector<Node::Ptr> selected;
+    bool deleteAndMaxGain;
+    bool send;
+    double opacity;
+  } const cases[] = {{{first}, true, true, 0.9},
+                     {{first, second}, true, false, 0.35},
+                     {{}, false, false, 0.35},
+                     {{second}, true, true, 0.9},
+                     {{}, false, false, 0.35}};
+  for (auto const& c : cases) {
+    Select(c.selected);
+    const auto n = c.selected.size();
+    ASSERT_EQ(page_->adapter->GetNumberSelected(), n);
+    for (QWidget* button : DeleteButtons()) EXPECT_EQ(button->isEnabled(), c.deleteAndMaxGain) << n;
+    EXPECT_EQ(maxGain_->isEnabled(), c.deleteAndMaxGain) << n;
+    EXPECT_EQ(send_->isEnabled(), c.send) << n;
+    EXPECT_DOUBLE_EQ(PanelOpacity(), c.opacity) << n;
+  }
+}
+
+TEST_F(SpeakerAnalysisTabTest, SetMaxGainButtonRaisesTheSelectedArrays) {
+  auto array = AddArray();
+  Select({array});
+  const double before = array->clusterGain();
+  QTest::mouseClick(maxGain_, Qt::LeftButton);
+  EXPECT_GT(array->clusterGain(), before);
+  EXPECT_EQ(Stack()->count(), 1);
+}
+
+TEST_F(SpeakerAnalysisTabTest, SendWithNobodyListeningWarnsLogsAndEnablesTheButtonAgain) {
+  // Only where the product type is "windows" can the user reach the button.
+  EXPECT_EQ(send_->isVisibleTo(page_.get()), QSysInfo::productType().toLower() == "windows");
+  auto array = AddArray();
+  Select({array});
+  ASSERT_TRUE(send_->isEnabled());
+  LogCapture log;
+  WarningBoxCloser boxes;
+  send_->click();
+  EXPECT_FALSE(send_->isEnabled()) << "disabled at once, until the transfer reports back";
+  ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.shown.isEmpty(); }, 15000))
+      << "port 10003 may be in use by another program";
+  EXPECT_EQ(boxes.shown.front(), "WARNING|Could not connect to Quillon");
+  EXPECT_TRUE(log.waitFor("Could not connect to Quillon. Reason: connection was refused"));
+  EXPECT_TRUE(send_->isEnabled());
+}
+
+TEST_F(SpeakerAnalysisTabTest, HideButtonAlternatesTheSplPanel) {
+  QWidget* panel = Frame("splMapContainerFrame");
+  EXPECT_EQ(hide_->text(), ">>");
+  EXPECT_TRUE(panel->isVisible());
+  for (int round = 0; round < 2; ++round) {
+    QTest::mouseClick(hide_, Qt::LeftButton);
+    EXPECT_EQ(hide_->text(), "<<");
+    EXPECT_EQ(hide_->toolTip(), "Expand");
+    EXPECT_FALSE(panel->isVisible());
+    QTest::mouseClick(hide_, Qt::LeftButton);
+    EXPECT_EQ(hide_->text(), ">>");
+    EXPECT_EQ(hide_->toolTip(), "Collapse");
+    EXPECT_TRUE(panel->isVisible());
+  }
+}
+
+TEST_F(SpeakerAnalysisTabTest, ShowMapSwitchGovernsTheSplColumn) {
+  QWidget* column = Frame("splMapControlsFrame");
+  ASSERT_TRUE(column->isVisible());
+  // A preview or focus event changes nothing on the page.
+  page_->onBoundPropertyChanged(PropertyFocusGained, "Spl_ShowSplMap", false);
+  EXPECT_TRUE(column->isVisible());
+  page_->onBoundPropertyChanged(PropertyValueChanged, "Spl_ShowSplMap", false);
+  EXPECT_FALSE(column->isVisible());
+  EXPECT_FALSE(page_->isSplMapControlsVisible());
+  page_->onBoundPropertyChanged(PropertyValueChanged, "Spl_ShowSplMap", true);
+  EXPECT_TRUE(column->isVisible());
+}
+
+// A project whose maps are off: after the page is cleared and the venue loaded, the
+// column is hidden with the switch, and it comes back with a project whose maps are on.
+TEST_F(SpeakerAnalysisTabTest, SplColumnFollowsTheProjectAfterALoad) {
+  QWidget* column = Frame("splMapControlsFrame");
+  auto* showMap = page_->findChild<QAbstractButton*>("Spl_ShowSplMap");
+  ASSERT_TRUE(showMap);
+  for (bool visible : {false, true, false}) {
+    Settings()->setSplVisible(visible);
+    page_->clear();
+    page_->adapter->LoadVenue();
+    EXPECT_EQ(column->isVisible(), visible);
+    EXPECT_EQ(page_->isSplMapControlsVisible(), visible);
+    EXPECT_EQ(showMap->property("squish_bound_value").toBool(), visible);
+    EXPECT_EQ(hide_->text(), ">>");
+  }
+}
+
+TEST_F(SpeakerAnalysisTabTest, ClearLinksViewsTurnsThrowLinesOnAndEmptiesThePanel) {
+  auto array = AddArray();
+  Select({array});
+  QWidget* planBar = PlacedToolBar(page_.get(), "SpeakerPlanViewToolBar");
+  QWidget* sideBar = PlacedToolBar(page_.get(), "SpeakerSideViewToolBar");
+  auto* planLink = planBar->findChild<QAbstractButton*>("Toolbar_LinkViews");
+  auto* sideLink = sideBar->findChild<QAbstractButton*>("Toolbar_LinkViews");
+  ASSERT_TRUE(planLink && sideLink);
+  EXPECT_TRUE(planLink->isChecked());
+  QTest::mouseClick(planLink, Qt::LeftButton);
+  EXPECT_FALSE(planLink->isChecked());
+  EXPECT_FALSE(sideLink->isChecked());
+  EXPECT_FALSE(page_->adapter->zoomPaired());
+
+  page_->clear();
+  EXPECT_TRUE(planLink->isChecked());
+  EXPECT_TRUE(sideLink->isChecked());
+  EXPECT_EQ(list_->rowCount(), 0);
+  QWidget* panel = page_->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
+  for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+    EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+  }
+}
+
+TEST_F(SpeakerAnalysisTabTest, LayoutNamesHeightsAndToolBarPosition) {
+  EXPECT_EQ(page_->objectName(), "tabButtonSpeaker");
+  EXPECT_TRUE(page_->findChild<view::VenueView3D*>("openGLPlanSpkr"));
+  EXPECT_TRUE(page_->findChild<view::VenueView3D*>("openGLSideSpkr"));
+  const int height = QSysInfo::productType().toLower() == "windows" ? 725 : 825;
+  EXPECT_EQ(Frame("stackedWidgetSpeakerProperties")->maximumHeight(), height);
+  EXPECT_EQ(Frame("widgetSpeakerPropertiesContainer")->minimumHeight(), height);
+  QWidget* bar = Frame("SplColorMapWidget");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->width(), 120);
+  EXPECT_EQ(maxGain_->toolTip(), "Set selected arrays to maximum allowed gain level");
+
+  EXPECT_FALSE(Frame("rightToolbarContainerFrame")->isVisible());
+  EXPECT_FALSE(page_->isRightToolbarVisible());
+  page_->onToolbarPositionChanged(UiTypes::Right);
+  EXPECT_TRUE(Frame("rightToolbarContainerFrame")->isVisible());
+  EXPECT_TRUE(page_->isRightToolbarVisible());
+  page_->onToolbarPositionChanged(UiTypes::Top);
+  EXPECT_FALSE(page_->isRightToolbarVisible());
+}
+
+TEST_F(SpeakerAnalysisTabTest, ThemeColoursTheSplColumn) {
+  QWidget* container = Frame("splColorContainerFrame");
+  auto bottom = [container] {
+    const QImage image = container->grab().toImage();
+    return PixelAt(image, QPoint(image.width() / 2, image.height() - 3));
+  };
+  page_->onAppThemeChanged(UiTypes::Day);
+  EXPECT_EQ(bottom(), QColor("#F8F8F8"));
+  page_->onAppThemeChanged(UiTypes::Night);
+  EXPECT_EQ(bottom(), QColor("#141414"));
+}
+
+// The page goes with a selected array and a panel field holding the focus: nothing may
+// call into the list or adapter after they are gone.
+TEST_F(SpeakerAnalysisTabTest, PagesAreMadeAndDestroyedRepeatedly) {
+  page_->adapter->setSplAdapter(nullptr);
+  page_.reset();
+  spl_.reset();
+  for (int round = 0; round < 10; ++round) {
+    auto page = std::make_unique<SpeakerAnalysisTab>(nullptr);
+    auto spl = MakeSplAdapter(*page);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    page->adapter->AddDefaultEntity(false);
+    auto node = Root()->children().back();
+    page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(node->GetId()).begin()}, true, false);
+    QWidget* panel = page->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
+    if (auto* edit = panel->findChild<QLineEdit*>()) {
+      page->activateWindow();
+      edit->setFocus();
+    }
+    if (round % 2) QTest::qWait(0);  // every other page also gets its deferred steps
+    page->adapter->setSplAdapter(nullptr);
+    page.reset();
+    spl.reset();
+    ClearVenue();
+  }
+}
+
+}  // namespace
+}  // namespace vornsys::testing

@@ -1,0 +1,277 @@
+// The VENUE page as the main window holds it: its tool bars placed over real GL views,
+// adding a surface from the plan tool bar, the selection rules, link views, clearing,
+// tool-bar position and theme, and tearing the page down.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+#include <array>
+#include <memory>
+
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
+#include "src/views/GridControl/SPLVerticalRangeSliderWidget.h"
+#include "src/views/Render/VenueView3D.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+#include "src/views/Tabs/Venue/ToolBarControl.h"
+#include "src/views/Tabs/Venue/VenueTab.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Tabs/PageTestSupport.h"
+
+namespace vornsys::testing {
+namespace {
+
+class VenueTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
+    Stack()->clear();
+    ClearVenue();
+    ProjectDefinition::instance()->projectSettings()->setZoomIsPaired(ProjectSettings::Tab0, true);
+    page_ = std::make_unique<VenueTab>(nullptr);
+    ASSERT_TRUE(page_->adapter);
+    // As the main window does: the one SPL adapter, the theme and the tool-bar position.
+    bar_.setMinimum(36);
+    bar_.setMaximum(132);
+    splPanel_.setColorWidget(&bar_);
+    spl_ = std::make_unique<SplAdapter>(&splPanel_);
+    page_->adapter->setSplAdapter(spl_.get());
+    page_->onAppThemeChanged(UiTypes::Day);
+    page_->onToolbarPositionChanged(UiTypes::Top);
+    page_->resize(1400, 900);
+    page_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    plan_ = page_->findChild<view::VenueView3D*>("openGLPlan");
+    list_ = page_->findChild<EntitySelectionControl*>("VenueTabEntitySelectionControl");
+    ASSERT_TRUE(plan_ && list_);
+    QWidget* planBar = PlacedToolBar(page_.get(), "VenuePlanViewToolBar");
+    ASSERT_TRUE(planBar);
+    // A bar placed into a shown page shows on the next pass of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([planBar] { return planBar->isVisible(); }));
+  }
+
+  void TearDown() override {
+    if (page_ && page_->adapter) page_->adapter->setSplAdapter(nullptr);
+    page_.reset();
+    spl_.reset();
+    Stack()->clear();
+    ClearVenue();
+  }
+
+  QAbstractButton* Button(char const* bar, char const* control) { return ToolButton(page_.get(), bar, control); }
+
+  // The side bar has a Delete button too, but never shows it.
+  std::vector<QAbstractButton*> DeleteButtons() {
+    return {Button("VenuePlanViewToolBar", "Toolbar_DeleteEntity"), Button("VenueRightToolBar", "Toolbar_DeleteEntity")};
+  }
+
+  double PanelOpacity() const {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(
+        page_->findChild<QWidget*>("quadDefinitionWidget")->graphicsEffect());
+    return effect ? effect->opacity() : -1.0;
+  }
+
+  std::shared_ptr<QuadNode> AddSurface() {
+    page_->adapter->AddDefaultEntity(false);
+    return std::dynamic_pointer_cast<QuadNode>(Root()->children().back());
+  }
+
+  std::unique_ptr<VenueTab> page_;
+  view::VenueView3D* plan_ = nullptr;
+  EntitySelectionControl* list_ = nullptr;
+  SPLVerticalRangeSliderWidget bar_;
+  SplPropertiesControl splPanel_;
+  std::unique_ptr<SplAdapter> spl_;
+};
+
+TEST_F(VenueTabTest, AddButtonOfThePlanToolBarAddsOneSurfaceThatTheViewShows) {
+  QAbstractButton* add = Button("VenuePlanViewToolBar", "Toolbar_AddEntity");
+  ASSERT_TRUE(add);
+  ASSERT_TRUE(add->isVisible());
+  const QImage before = plan_->grabFramebuffer();
+  QTest::mouseClick(add, Qt::LeftButton);
+
+  ASSERT_EQ(Root()->children().size(), 1u);
+  auto surface = std::dynamic_pointer_cast<QuadNode>(Root()->children().front());
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(list_->rowCount(), 1);
+  ASSERT_EQ(Stack()->count(), 1);
+  EXPECT_TRUE(Stack()->text(0).startsWith("Add ")) << Stack()->text(0).toStdString();
+
+  // Inside the surface the plan view now draws one fill where there was only floor; well
+  // outside it nothing changed. (Points halfway between the middle and two corners, off
+  // the grid lines.)
+  const auto g = surface->geometry();
+  std::array<math::Vec3, 4> corners;
+  for (int k = 0; k < 4; ++k) corners[k] = g.transform.TransformPoint(g.corners[k]);
+  const math::Vec3 middle = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25;
+  const QImage after = plan_->grabFramebuffer();
+  view::testing::SaveArtefact(after, "venue_page_added_surface.png");
+  auto pixel = [this, &after](math::Vec3 const& world) {
+    const auto [x, y] = plan_->viewport().WorldToScreen(world);
+    const qreal ratio = after.devicePixelRatio();
+    return QPoint(int(x * ratio), int(y * ratio));
+  };
+  const QPoint inside[] = {pixel((middle + corners[0]) * 0.5), pixel((middle + corners[2]) * 0.5)};
+  for (QPoint const& p : inside) {
+    ASSERT_TRUE(after.rect().contains(p));
+    EXPECT_FALSE(view::testing::ColorNear(PixelAt(after, p), PixelAt(before, p), 8))
+        << PixelAt(after, p).name().toStdString();
+  }
+  EXPECT_EQ(PixelAt(after, inside[0]), PixelAt(after, inside[1]));
+  const QPoint outside = pixel(corners[2] + (corners[2] - middle) * 1.0);
+  ASSERT_TRUE(after.rect().contains(outside));
+  EXPECT_EQ(PixelAt(after, outside), PixelAt(before, outside));
+}
+
+TEST_F(VenueTabTest, SelectionDrivesDeleteAndPanelOpacity) {
+  // Until the first selection the page leaves Delete as the tool bars made it.
+  ToolBarControl fresh(TabUtil::Venue, ToolBarControl::PlanView);
+  const bool made = fresh.findProperty("Toolbar_DeleteEntity")->getWidget()->isEnabled();
+  for (QAbstractButton* button : DeleteButtons()) {
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->isEnabled(), made);
+  }
+  EXPECT_DOUBLE_EQ(PanelOpacity(), 0.35);
+
+  auto first = AddSurface();
+  auto second = AddSurface();
+  struct Case {
+    std::list<EntitySelectionControl::Id> ids;
+    bool deleteEnabled;
+    double opacity;
+  } const cases[] = {{{first->GetId()}, true, 0.9},
+                     {{first->GetId(), second->GetId()}, true, 0.35},
+                     {{}, false, 0.35},
+                     {{second->GetId()}, true, 0.9}};
+  for (auto const& c : cases) {
+    page_->adapter->onItemsSelected(c.ids);
+    emit list_->entitiesSelected(int(c.ids.size()));
+    for (QAbstractButton* button : DeleteButtons()) EXPECT_EQ(button->isEnabled(), c.deleteEnabled) << c.ids.size();
+    EXPECT_DOUBLE_EQ(PanelOpacity(), c.opacity) << c.ids.size();
+  }
+}
+
+TEST_F(VenueTabTest, ListSelectionByClickReachesTheRules) {
+  auto surface = AddSurface();
+  ASSERT_EQ(list_->rowCount(), 1);
+  QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list_->visualItemRect(list_->item(0, 0)).center());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return page_->adapter->GetNumberSelected() == 1; }));
+  EXPECT_DOUBLE_EQ(PanelOpacity(), 0.9);
+  for (QAbstractButton* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
+  // Delete on the plan tool bar removes it, with one entry.
+  QTest::mouseClick(Button("VenuePlanViewToolBar", "Toolbar_DeleteEntity"), Qt::LeftButton);
+  EXPECT_TRUE(Root()->children().empty());
+  EXPECT_EQ(list_->rowCount(), 0);
+}
+
+TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
+  QAbstractButton* planLink = Button("VenuePlanViewToolBar", "Toolbar_LinkViews");
+  QAbstractButton* sideLink = Button("VenueSideViewToolBar", "Toolbar_LinkViews");
+  ASSERT_TRUE(planLink && sideLink);
+  // The page starts linked.
+  EXPECT_TRUE(planLink->isChecked());
+  EXPECT_TRUE(sideLink->isChecked());
+  EXPECT_FALSE(sideLink->isVisible());
+
+  QTest::mouseClick(planLink, Qt::LeftButton);
+  EXPECT_FALSE(planLink->isChecked());
+  EXPECT_FALSE(sideLink->isChecked());
+  // Unlinked, the side bar shows its own slider and toggle again; the adapter heard it.
+  EXPECT_TRUE(sideLink->isVisible());
+  EXPECT_FALSE(page_->adapter->zoomPaired());
+  EXPECT_FALSE(ProjectDefinition::instance()->projectSettings()->zoomIsPaired(ProjectSettings::Tab0));
+
+  page_->clear();
+  EXPECT_TRUE(planLink->isChecked());
+  EXPECT_TRUE(sideLink->isChecked());
+  EXPECT_FALSE(sideLink->isVisible());
+}
+
+TEST_F(VenueTabTest, ClearEmptiesTheListAndDisablesTheEmptiedPanel) {
+  auto surface = AddSurface();
+  page_->adapter->onItemsSelected({surface->GetId()});
+  auto* name = page_->findChild<QWidget*>("quadDefinitionWidget")->findChild<QLineEdit*>();
+  ASSERT_TRUE(name);
+  page_->clear();
+  EXPECT_EQ(list_->rowCount(), 0);
+  for (QLineEdit* edit : page_->findChild<QWidget*>("quadDefinitionWidget")->findChildren<QLineEdit*>()) {
+    EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
+    EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+  }
+}
+
+TEST_F(VenueTabTest, ToolBarPositionMovesTheEditButtons) {
+  QWidget* rightFrame = page_->findChild<QWidget*>("rightToolbarContainerFrame");
+  QAbstractButton* planAdd = Button("VenuePlanViewToolBar", "Toolbar_AddEntity");
+  QAbstractButton* rightAdd = Button("VenueRightToolBar", "Toolbar_AddEntity");
+  EXPECT_FALSE(rightFrame->isVisible());
+  EXPECT_TRUE(planAdd->isVisible());
+  page_->onToolbarPositionChanged(UiTypes::Right);
+  EXPECT_TRUE(rightFrame->isVisible());
+  EXPECT_EQ(rightFrame->width(), 60);
+  EXPECT_TRUE(rightAdd->isVisible());
+  EXPECT_FALSE(planAdd->isVisible());
+  page_->onToolbarPositionChanged(UiTypes::Top);
+  EXPECT_FALSE(rightFrame->isVisible());
+  EXPECT_TRUE(planAdd->isVisible());
+}
+
+TEST_F(VenueTabTest, ToolBarsSitInsideThePlanGridMargins) {
+  QWidget* frame = page_->findChild<QWidget*>("planToolbarContainerFrame");
+  ASSERT_TRUE(frame->layout());
+  const QMargins margins = frame->layout()->contentsMargins();
+  EXPECT_EQ(margins.top(), 0);
+  EXPECT_EQ(margins.bottom(), 0);
+  EXPECT_EQ(frame->contentsMargins(), QMargins());
+  EXPECT_EQ(page_->objectName(), "tabButtonVenue");
+  EXPECT_GE(plan_->minimumWidth(), 600);
+}
+
+TEST_F(VenueTabTest, ThemeColoursTheToolBarFrames) {
+  QWidget* frame = page_->findChild<QWidget*>("sideToolbarContainerFrame");
+  auto leftEdge = [frame] {
+    const QImage image = frame->grab().toImage();
+    return PixelAt(image, QPoint(2, image.height() / 2));
+  };
+  page_->onAppThemeChanged(UiTypes::Day);
+  EXPECT_EQ(leftEdge(), QColor("#f3f3f3"));
+  page_->onAppThemeChanged(UiTypes::Night);
+  EXPECT_EQ(leftEdge(), QColor("#242424"));
+}
+
+// The page goes while a panel field holds the focus and a surface is selected: nothing
+// may call into the list or adapter after they are gone.
+TEST_F(VenueTabTest, PagesAreMadeAndDestroyedRepeatedly) {
+  page_->adapter->setSplAdapter(nullptr);
+  page_.reset();
+  for (int round = 0; round < 10; ++round) {
+    auto page = std::make_unique<VenueTab>(nullptr);
+    page->adapter->setSplAdapter(spl_.get());
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    page->adapter->AddDefaultEntity(false);
+    auto surface = Root()->children().back();
+    page->adapter->onItemsSelected({surface->GetId()});
+    if (auto* edit = page->findChild<QWidget*>("quadDefinitionWidget")->findChild<QLineEdit*>()) {
+      page->activateWindow();
+      edit->setFocus();
+    }
+    if (round % 2) QTest::qWait(0);  // every other page also gets its deferred placement
+    page->adapter->setSplAdapter(nullptr);
+    page.reset();
+    ClearVenue();
+  }
+}
+
+}  // namespace
+}  // namespace vornsys::testing
