@@ -21,8 +21,17 @@ VornApp* VornApp::Get() { return theInstance.load(); }
 void VornApp::CreateAppInstance(int& argc, char** argv) {
   if (theInstance.load()) return;
   auto* app = new VornApp(argc, argv);
-  if (!app->createAcousticsEngine()) {
-    delete app;
+  bool created = false;
+  try {
+    created = app->createAcousticsEngine();
+  } catch (...) {
+    // Whatever part of the engine exists (its worker pool runs from construction) is
+    // stopped by the exit step, not left running into the caller's error handling.
+    app->OnExitAppInstance();
+    throw;
+  }
+  if (!created) {
+    app->OnExitAppInstance();
     throw std::bad_alloc();
   }
   theInstance.store(app);

@@ -93,13 +93,15 @@ bool ProjectDefinition::Impl::Save() { return Save(fileName); }
 bool ProjectDefinition::Impl::Save(const QString& path) {
   HierarchicalFile file;
   if (auto root = file.CreateChildElement(QStringLiteral("Project"))) {
-    setFileName(path);
     root->AddAttribute(QStringLiteral("Version"), QStringLiteral("1"));
     StoreVenue(*root);
     StoreSettings(*root);
   }
   const bool written = file.Store(path);
   if (written) {
+    // Only a written file becomes the project's name: after a failed Save As the project
+    // still belongs to the file it came from.
+    setFileName(path);
     markFileClean();
     updateMostRecentFile(path);
   }

@@ -100,6 +100,8 @@ class GeometryGL : public view::Geometry {
   const std::vector<float>& vertices() const { return vertices_; }
   int vertexCount() const { return static_cast<int>(vertices_.size()) / kFloatsPerVertex; }
   int mode() const { return mode_; }
+  // The GL name of the uploaded vertex buffer; 0 until init() made one.
+  GLuint vertexBufferId() const { return vertexBuffer_.bufferId(); }
   double lineWidth() const { return lineWidth_; }
 
  private:

@@ -1,0 +1,162 @@
+#include "testing/SquishCommandProcessor.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUndoStack>
+#include <typeinfo>
+
+#include "src/Utility/CommandProcessor.h"
+#include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/ICommand.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Render/VenueView3D.h"
+#include "testing/TestCommand.h"
+
+namespace vornsys {
+
+namespace {
+
+QUndoStack* UndoStack() { return CommandProcessor::Instance()->GetUndoStack(); }
+
+// Breadth first per level, as QObject::findChild searches: every direct child before
+// any grandchild of the first. The name must match exactly; an empty name matches only
+// an object whose name is empty.
+view::VenueView3D* FindViewBelow(QObject* parent, QString const& objectName) {
+  const QObjectList& children = parent->children();
+  for (QObject* child : children) {
+    auto* view = qobject_cast<view::VenueView3D*>(child);
+    if (view && view->objectName() == objectName) return view;
+  }
+  for (QObject* child : children) {
+    if (auto* found = FindViewBelow(child, objectName)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QMainWindow* findMainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (auto* window = qobject_cast<QMainWindow*>(widget)) return window;
+  }
+  return nullptr;
+}
+
+SquishCommandProcessor::SquishCommandProcessor(QObject* parent) : QObject(parent) {
+  setObjectName(QStringLiteral("SquishCommandProcessor"));
+}
+
+SquishCommandProcessor::~SquishCommandProcessor() = default;
+
+void SquishCommandProcessor::setSplAdapter(SplAdapter* adapter) { splAdapter_ = adapter; }
+
+SplAdapter* SquishCommandProcessor::splAdapter() const {
+  if (splAdapter_) return splAdapter_;
+  QMainWindow* window = findMainWindow();
+  return window ? window->findChild<SplAdapter*>() : nullptr;
+}
+
+// ---- shared operations --------------------------------------------------------------
+
+view::VenueView3D* SquishCommandProcessor::findView(QString const& objectName) {
+  QMainWindow* window = findMainWindow();
+  return window ? FindViewBelow(window, objectName) : nullptr;
+}
+
+QString SquishCommandProcessor::compact(QJsonObject const& object) {
+  return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString SquishCommandProcessor::jsonError(QString const& message) {
+  return compact(QJsonObject{{QStringLiteral("error"), message}});
+}
+
+QString SquishCommandProcessor::viewNotFound(QString const& objectName) {
+  return jsonError(QStringLiteral("could not find VenueView3D using object name: ") + objectName);
+}
+
+bool SquishCommandProcessor::safeExecute(ICommand const& command) {
+  try {
+    return CommandProcessor::Instance()->Execute(command);
+  } catch (...) {
+    DuskwrenLogger::instance()->log(
+        LogLevel::Error,
+        QStringLiteral("Error: SquishCommandProcessor failed to execute command %1").arg(typeid(command).name()));
+    return false;
+  }
+}
+
+// ---- application data and recent files ------------------------------------------------
+
+QString SquishCommandProcessor::getAppDataLocation() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void SquishCommandProcessor::clearRecentProjectFiles() {
+  QSettings store(QCoreApplication::translate("ProjectDefinition", "Vorn"),
+                  QCoreApplication::translate("ProjectDefinition", "Kestova"));
+  store.setValue(QStringLiteral("RecentFileList"), QStringList());
+  store.sync();
+  // The start page and the recent-project menu show the list; without the signal they
+  // would keep offering the files just removed.
+  emit ProjectDefinition::instance()->recentFilesChanged();
+}
+
+// ---- undo stack --------------------------------------------------------------------------
+
+bool SquishCommandProcessor::canUndo() { return UndoStack()->canUndo(); }
+
+bool SquishCommandProcessor::canRedo() { return UndoStack()->canRedo(); }
+
+bool SquishCommandProcessor::undo() {
+  if (!UndoStack()->canUndo()) return false;
+  UndoStack()->undo();
+  return true;
+}
+
+bool SquishCommandProcessor::redo() {
+  if (!UndoStack()->canRedo()) return false;
+  UndoStack()->redo();
+  return true;
+}
+
+int SquishCommandProcessor::getUndoStackSize() { return UndoStack()->count(); }
+
+bool SquishCommandProcessor::clearUndoStack() {
+  QUndoStack* stack = UndoStack();
+  if (stack->count() == 0) return false;
+  // Clearing marks the stack clean, and the project's modified flag follows the clean
+  // state: an edited project would then close without asking to be saved. Unsaved edits
+  // stay unsaved, so the stack is taken out of its clean state again.
+  const bool modified = ProjectDefinition::instance()->fileModified();
+  stack->clear();
+  if (modified) {
+    stack->resetClean();
+    ProjectDefinition::instance()->setFileModified(true);
+  }
+  return true;
+}
+
+// ---- test-report hooks: marks in a test script, without effect here ---------------------
+
+void SquishCommandProcessor::startTest(QString const&) {}
+void SquishCommandProcessor::finishTest(QString const&) {}
+void SquishCommandProcessor::addTestHtmlComment(QString const&) {}
+void SquishCommandProcessor::clearTestHtmlComment() {}
+
+// ---- test command ----------------------------------------------------------------------
+
+QString SquishCommandProcessor::getTestMsg() { return TestCommand::currentMessage(); }
+
+bool SquishCommandProcessor::test(QString const& msg) {
+  const TestCommand command(msg);
+  return safeExecute(command);
+}
+
+}  // namespace vornsys

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <deque>
+
+namespace vornsys::testing {
+
+// Answers the modal dialogs the code under test runs with exec(), in the order given:
+// finds the active QFileDialog or QMessageBox, checks it is the kind expected, answers it
+// and keeps "title|text" of every message box (and the title of every file dialog), so a
+// test can tell which dialogs appeared. A dialog nobody expected is cancelled (and
+// recorded), so a wrong turn fails the test instead of hanging it.
+class DialogAnswerer {
+ public:
+  DialogAnswerer() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { answerActive(); });
+    timer_.start(5);
+  }
+
+  // The next file dialog gets this path; an empty path cancels it.
+  DialogAnswerer& file(QString const& path) {
+    answers_.push_back({Answer::File, path, QMessageBox::NoButton});
+    return *this;
+  }
+  // The next message box gets this button.
+  DialogAnswerer& box(QMessageBox::StandardButton button) {
+    answers_.push_back({Answer::Box, QString(), button});
+    return *this;
+  }
+  bool allAnswered() const { return answers_.empty(); }
+
+  QStringList shown;       // "title|text" of message boxes, "title" of file dialogs
+  QStringList unexpected;  // dialogs that came when another kind (or none) was expected
+
+ private:
+  struct Answer {
+    enum Kind { File, Box } kind;
+    QString path;
+    QMessageBox::StandardButton button;
+  };
+
+  void answerActive() {
+    QWidget* active = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(active)) {
+      shown.append(dialog->windowTitle());
+      if (answers_.empty() || answers_.front().kind != Answer::File) {
+        unexpected.append(dialog->windowTitle());
+        dialog->reject();
+        return;
+      }
+      const QString path = answers_.front().path;
+      answers_.pop_front();
+      if (path.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(path);
+        // accept() is protected; as a slot it takes the path as the Save or Open button does.
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    } else if (auto* messageBox = qobject_cast<QMessageBox*>(active)) {
+      shown.append(messageBox->windowTitle() + "|" + messageBox->text());
+      if (answers_.empty() || answers_.front().kind != Answer::Box) {
+        unexpected.append(messageBox->windowTitle());
+        const auto fallback =
+            (messageBox->standardButtons() & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
+        if (QAbstractButton* target = messageBox->button(fallback)) {
+          target->click();
+        } else {
+          messageBox->reject();
+        }
+        return;
+      }
+      const QMessageBox::StandardButton button = answers_.front().button;
+      answers_.pop_front();
+      if (QAbstractButton* target = messageBox->button(button)) {
+        target->click();
+      } else {
+        unexpected.append(messageBox->windowTitle() + " has no such button");
+        messageBox->reject();
+      }
+    }
+  }
+
+  std::deque<Answer> answers_;
+  QTimer timer_;
+};
+
+}  // namespace vornsys::testing

@@ -1,0 +1,258 @@
+// The main window's project commands with real files in temporary folders; dialogs are
+// answered by DialogAnswerer as a user would.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QUndoStack>
+#include <QUrl>
+#include <memory>
+
+#include "src/Utility/CommandProcessor.h"
+#include "src/data/Node.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/data/Venue.h"
+#include "src/views/Dashboard/Dashboard.h"
+#include "src/views/Dashboard/ProjectPreferencesControl.h"
+#include "src/views/GridControl/BindableProperty.h"
+#include "src/views/MainWindow.h"
+#include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace vornsys {
+namespace {
+
+using testing::DialogAnswerer;
+
+ProjectDefinition* Project() { return ProjectDefinition::instance(); }
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class MainWindowCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = QString::fromStdString(testing::MakeTemporaryFolder("commands"));
+    window_ = std::make_unique<MainWindow>(nullptr);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+  }
+  void TearDown() override {
+    window_.reset();
+    Project()->clear(false);
+    auto root = Project()->venue()->rootNode();
+    while (!root->children().empty()) root->RemoveChildAt(0);
+  }
+
+  QString path(const QString& name) const { return folder_ + "/" + name; }
+
+  // A project file with one surface and a designer, written outside the window.
+  QString writeProject(const QString& name, const QString& designer) {
+    Project()->venue()->rootNode()->AddChild(Node::Create<QuadNode>(
+        "Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0), math::Vec3(30, -10, 0),
+        QColor(200, 200, 200, 128), 1.2, 0.3));
+    Project()->projectSettings()->setDesigner(designer);
+    const QString file = path(name);
+    EXPECT_TRUE(Project()->Save(file));
+    window_->clearProject(false);
+    auto root = Project()->venue()->rootNode();
+    while (!root->children().empty()) root->RemoveChildAt(0);
+    return file;
+  }
+
+  QString folder_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST(MainWindowTitle, NamesTheProjectWithoutItsExtension) {
+  const struct {
+    const char* file;
+    bool modified;
+    const char* title;
+  } cases[] = {
+      {"/p/Hall A.kv", false, "Hall A - Kestova"},
+      {"/p/Hall A.kv", true, "Hall A* - Kestova"},
+      {"/p/arena.v2.kv", false, "arena.v2 - Kestova"},
+      // A name without extension is shown whole, not as nothing.
+      {"/p/Hall", false, "Hall - Kestova"},
+      {"/p/Hall", true, "Hall* - Kestova"},
+      {"C:\\p\\Club.kv", false, "Club - Kestova"},
+      {"", true, "UntitledProject* - Kestova"},
+      {"", false, "Kestova"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MainWindow::titleFor(QString::fromUtf8(c.file), c.modified), QString::fromUtf8(c.title)) << c.file;
+  }
+}
+
+TEST_F(MainWindowCommandsTest, TheMenuHoldsTheCommandsInOrderAndTheWindowItsTestObject) {
+  QStringList texts;
+  for (QAction* action : window_->dropDownMenu()->actions()) {
+    texts << (action->isSeparator() ? QString("-") : action->menu() ? "[" + action->text() + "]" : action->text());
+  }
+  EXPECT_EQ(texts, QStringList({"New Project", "Open Project", "Save Project", "Save Project As...", "-", "", "", "",
+                                "", "-", "Settings", "-", "[Help]", "-", "Exit"}));
+  EXPECT_EQ(window_->dropDownMenu()->objectName(), "menuDropDown");
+  EXPECT_NE(window_->findChild<QObject*>("SquishCommandProcessor", Qt::FindDirectChildrenOnly), nullptr);
+  EXPECT_EQ(window_->objectName(), "vornsys__MainWindow");
+  EXPECT_EQ(window_->minimumSize(), QSize(1366, 768));
+  EXPECT_EQ(window_->sizeHint(), QSize(1366, 768));
+  EXPECT_TRUE(window_->onDashboardPage());
+  // The page bar belongs to the work pages; the start page goes without it.
+  EXPECT_FALSE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
+}
+
+TEST_F(MainWindowCommandsTest, TitleFollowsTheProjectsNameAndModifiedState) {
+  EXPECT_EQ(window_->windowTitle(), "Kestova");
+  DialogAnswerer answers;
+  answers.file(path("Hall A.kv"));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  EXPECT_EQ(window_->windowTitle(), "Hall A - Kestova");
+  Project()->setFileModified(true);
+  EXPECT_EQ(window_->windowTitle(), "Hall A* - Kestova");
+}
+
+TEST_F(MainWindowCommandsTest, SaveAsCancelledInTheClosePromptKeepsTheWindowAndTheChanges) {
+  Project()->setFileModified(true);
+  DialogAnswerer answers;
+  answers.box(QMessageBox::Save).file(QString());
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(Project()->fileModified());
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+  ASSERT_FALSE(answers.shown.isEmpty());
+  EXPECT_EQ(answers.shown.first(),
+            "Save changes?|The file has been modified. Do you want to save the changes before closing?");
+
+  // Discard lets it close; a second close is not asked again.
+  answers.box(QMessageBox::Discard);
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(answers.allAnswered());
+  window_->show();
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(answers.unexpected.isEmpty());
+}
+
+TEST_F(MainWindowCommandsTest, SaveIntoAFolderThatIsAPlainFileWarnsAndKeepsTheProjectsName) {
+  DialogAnswerer answers;
+  answers.file(path("good.kv"));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  const QString blocker = path("blocker");
+  {
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a folder");
+  }
+  Project()->setFileModified(true);
+  const QString target = blocker + "/x.kv";
+  answers.file(target).box(QMessageBox::Ok);
+  EXPECT_FALSE(MainWindow::fileSaveAs());
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(answers.shown.contains("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) + "."))
+      << answers.shown.join("\n").toStdString();
+  EXPECT_EQ(Project()->fileName(), path("good.kv"));
+  EXPECT_TRUE(Project()->fileModified());
+  EXPECT_EQ(window_->windowTitle(), "good* - Kestova");
+  EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
+  EXPECT_EQ(ProjectDefinition::recentFileList().value(0), path("good.kv"));
+}
+
+TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {
+  BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
+  ASSERT_NE(designer, nullptr);
+  auto* edit = designer->getWidget()->findChild<QLineEdit*>();
+  if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::keyClicks(edit, "Ada Lovelace");
+  DialogAnswerer answers;
+  answers.file(path("typed.kv"));
+  // Ctrl+S while the field still has the focus: nothing committed the text yet.
+  QTest::keySequence(edit, QKeySequence::Save);
+  EXPECT_TRUE(answers.allAnswered()) << answers.unexpected.join(", ").toStdString();
+  EXPECT_TRUE(ReadFile(path("typed.kv")).contains("<SettingsDesigner>Ada Lovelace</SettingsDesigner>"))
+      << ReadFile(path("typed.kv")).toStdString();
+}
+
+TEST_F(MainWindowCommandsTest, ATruncatedFileAfterAGoodOneLeavesAnEmptyProjectAndSaysSo) {
+  const QString good = writeProject("good.kv", "Grace");
+  const QByteArray bytes = ReadFile(good);
+  const QString broken = path("broken.kv");
+  {
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.left(bytes.size() / 2));
+  }
+  ASSERT_TRUE(window_->loadFile(good));
+  EXPECT_EQ(Project()->venue()->rootNode()->children().size(), 1u);
+  EXPECT_EQ(Project()->projectSettings()->designer(), "Grace");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  DialogAnswerer answers;
+  answers.box(QMessageBox::Ok);
+  EXPECT_FALSE(window_->loadFile(broken));
+  EXPECT_TRUE(answers.shown.contains("File Load Error|The file could not be loaded.")) << answers.shown.join("\n").toStdString();
+  EXPECT_TRUE(Project()->venue()->rootNode()->children().empty());
+  EXPECT_TRUE(Project()->fileName().isEmpty());
+  EXPECT_NE(Project()->projectSettings()->designer(), "Grace");
+  EXPECT_FALSE(ProjectDefinition::recentFileList().contains(broken));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowCommandsTest, LeavingForTheStartPageAsksFirst) {
+  const QString file = writeProject("kept.kv", "Hedy");
+  ASSERT_TRUE(window_->loadFile(file));
+  Project()->setFileModified(true);
+  DialogAnswerer answers;
+  answers.box(QMessageBox::Cancel);
+  ASSERT_TRUE(QMetaObject::invokeMethod(window_.get(), "openDashBoard"));
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_EQ(Project()->fileName(), file);
+  EXPECT_EQ(Project()->venue()->rootNode()->children().size(), 1u);
+
+  answers.box(QMessageBox::Discard);
+  ASSERT_TRUE(QMetaObject::invokeMethod(window_.get(), "openDashBoard"));
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(Project()->fileName().isEmpty());
+  EXPECT_TRUE(window_->onDashboardPage());
+  EXPECT_FALSE(Project()->fileModified());
+}
+
+TEST_F(MainWindowCommandsTest, RecentProjectEntriesFollowTheSavedFiles) {
+  // The list drops files that are gone: start from none (earlier tests' files are ours).
+  for (const QString& file : ProjectDefinition::recentFileList()) QFile::remove(file);
+  DialogAnswerer answers;
+  answers.file(path("first.kv")).file(path("second.kv"));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  const auto& actions = window_->recentFileActions();
+  EXPECT_TRUE(actions[0]->isVisible());
+  EXPECT_EQ(actions[0]->text(), "&1: second.kv");
+  EXPECT_EQ(actions[0]->data().toString(), path("second.kv"));
+  EXPECT_EQ(actions[1]->text(), "&2: first.kv");
+  EXPECT_EQ(actions[0]->toolTip(), "Open second.kv");
+  EXPECT_FALSE(actions[2]->isVisible());
+  EXPECT_TRUE(window_->recentSeparator()->isVisible());
+
+  QFile::remove(path("second.kv"));
+  QFile::remove(path("first.kv"));
+  window_->updateRecentFileActions();
+  for (QAction* action : actions) EXPECT_FALSE(action->isVisible());
+  EXPECT_FALSE(window_->recentSeparator()->isVisible());
+}
+
+}  // namespace
+}  // namespace vornsys

@@ -1,0 +1,241 @@
+// The start-up function as the program runs it: every case starts it in a child process
+// of this program (one application object per process), which reports what it found as
+// "key=value" lines and closes the main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "acoustics/engine/IVornAcoustics.h"
+#include "src/VornApp.h"
+#include "src/data/LoudspeakerNodeFactory.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/MainWindow.h"
+#include "src/views/RunApplication.h"
+#include "tests/src/views/Shell/ChildProcess.h"
+#include "tests/src/views/Shell/ReferenceProject.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace vornsys::testing {
+namespace {
+
+std::string self;  // this program, for the children
+
+long long NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Print(const char* key, const QString& value) {
+  std::printf("%s=%s\n", key, value.toLocal8Bit().constData());
+  std::fflush(stdout);
+}
+
+// ---- child side ----------------------------------------------------------------------
+
+// Closes every message box as it appears and counts them.
+struct BoxCounter {
+  int count = 0;
+  QTimer timer;
+  void start() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++count;
+        Print("box", box->windowTitle() + "|" + box->text());
+        box->reject();
+      }
+    });
+    timer.start(5);
+  }
+};
+
+void ReportAndClose(MainWindow& window, BoxCounter& boxes) {
+  QTimer::singleShot(0, &window, [&window, &boxes] {
+    ProjectDefinition* project = ProjectDefinition::instance();
+    Print("file", project->fileName());
+    Print("debug", VornApp::Get()->debug() ? "1" : "0");
+    Print("page", QString::number(window.getTabIndex()));
+    Print("recent0", ProjectDefinition::recentFileList().value(0));
+    Print("boxes", QString::number(boxes.count));
+    Print("desktopGl", QCoreApplication::testAttribute(Qt::AA_UseDesktopOpenGL) ? "1" : "0");
+    window.close();
+  });
+}
+
+// Turns on automatic calculation, starts a calculation of the whole venue and closes
+// the window while the engine is still working on it.
+void CloseWhileCalculating(MainWindow& window) {
+  SplAdapter* spl = window.splAdapter();
+  spl->SetAutoCalculate(true);
+  spl->ReloadSplFromVenue(false);
+  spl->RecalculateSPL();
+  auto* poll = new QTimer(&window);
+  const auto start = std::chrono::steady_clock::now();
+  QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, start] {
+    auto engine = VornApp::Get()->engine();
+    const bool busy = engine && engine->AnyJobsRunning();
+    if (!busy && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) return;
+    poll->stop();
+    Print("busy", busy ? "1" : "0");
+    Print("closeAt", QString::number(NowNanoseconds()));
+    window.close();
+  });
+  poll->start(10);
+}
+
+int RunAsChild(int argc, char** argv) {
+  const std::string scenario = argv[2];
+  if (scenario == "write-reference") {
+    VornApp::CreateAppInstance(argc, argv);
+    QCoreApplication::setOrganizationName("Vorn");
+    QCoreApplication::setApplicationName("Kestova");
+    const bool written = WriteReferenceProject(QString::fromLocal8Bit(argv[3]));
+    VornApp::Get()->OnExitAppInstance();
+    return written ? 0 : 3;
+  }
+  // The application sees our name and the arguments after the scenario.
+  std::vector<char*> arguments{argv[0]};
+  for (int i = 3; i < argc; ++i) arguments.push_back(argv[i]);
+  arguments.push_back(nullptr);
+  int count = static_cast<int>(arguments.size()) - 1;
+
+  BoxCounter boxes;
+  StartupHooks hooks;
+  hooks.beforeMainWindow = [&boxes, scenario] {
+    boxes.start();
+    if (scenario == "throw") throw std::runtime_error("no main window in this test");
+  };
+  hooks.onShown = [&boxes, scenario](MainWindow& window) {
+    if (scenario == "close-while-calculating") {
+      CloseWhileCalculating(window);
+    } else {
+      ReportAndClose(window, boxes);
+    }
+  };
+  return RunApplication(count, arguments.data(), hooks);
+}
+
+// ---- parent side ---------------------------------------------------------------------
+
+class StartupTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The children read their archive from the isolated data folder.
+    const QString data = QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + "/Vorn/Kestova/Loudspeakers";
+    QDir().mkpath(data);
+    QFile::copy(VORN_GENERATED_ARCHIVE, data + "/LN24VT.vlf");
+  }
+
+  void SetUp() override { folder_ = MakeTemporaryFolder("startup"); }
+
+  ChildResult start(const std::string& scenario, std::vector<std::string> args, const std::string& folder = "",
+                    std::map<std::string, std::string> environment = {}) {
+    std::vector<std::string> all{self, "--startup-child", scenario};
+    all.insert(all.end(), args.begin(), args.end());
+    // Offscreen only when the test run has no display of its own.
+    if (!std::getenv("DISPLAY")) environment["QT_QPA_PLATFORM"] = "offscreen";
+    return RunChild(self, all, environment, folder, std::chrono::seconds(120));
+  }
+
+  std::string writeProject(const std::string& name) {
+    const std::string path = folder_ + "/" + name;
+    const ChildResult written = start("write-reference", {path});
+    EXPECT_TRUE(written.exited && written.exitCode == 0) << written.err;
+    return path;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(StartupTest, AProjectFollowedByTheDebugFlagIsLoadedInDebugMode) {
+  const std::string project = writeProject("hall.kv");
+  const ChildResult run = start("report", {project, "--dx"});
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(OutputValue(run.out, "file"), project);
+  EXPECT_EQ(OutputValue(run.out, "debug"), "1");
+  EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
+
+  const ChildResult plain = start("report", {project});
+  EXPECT_EQ(OutputValue(plain.out, "debug"), "0") << plain.err;
+}
+
+TEST_F(StartupTest, DesktopOpenGLIsForcedUnlessAutoGlIsGiven) {
+  const ChildResult forced = start("report", {});
+  EXPECT_EQ(OutputValue(forced.out, "desktopGl"), "1") << forced.err;
+  const ChildResult automatic = start("report", {"--auto_gl"});
+  EXPECT_EQ(OutputValue(automatic.out, "desktopGl"), "0") << automatic.err;
+}
+
+TEST_F(StartupTest, ACatalogueWithoutTheArrayModelIsReportedAtStartUp) {
+  const std::string empty = MakeTemporaryFolder("no-archive");
+  const ChildResult run = start("report", {}, "", {{"XDG_DATA_HOME", empty}});
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
+  const std::string box = OutputValue(run.out, "box");
+  EXPECT_NE(box.find("WARNING|The loudspeaker catalogue holds no LN24VT data"), std::string::npos) << box;
+}
+
+TEST_F(StartupTest, ARelativeProjectPathEntersTheRecentListAbsolute) {
+  writeProject("relative.kv");
+  const ChildResult run = start("report", {"relative.kv"}, folder_);
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(OutputValue(run.out, "file"), folder_ + "/relative.kv");
+  EXPECT_EQ(OutputValue(run.out, "recent0"), folder_ + "/relative.kv");
+}
+
+TEST_F(StartupTest, AMissingProjectLeavesTheStartPageWithoutAWarning) {
+  const ChildResult run = start("report", {folder_ + "/missing.kv"});
+  ASSERT_TRUE(run.exited) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(OutputValue(run.out, "file"), "");
+  EXPECT_EQ(OutputValue(run.out, "page"), "0");
+  EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
+}
+
+TEST_F(StartupTest, AMainWindowThatCannotBeBuiltEndsWithCodeOneNotAnAbort) {
+  const ChildResult run = start("throw", {});
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the main window could not be built"), std::string::npos) << run.err;
+}
+
+TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {
+  const std::string project = writeProject("reference.kv");
+  const ChildResult run = start("close-while-calculating", {project});
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err.find("ThreadSanitizer"), std::string::npos) << run.err;
+  EXPECT_EQ(OutputValue(run.out, "busy"), "1") << "the calculation ended before the window closed";
+  const std::string closeAt = OutputValue(run.out, "closeAt");
+  ASSERT_FALSE(closeAt.empty()) << run.out;
+  const auto closing = std::chrono::nanoseconds(NowNanoseconds() - std::stoll(closeAt));
+  // An upper bound on the shut-down, with the reading of the child's end included; the
+  // engine must stop its workers, not let them finish the calculation.
+  EXPECT_LT(closing, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace vornsys::testing
+
+int main(int argc, char** argv) {
+  char exe[4096] = {};
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+  vornsys::testing::self = length > 0 ? std::string(exe, static_cast<std::size_t>(length)) : std::string(argv[0]);
+  if (argc > 2 && std::string(argv[1]) == "--startup-child") return vornsys::testing::RunAsChild(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  vornsys::testing::IsolateUserFolders();
+  return RUN_ALL_TESTS();
+}
