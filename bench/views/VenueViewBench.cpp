@@ -148,7 +148,10 @@ void BM_IdlePoll(benchmark::State& state) {
   const FieldData& d = Data(400, 250);
   auto field = MakeField(d);
   view->addEntity(field);
-  QTest::qWaitFor([] { return view->frames > 0 && !view->isRedrawNeeded(); }, 10000);
+  if (!QTest::qWaitFor([] { return view->frames > 0 && !view->isRedrawNeeded(); }, 10000)) {
+    state.SkipWithError("the view never drew its first frame");
+    return;
+  }
   const int before = view->frames;
   for (auto _ : state) {
     view->doRedrawIfNeeded();

@@ -146,8 +146,8 @@ class ModelAdapter : public AdapterBase,
    private:
     enum class Kind { View, Adorner, Entity, Node };
     struct Object {
-      Kind kind;
-      unsigned long long id;
+      Kind kind = Kind::View;
+      unsigned long long id = 0;
       view::VenueView3D* view = nullptr;
       EntityPtr entity;
       NodePtr node;

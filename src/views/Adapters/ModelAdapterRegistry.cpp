@@ -9,19 +9,25 @@ namespace vornsys {
 using Registry = ModelAdapter::Registry;
 
 Registry::Object Registry::Of(Kind kind, EntityPtr const& entity) {
-  Object object{kind, entity ? entity->GetId() : 0ULL};
+  Object object;
+  object.kind = kind;
+  object.id = entity ? entity->GetId() : 0ULL;
   object.entity = entity;
   return object;
 }
 
 Registry::Object Registry::Of(view::VenueView3D* view) {
-  Object object{Kind::View, view ? view->GetId() : 0ULL};
+  Object object;
+  object.kind = Kind::View;
+  object.id = view ? view->GetId() : 0ULL;
   object.view = view;
   return object;
 }
 
 Registry::Object Registry::Of(NodePtr const& node) {
-  Object object{Kind::Node, node ? node->GetId() : 0ULL};
+  Object object;
+  object.kind = Kind::Node;
+  object.id = node ? node->GetId() : 0ULL;
   object.node = node;
   return object;
 }

@@ -135,7 +135,8 @@ void ExpectLook(QWidget* window, Look look, const StoredRecord& stored, const ch
       EXPECT_FALSE(window->isMaximized());
       break;
     case Look::AtStoredPlaceThenMinimum:
-      QTest::qWaitFor([&] {
+      // The expectations below report a wait that ran out.
+      (void)QTest::qWaitFor([&] {
         return window->size() == window->minimumSize() && window->geometry().topLeft() == QPoint(stored.x, stored.y);
       });
       EXPECT_EQ(window->size(), window->minimumSize());
