@@ -166,6 +166,7 @@ TEST_F(StartupTest, AProjectFollowedByTheDebugFlagIsLoadedInDebugMode) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(OutputValue(run.out, "file"), project);
   EXPECT_EQ(OutputValue(run.out, "debug"), "1");
+  EXPECT_EQ(OutputValue(run.out, "page"), "1");  // VENUE
   EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
 
   const ChildResult plain = start("report", {project});
