@@ -146,6 +146,11 @@ class StartupTest : public ::testing::Test {
     all.insert(all.end(), args.begin(), args.end());
     // Offscreen only when the test run has no display of its own.
     if (!std::getenv("DISPLAY")) environment["QT_QPA_PLATFORM"] = "offscreen";
+    // Under the thread sanitizer: the whole application runs in the child, and Qt hands
+    // work to its thread pool from deep in start-up; with the default history TSan can
+    // lose the creating stack, and then the suppression of Qt's own hand-over (by the
+    // creating function) cannot match. The longest history keeps that stack.
+    if (const char* tsan = std::getenv("TSAN_OPTIONS")) environment["TSAN_OPTIONS"] = std::string(tsan) + " history_size=7";
     return RunChild(self, all, environment, folder, std::chrono::seconds(120));
   }
 
