@@ -228,9 +228,19 @@ TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {
   const std::string closeAt = OutputValue(run.out, "closeAt");
   ASSERT_FALSE(closeAt.empty()) << run.out;
   const auto closing = std::chrono::nanoseconds(NowNanoseconds() - std::stoll(closeAt));
-  // An upper bound on the shut-down, with the reading of the child's end included; the
-  // engine must stop its workers, not let them finish the calculation.
-  EXPECT_LT(closing, std::chrono::seconds(5));
+  // An upper bound on the shut-down, with the reading of the child's end included: the
+  // engine must stop its workers, not let them finish the calculation. The sanitizers
+  // slow the tearing down of the pages and their GL views several-fold on their own, so
+  // their builds get more room; a shut-down that waited for the calculation would still
+  // take far longer.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  constexpr auto limit = std::chrono::seconds(15);
+#else
+  constexpr auto limit = std::chrono::seconds(5);
+#endif
+  EXPECT_LT(closing, limit) << std::chrono::duration_cast<std::chrono::milliseconds>(closing).count() << " ms";
+  std::printf("close to process end: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()));
 }
 
 }  // namespace
