@@ -7,7 +7,6 @@
 #include <QSpacerItem>
 #include <QStringList>
 #include <QWidget>
-#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -376,15 +375,13 @@ void BeamSpeakerPropertiesControl::onBeamManualChanged(int beam) {
   if (beam != 1 && beam != 2) return;
   const QString shape = findProperty(Key(BeamField(PropertyFieldId::Beam_Manual1, beam)))->boundValue().toString();
   if (beam == 2 && findProperty(Key(PropertyFieldId::Beam_Beams))->boundValue().toString() != DualText()) return;
-  bool steering = true, spreading = true, smoothing = true;
-  if (shape == Tr("Steer / Spread")) {
-  } else if (shape == Tr("Flat Floor")) {
-    spreading = false;
-  } else if (shape == Tr("Raked Floor")) {
-    steering = spreading = smoothing = false;
-  } else {
-    return;
-  }
+  const bool raked = shape == Tr("Raked Floor");
+  const bool flat = shape == Tr("Flat Floor");
+  if (!raked && !flat && shape != Tr("Steer / Spread")) return;  // an unknown shape changes nothing
+  // A flat floor needs no spreading; a raked floor is fitted by its throw values alone.
+  const bool steering = !raked;
+  const bool spreading = !raked && !flat;
+  const bool smoothing = !raked;
   setRowVisible(Key(BeamField(PropertyFieldId::Beam_SteeringAngle1, beam)), steering);
   setRowVisible(Key(BeamField(PropertyFieldId::Beam_SpreadingAngle1, beam)), spreading);
   setRowVisible(Key(BeamField(PropertyFieldId::Beam_Smoothing1, beam)), smoothing);
