@@ -5,18 +5,16 @@
 
 #include <QApplication>
 #include <QTest>
-#include <QVBoxLayout>
 #include <memory>
 
-#include "src/data/Project/ProjectDefinition.h"
 #include "src/data/QuadNode.h"
-#include "src/data/Venue.h"
 #include "src/views/Render/Entity.h"
 #include "src/views/Render/MouseAction.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 #include "tests/src/views/Adapters/Model/SurfacePage.h"
+#include "bench/views/BenchPage.h"
 
 namespace {
 
@@ -25,22 +23,8 @@ using namespace vornsys;
 constexpr double kBudgetSeconds = 0.005;
 
 // A plan and a side view with a page of `count` 4 x 4 m surfaces on a grid 5 m apart.
-struct Scene {
+struct Scene : bench::BenchPage<testing::SurfacePage> {
   explicit Scene(int count) {
-    auto* layout = new QVBoxLayout(&window);
-    plan = new view::VenueView3D(&window);
-    side = new view::VenueView3D(&window);
-    plan->setFixedSize(1000, 600);
-    side->setFixedSize(1000, 300);
-    layout->addWidget(plan);
-    layout->addWidget(side);
-    page = new testing::SurfacePage(nullptr, &window);
-    page->AddPlanView(plan);
-    page->AddSideView(side);
-    window.show();
-    QTest::qWaitForWindowExposed(&window);
-    QTest::qWaitFor([this] { return plan->viewport().width() == 1000; }, 10000);
-    page->Clean(true);
     page->setPlanViewZoomLevel(30);
     const int perRow = 25;
     for (int i = 0; i < count; ++i) {
@@ -52,22 +36,14 @@ struct Scene {
     }
     // Entities are picked once drawn: wait for every geometry.
     plan->update();
-    QTest::qWaitFor([this] {
+    drawn = ready && QTest::qWaitFor([this] {
       for (auto const& entity : page->GetEntities([](auto const&) { return true; })) {
         if (entity->geometries().empty()) return false;
       }
       return true;
     }, 20000);
   }
-  ~Scene() {
-    page->Clean(true);
-    auto root = ProjectDefinition::instance()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
-  }
-  QWidget window;
-  view::VenueView3D* plan;
-  view::VenueView3D* side;
-  testing::SurfacePage* page;
+  bool drawn = false;
 };
 
 void ReportBudget(benchmark::State& state, double seconds) {
@@ -76,6 +52,10 @@ void ReportBudget(benchmark::State& state, double seconds) {
 
 void HoverPick500(benchmark::State& state) {
   Scene scene(500);
+  if (!scene.drawn) {
+    state.SkipWithError("the views never drew the surfaces (no display?)");
+    return;
+  }
   double total = 0;
   int x = 0;
   for (auto _ : state) {
@@ -88,6 +68,10 @@ void HoverPick500(benchmark::State& state) {
 
 void DragStep50(benchmark::State& state) {
   Scene scene(50);
+  if (!scene.drawn) {
+    state.SkipWithError("the views never drew the surfaces (no display?)");
+    return;
+  }
   scene.page->SelectAll();
   view::MouseAction press;
   press.type = view::MouseActionType::DragStart;

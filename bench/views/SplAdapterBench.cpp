@@ -16,9 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -44,6 +41,7 @@
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Render/FieldEntity.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+#include "bench/views/BenchApplication.h"
 
 namespace {
 
@@ -317,22 +315,6 @@ BENCHMARK(BM_UiCallsDuringTesselation)->Iterations(2)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-    const QString path = home.path() + "/" + name;
-    QDir().mkpath(path);
-    setenv(name, path.toUtf8().constData(), 1);
-  }
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  VornApp::CreateAppInstance(argc, argv);
-  VornApp::setOrganizationName("Vorn");
-  VornApp::setApplicationName("Kestova");
-  const QString folder = QString::fromStdString(LoudspeakerNodeFactory::LoudspeakerFolder());
-  QDir().mkpath(folder);
-  QFile::copy(VORN_GENERATED_ARCHIVE, folder + "/LN24VT.vlf");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  VornApp::Get()->OnExitAppInstance();
-  return 0;
+  return vornsys::bench::RunWithApplication(argc, argv, VORN_GENERATED_ARCHIVE);
 }

@@ -158,7 +158,12 @@ class ModelAdapter : public AdapterBase,
     static Object Of(NodePtr const& node);
     void Associate(Object const& a, Object const& b);
     void InsertOneWay(Object const& x, Object const& y);
-    void InsertInto(Entry& entry, Object const& object);
+    void InsertInto(unsigned long long entryId, Object const& object);
+    // The entries holding the object of that id, forgotten as it is erased. Entries stay
+    // until Clear, so an erase visits only these rather than every entry ever made.
+    std::vector<Entry*> TakeHolders(unsigned long long id);
+
+    std::map<unsigned long long, std::set<unsigned long long>> holders_;
   };
 
   ModelAdapter(EntitySelectionControl* entityList, QObject* parent);

@@ -26,7 +26,9 @@ Registry::Object Registry::Of(NodePtr const& node) {
   return object;
 }
 
-void Registry::InsertInto(Entry& entry, Object const& object) {
+void Registry::InsertInto(unsigned long long entryId, Object const& object) {
+  Entry& entry = byId[entryId];
+  holders_[object.id].insert(entryId);
   switch (object.kind) {
     case Kind::View: entry.viewSet.insert(object.view); break;
     case Kind::Adorner: entry.adornerSet.insert(object.entity); break;
@@ -37,9 +39,9 @@ void Registry::InsertInto(Entry& entry, Object const& object) {
 
 void Registry::InsertOneWay(Object const& x, Object const& y) {
   if (x.null() || y.null()) return;
-  InsertInto(byId[x.id], y);
-  InsertInto(byId[x.id], x);
-  InsertInto(byId[y.id], y);
+  InsertInto(x.id, y);
+  InsertInto(x.id, x);
+  InsertInto(y.id, y);
   for (Object const* object : {&x, &y}) {
     switch (object->kind) {
       case Kind::View: allViews.insert(object->view); break;
@@ -77,26 +79,39 @@ void Registry::AssociateEntityNode(EntityPtr const& entity, NodePtr const& node)
   Associate(Of(Kind::Entity, entity), Of(node));
 }
 
+std::vector<Registry::Entry*> Registry::TakeHolders(unsigned long long id) {
+  std::vector<Entry*> entries;
+  auto found = holders_.find(id);
+  if (found == holders_.end()) return entries;
+  for (unsigned long long entryId : found->second) {
+    auto entry = byId.find(entryId);
+    if (entry != byId.end()) entries.push_back(&entry->second);
+  }
+  holders_.erase(found);
+  return entries;
+}
+
 void Registry::EraseEntity(EntityPtr const& entity) {
   if (!entity) return;
   allEntities.erase(entity);
-  for (auto& item : byId) item.second.entitySet.erase(entity);
+  for (Entry* entry : TakeHolders(entity->GetId())) entry->entitySet.erase(entity);
 }
 
 void Registry::EraseNode(NodePtr const& node) {
   if (!node) return;
   allNodes.erase(node);
-  for (auto& item : byId) item.second.nodeSet.erase(node);
+  for (Entry* entry : TakeHolders(node->GetId())) entry->nodeSet.erase(node);
 }
 
 void Registry::EraseAdorner(EntityPtr const& adorner) {
   if (!adorner) return;
   allAdorners.erase(adorner);
-  for (auto& item : byId) item.second.adornerSet.erase(adorner);
+  for (Entry* entry : TakeHolders(adorner->GetId())) entry->adornerSet.erase(adorner);
 }
 
 void Registry::Clear() {
   byId.clear();
+  holders_.clear();
   allViews.clear();
   allAdorners.clear();
   allEntities.clear();

@@ -27,7 +27,6 @@ constexpr double kAllowedGrowth = 0.01;
 
 void LogError(QString const& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
-double& Component(Vec3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 double Component(Vec3 const& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 
 bool IsZero(Vec3 const& v) { return math::FuzzyIsZero(v.SquaredLength()); }
@@ -48,6 +47,22 @@ void FollowAxisMove(Vec3& a, Vec3& b, int axis, bool mirror) {
   } else if (Along(b, axis) && IsZero(a)) {
     a = mirror ? -b : b;
   }
+}
+
+// An edge from a (on the +y side) to b that would turn inside out stops at zero width,
+// halfway when mirrored, else where its moving corner meets the still one; the other
+// edge's corners oa and ob, where they move inward, stop at the same width.
+void StopAtZeroWidth(Vec3 const& a, Vec3 const& b, Vec3& da, Vec3& db, Vec3& oa, Vec3& ob, bool symmetric) {
+  if (symmetric) {
+    da.y = (b.y - a.y) / 2;
+    db.y = -da.y;
+  } else if (da.y < 0) {
+    da.y = b.y - a.y;
+  } else if (db.y > 0) {
+    db.y = a.y - b.y;
+  }
+  if (oa.y < 0) oa.y = da.y;
+  if (ob.y > 0) ob.y = db.y;
 }
 
 math::BBox LocalBox(Vec3 const& a, Vec3 const& b, Vec3 const& c, Vec3 const& d) {
@@ -84,27 +99,9 @@ void VenueTabAdapter::EnforceQuadPointRules(QuadEntityPtr const& entity, Vec3& t
   const double f = (p4.y + d4.y) - (p1.y + d1.y);
   const double b = (p3.y + d3.y) - (p2.y + d2.y);
   if (f > 0 && !(f < b)) {
-    if (symmetric) {
-      d1.y = (p4.y - p1.y) / 2;
-      d4.y = -d1.y;
-    } else if (d1.y < 0) {
-      d1.y = p4.y - p1.y;
-    } else if (d4.y > 0) {
-      d4.y = p1.y - p4.y;
-    }
-    if (d2.y < 0) d2.y = d1.y;
-    if (d3.y > 0) d3.y = d4.y;
+    StopAtZeroWidth(p1, p4, d1, d4, d2, d3, symmetric);
   } else if (b > 0) {
-    if (symmetric) {
-      d2.y = (p3.y - p2.y) / 2;
-      d3.y = -d2.y;
-    } else if (d2.y < 0) {
-      d2.y = p3.y - p2.y;
-    } else if (d3.y > 0) {
-      d3.y = p2.y - p3.y;
-    }
-    if (d1.y < 0) d1.y = d2.y;
-    if (d4.y > 0) d4.y = d3.y;
+    StopAtZeroWidth(p2, p3, d2, d3, d1, d4, symmetric);
   }
   // 4. The pivot keeps its local place; a move of the front edge's centre moves the transform.
   if (IsZero(t)) {

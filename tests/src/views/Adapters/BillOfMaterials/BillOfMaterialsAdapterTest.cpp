@@ -5,10 +5,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QStringListModel>
 #include <QTableView>
-#include <QTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "src/data/Project/ProjectSettings.h"
 #include "src/views/Adapters/BillOfMaterialsAdapter.h"
 #include "tests/src/data/SceneNodes/SceneFixture.h"
+#include "tests/src/views/WarningBoxCloser.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys::testing {
@@ -33,24 +32,6 @@ class UrlRecorder : public QObject {
  public:
   QList<QUrl> urls;
   Q_INVOKABLE void open(const QUrl& url) { urls.append(url); }
-};
-
-// Closes every warning box as soon as it shows and keeps its title and text.
-class WarningCloser {
- public:
-  WarningCloser() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        shown.append(box->windowTitle() + "|" + box->text());
-        box->accept();
-      }
-    });
-    timer_.start(5);
-  }
-  QStringList shown;
-
- private:
-  QTimer timer_;
 };
 
 // The REPORT page's pieces: a table view with the report model and the adapter on it, over
@@ -252,14 +233,14 @@ TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
   // keep it.
   ASSERT_TRUE(QDir().mkpath(path));
   {
-    WarningCloser closer;
+    WarningBoxCloser closer;
     adapter_->buttonPreviewClicked();
     EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
   }
   ASSERT_TRUE(QDir(path).removeRecursively());
   if (QFile::exists("/dev/full")) {
     ASSERT_EQ(symlink("/dev/full", path.toUtf8().constData()), 0);
-    WarningCloser closer;
+    WarningBoxCloser closer;
     adapter_->buttonPreviewClicked();
     EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
   }

@@ -58,6 +58,13 @@ TEST(ModelAdapterRegistry, AssociationsAreTwoWaySelfMemberedAndErasureKeepsEntri
       {"adorner erased", [&] { registry.EraseAdorner(adorner); }, 1, 1, 1, 1, 0, 1},
       {"entity erased, entries stay", [&] { registry.EraseEntity(entity); }, 0, 1, 0, 0, 0, 1},
       {"node erased", [&] { registry.EraseNode(node); }, 0, 0, 0, 0, 0, 0},
+      // As undoing a delete brings the same node and entity back: erased again, they go
+      // from every entry once more.
+      {"both again", [&] { registry.AssociateEntityNode(entity, node); }, 1, 1, 1, 1, 0, 1},
+      {"adorner again", [&] { registry.AssociateAdornerNode(adorner, node); }, 1, 1, 1, 1, 1, 1},
+      {"entity erased again", [&] { registry.EraseEntity(entity); }, 0, 1, 0, 0, 1, 1},
+      {"adorner erased again", [&] { registry.EraseAdorner(adorner); }, 0, 1, 0, 0, 0, 1},
+      {"node erased again", [&] { registry.EraseNode(node); }, 0, 0, 0, 0, 0, 0},
   };
   for (Step const& step : steps) {
     step.operation();
@@ -227,7 +234,9 @@ TEST_F(ModelAdapterTest, ThreeSurfaceDragIsOneGroupInAscendingIdOrderAppliedOnly
   std::vector<ModelAdapter::GroupPos> recorded;
   for (auto const& move : page_->moves) {
     if (move.undoable) recorded.push_back(move.pos);
-    if (move.applyToNode) EXPECT_FALSE(move.undoable && move.pos == ModelAdapter::Only);
+    if (move.applyToNode) {
+      EXPECT_FALSE(move.undoable && move.pos == ModelAdapter::Only);
+    }
   }
   EXPECT_EQ(recorded, (std::vector<ModelAdapter::GroupPos>{ModelAdapter::First, ModelAdapter::Middle, ModelAdapter::Last}));
   ASSERT_EQ(Stack()->count(), 1);

@@ -1,10 +1,12 @@
 // Handle and rotation drags with real mouse events in the plan and side views, and the
 // loudspeaker arrays mirrored read-only onto the page.
-#include <QApplication>
-#include <QMouseEvent>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/Field/FieldMessage.h"
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/views/Render/QuadAdornerEntity.h"
@@ -18,24 +20,6 @@ using Detail = view::AdornerDetail;
 
 class VenueDragTest : public VenueFixture {
  protected:
-  // Entities can be picked once drawn.
-  void Settle() {
-    auto drawn = [this] {
-      for (auto const& entity : page_->GetEntities([](std::shared_ptr<view::Entity>) { return true; })) {
-        if (entity->visible() && entity->geometries().empty()) return false;
-      }
-      for (auto* view : {plan_, side_}) {
-        for (auto const& entity : view->entities()) {
-          if (std::dynamic_pointer_cast<view::QuadAdornerEntity>(entity) && entity->geometries().empty()) return false;
-        }
-      }
-      return true;
-    };
-    plan_->update();
-    side_->update();
-    EXPECT_TRUE(QTest::qWaitFor(drawn, 10000)) << "the views never drew their entities";
-  }
-
   std::shared_ptr<view::QuadAdornerEntity> Handles(view::VenueView3D* view, Node::Ptr const& node) {
     auto entity = Quad(node);
     for (auto const& e : view->entities()) {
@@ -56,26 +40,6 @@ class VenueDragTest : public VenueFixture {
     }
     ADD_FAILURE() << "no handle " << static_cast<int>(detail);
     return {};
-  }
-
-  QPoint Pixel(view::VenueView3D* view, Vec3 const& world) {
-    auto p = view->viewport().WorldToScreen(world);
-    return {p.first, p.second};
-  }
-
-  static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
-                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
-  }
-
-  void Drag(view::VenueView3D* view, QPoint from, QPoint to, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    Mouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, modifiers);
-    for (int i = 1; i <= steps; ++i) {
-      Mouse(view, QEvent::MouseMove, from + (to - from) * i / steps, Qt::LeftButton, modifiers);
-    }
-    Mouse(view, QEvent::MouseButtonRelease, to, Qt::NoButton, modifiers);
   }
 
   std::shared_ptr<QuadNode> Selected(Vec3 at = Vec3()) {
@@ -164,6 +128,66 @@ TEST_F(VenueDragTest, PressAndReleaseRecordsNothingAndHidesTheTooltip) {
   EXPECT_EQ(handles->tooltipCorner(), -1);
   EXPECT_EQ(Stack()->count(), 0);
   ExpectCorners(WorldCorners(*node), {Vec3(0, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 0)});
+}
+
+// A drag changes the node once, on release: the SPL map is re-tessellated exactly once
+// for the dragged surface (none while the mouse moves, none for the surface beside it),
+// and the engine side is told of the new grid once. The test stands in for the engine
+// side and reads what the exchange hands it.
+TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
+  auto beside = AddDefault(Vec3(0, 30, 0));
+  auto node = Selected();
+  auto pairing = [this](Node::Ptr const& n) -> SplAdapter::Pairing const* {
+    for (auto const& p : spl_->pairings()) {
+      if (p.node == n) return &p;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(pairing(node) && pairing(beside));
+  // Messages naming the chunk, by kind, that the exchange hands the engine side.
+  auto taken = [this](std::shared_ptr<field::FieldChunk> const& chunk) {
+    std::map<int, int> kinds;
+    while (auto message = spl_->audioMessenger()->GetFieldMessage()) {
+      if (std::find(message->chunks.begin(), message->chunks.end(), chunk) != message->chunks.end()) {
+        ++kinds[message->kind];
+      }
+    }
+    return kinds;
+  };
+  struct Case {
+    const char* name;
+    view::VenueView3D* view;
+    Detail handle;
+    Vec3 by;
+    int steps;
+  };
+  const Case cases[] = {{"corner in the plan", plan_, Detail::Corner1, Vec3(0, 2, 0), 5},
+                        {"back corner in the side view", side_, Detail::Corner2, Vec3(0, 0, 1), 4},
+                        {"front edge in the plan", plan_, Detail::Edge4, Vec3(-2, 0, 0), 3},
+                        {"rotation", plan_, Detail::Rotation, Vec3(0, 6, 0), 6}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0;
+    }, 20000));
+    taken(nullptr);  // what came before
+    const int entries = Stack()->count();
+    const Vec3 handle = HandleAt(c.view, node, c.handle);
+    const QPoint from = Pixel(c.view, handle), to = Pixel(c.view, handle + c.by);
+    Mouse(c.view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= c.steps; ++i) {
+      Mouse(c.view, QEvent::MouseMove, from + (to - from) * i / c.steps, Qt::LeftButton);
+      EXPECT_EQ(pairing(node)->pendingTesselations, 0) << "a preview step reached the map";
+    }
+    Mouse(c.view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_EQ(Stack()->count(), entries + 1);
+    EXPECT_EQ(pairing(node)->pendingTesselations, 1);
+    EXPECT_EQ(pairing(beside)->pendingTesselations, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pairing(node)->pendingTesselations == 0; }, 20000));
+    EXPECT_EQ(taken(pairing(node)->chunk), (std::map<int, int>{{field::FieldMessage::ChunksUpdated, 1}}));
+    EXPECT_TRUE(taken(pairing(beside)->chunk).empty());
+  }
 }
 
 TEST_F(VenueDragTest, HandlePressKeepsOnlyItsSurfaceSelected) {

@@ -2,28 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
-#include <QUndoStack>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <array>
 #include <memory>
 
-#include "src/Utility/CommandProcessor.h"
 #include "src/VornApp.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
-#include "src/data/Venue.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/GridControl/SPLVerticalRangeSliderWidget.h"
 #include "src/views/Render/QuadEntity.h"
-#include "src/views/Render/VenueView3D.h"
-#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
-#include "src/views/Tabs/BaseComponents/TabUtil.h"
-#include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Adapters/PageViewFixture.h"
 #include "tests/src/views/Tabs/BaseComponents/TestPanel.h"
 
 namespace vornsys::testing {
@@ -32,57 +23,30 @@ using Vec3 = math::Vec3;
 using Corners = std::array<Vec3, 4>;
 
 // The VENUE page's adapter with its plan view over its side view and the entity list in
-// one shown window, an SPL adapter over the real engine, on an empty venue and undo stack.
-class VenueFixture : public ::testing::Test {
+// one shown window, a test panel on the list, an SPL adapter over the real engine, on an
+// empty venue and undo stack.
+class VenueFixture : public PageViewFixture<VenueTabAdapter> {
  protected:
-  static constexpr int kWidth = 900;
-
   void SetUp() override {
-    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
     ASSERT_TRUE(VornApp::Get());
-    Stack()->clear();
-    ClearVenue();
-    window_ = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window_.get());
-    plan_ = new view::VenueView3D(window_.get());
-    side_ = new view::VenueView3D(window_.get());
-    plan_->setFixedSize(kWidth, 420);
-    side_->setFixedSize(kWidth, 300);
-    list_ = new EntitySelectionControl(TabUtil::Venue, QStringLiteral("VenueList"), window_.get());
-    layout->addWidget(plan_);
-    layout->addWidget(side_);
-    layout->addWidget(list_);
+    PageViewFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     panel_ = std::make_unique<TestPanel>();
     list_->setBoundProperties(panel_.get());
-    page_ = new VenueTabAdapter(list_, window_.get());
-    page_->AddPlanView(plan_);
-    page_->AddSideView(side_);
     bar_.setMinimum(36);
     bar_.setMaximum(132);
     splPanel_.setColorWidget(&bar_);
     spl_ = std::make_unique<SplAdapter>(&splPanel_);
     page_->setSplAdapter(spl_.get());
-    window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; }, 10000));
-    page_->Clean(true);
-    QObject::connect(page_, &ModelAdapter::entitiesChanged, [this] { ++entitiesChanged_; });
   }
 
   void TearDown() override {
-    if (page_) page_->Clean(true);
-    if (page_) page_->setSplAdapter(nullptr);
-    window_.reset();
+    if (page_) {
+      page_->Clean(true);
+      page_->setSplAdapter(nullptr);
+    }
+    PageViewFixture::TearDown();
     spl_.reset();
-    Stack()->clear();
-    ClearVenue();
-  }
-
-  static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
-
-  static void ClearVenue() {
-    auto root = ProjectDefinition::instance()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
   }
 
   // The default surface of the page, added at the origin (or at `at`) without undo.
@@ -134,16 +98,10 @@ class VenueFixture : public ::testing::Test {
     EXPECT_NEAR(node->rotationZ(), entity->rotation(), 1e-12);
   }
 
-  std::unique_ptr<QWidget> window_;
-  view::VenueView3D* plan_ = nullptr;
-  view::VenueView3D* side_ = nullptr;
-  EntitySelectionControl* list_ = nullptr;
   std::unique_ptr<TestPanel> panel_;
-  VenueTabAdapter* page_ = nullptr;
   SPLVerticalRangeSliderWidget bar_;
   SplPropertiesControl splPanel_;
   std::unique_ptr<SplAdapter> spl_;
-  int entitiesChanged_ = 0;
 };
 
 }  // namespace vornsys::testing
