@@ -124,6 +124,10 @@ void MainWindow::unregisterPages() {
 }
 
 void MainWindow::deletePages() {
+  // The pages go before the SPL adapter, whose panel lives on the SPEAKERS / ANALYSIS
+  // page: their adapters must not report the pages' teardown to it.
+  if (venueTab_ && venueTab_->adapter) venueTab_->adapter->setSplAdapter(nullptr);
+  if (speakerAnalysisTab_ && speakerAnalysisTab_->adapter) speakerAnalysisTab_->adapter->setSplAdapter(nullptr);
   delete venueTab_;
   venueTab_ = nullptr;
   delete speakerAnalysisTab_;

@@ -170,6 +170,11 @@ TEST_F(MainWindowCommandsTest, SaveIntoAFolderThatIsAPlainFileWarnsAndKeepsThePr
 }
 
 TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {
+  // A project with a file, so that Save writes at once (a file dialog would take the
+  // focus from the field itself).
+  DialogAnswerer answers;
+  answers.file(path("typed.kv"));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
   BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
   ASSERT_NE(designer, nullptr);
   auto* edit = designer->getWidget()->findChild<QLineEdit*>();
@@ -178,13 +183,13 @@ TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {
   edit->setFocus();
   ASSERT_TRUE(edit->hasFocus());
   QTest::keyClicks(edit, "Ada Lovelace");
-  DialogAnswerer answers;
-  answers.file(path("typed.kv"));
   // Ctrl+S while the field still has the focus: nothing committed the text yet.
   QTest::keySequence(edit, QKeySequence::Save);
-  EXPECT_TRUE(answers.allAnswered()) << answers.unexpected.join(", ").toStdString();
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
   EXPECT_TRUE(ReadFile(path("typed.kv")).contains("<SettingsDesigner>Ada Lovelace</SettingsDesigner>"))
       << ReadFile(path("typed.kv")).toStdString();
+  EXPECT_FALSE(Project()->fileModified());
 }
 
 TEST_F(MainWindowCommandsTest, ATruncatedFileAfterAGoodOneLeavesAnEmptyProjectAndSaysSo) {

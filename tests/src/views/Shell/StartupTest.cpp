@@ -146,6 +146,11 @@ class StartupTest : public ::testing::Test {
     all.insert(all.end(), args.begin(), args.end());
     // Offscreen only when the test run has no display of its own.
     if (!std::getenv("DISPLAY")) environment["QT_QPA_PLATFORM"] = "offscreen";
+    // Under the thread sanitizer: the whole application runs in the child, and Qt hands
+    // work to its thread pool from deep in start-up; with the default history TSan can
+    // lose the creating stack, and then the suppression of Qt's own hand-over (by the
+    // creating function) cannot match. The longest history keeps that stack.
+    if (const char* tsan = std::getenv("TSAN_OPTIONS")) environment["TSAN_OPTIONS"] = std::string(tsan) + " history_size=7";
     return RunChild(self, all, environment, folder, std::chrono::seconds(120));
   }
 
@@ -166,6 +171,7 @@ TEST_F(StartupTest, AProjectFollowedByTheDebugFlagIsLoadedInDebugMode) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(OutputValue(run.out, "file"), project);
   EXPECT_EQ(OutputValue(run.out, "debug"), "1");
+  EXPECT_EQ(OutputValue(run.out, "page"), "1");  // VENUE
   EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
 
   const ChildResult plain = start("report", {project});
@@ -222,9 +228,19 @@ TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {
   const std::string closeAt = OutputValue(run.out, "closeAt");
   ASSERT_FALSE(closeAt.empty()) << run.out;
   const auto closing = std::chrono::nanoseconds(NowNanoseconds() - std::stoll(closeAt));
-  // An upper bound on the shut-down, with the reading of the child's end included; the
-  // engine must stop its workers, not let them finish the calculation.
-  EXPECT_LT(closing, std::chrono::seconds(5));
+  // An upper bound on the shut-down, with the reading of the child's end included: the
+  // engine must stop its workers, not let them finish the calculation. The sanitizers
+  // slow the tearing down of the pages and their GL views several-fold on their own, so
+  // their builds get more room; a shut-down that waited for the calculation would still
+  // take far longer.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  constexpr auto limit = std::chrono::seconds(15);
+#else
+  constexpr auto limit = std::chrono::seconds(5);
+#endif
+  EXPECT_LT(closing, limit) << std::chrono::duration_cast<std::chrono::milliseconds>(closing).count() << " ms";
+  std::printf("close to process end: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()));
 }
 
 }  // namespace

@@ -1,0 +1,237 @@
+// The main window with its work pages: a project loaded into the pages, edits typed into
+// the panels, the SPL maps reaching the engine handler, page switching and help.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <set>
+
+#include "src/VornApp.h"
+#include "src/data/BeamSpeakerClusterNode.h"
+#include "src/data/Field/AudioEngineHandler.h"
+#include "src/data/Field/FieldChunk.h"
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Venue.h"
+#include "src/views/Adapters/SpeakerTabAdapter.h"
+#include "src/views/Adapters/SplAdapter.h"
+#include "src/views/MainWindow.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
+#include "src/views/Tabs/Venue/VenueTab.h"
+#include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/src/views/Shell/ReferenceProject.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace vornsys {
+
+// Takes the URLs the desktop would be asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls.append(url); }
+};
+
+namespace {
+
+using testing::DialogAnswerer;
+
+ProjectDefinition* Project() { return ProjectDefinition::instance(); }
+
+std::set<std::uint64_t> ChunkIds(const SplAdapter& spl) {
+  std::set<std::uint64_t> ids;
+  for (const auto& pairing : spl.pairings()) {
+    if (pairing.chunk) ids.insert(pairing.chunk->id);
+  }
+  return ids;
+}
+
+class MainWindowPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = QString::fromStdString(testing::MakeTemporaryFolder("pages"));
+    window_ = std::make_unique<MainWindow>(nullptr);
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void TearDown() override {
+    window_.reset();
+    Project()->clear(false);
+  }
+
+  QString reference(const QString& name) {
+    const QString file = folder_ + "/" + name;
+    EXPECT_TRUE(testing::WriteReferenceProject(file));
+    return file;
+  }
+
+  std::shared_ptr<BeamSpeakerClusterNode> firstArray() const {
+    for (const auto& child : Project()->venue()->rootNode()->children()) {
+      if (auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(child)) return array;
+    }
+    return nullptr;
+  }
+
+  int listRows(const char* name) const {
+    auto* list = window_->findChild<EntitySelectionControl*>(name);
+    return list ? list->rowCount() : -1;
+  }
+
+  QString folder_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(MainWindowPagesTest, ALoadedProjectFillsBothEditingPagesOnTheVenuePage) {
+  ASSERT_TRUE(window_->loadFile(reference("hall.kv")));
+  EXPECT_EQ(window_->getTabIndex(), MainWindow::VenuePage);
+  EXPECT_EQ(listRows("VenueTabEntitySelectionControl"), 20);
+  EXPECT_EQ(listRows("SpeakerAnalysisTabEntitySelectionControl"), 8);
+  EXPECT_TRUE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
+  EXPECT_EQ(window_->windowTitle(), "hall - Kestova");
+}
+
+TEST_F(MainWindowPagesTest, ATruncatedFileAfterAGoodOneEmptiesThePages) {
+  const QString good = reference("good.kv");
+  QFile source(good);
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray bytes = source.readAll();
+  const QString broken = folder_ + "/broken.kv";
+  QFile target(broken);
+  ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+  target.write(bytes.left(bytes.size() * 2 / 3));
+  target.close();
+
+  ASSERT_TRUE(window_->loadFile(good));
+  DialogAnswerer answers;
+  answers.box(QMessageBox::Ok);
+  EXPECT_FALSE(window_->loadFile(broken));
+  EXPECT_TRUE(answers.shown.contains("File Load Error|The file could not be loaded."));
+  EXPECT_TRUE(Project()->venue()->rootNode()->children().empty());
+  EXPECT_EQ(listRows("VenueTabEntitySelectionControl"), 0);
+  EXPECT_EQ(listRows("SpeakerAnalysisTabEntitySelectionControl"), 0);
+  EXPECT_TRUE(window_->splAdapter()->pairings().empty());
+  // The failed load left the VENUE page shown, with an empty, modified project.
+  EXPECT_EQ(window_->getTabIndex(), MainWindow::VenuePage);
+  EXPECT_EQ(window_->windowTitle(), "UntitledProject* - Kestova");
+}
+
+TEST_F(MainWindowPagesTest, AGainTypedThenCtrlSIsInTheFile) {
+  const QString file = reference("gain.kv");
+  ASSERT_TRUE(window_->loadFile(file));
+  window_->openSpeakerTab();
+  SpeakerTabAdapter* adapter = window_->speakerAnalysisTab()->adapter;
+  auto array = firstArray();
+  ASSERT_NE(array, nullptr);
+  const auto id = array->GetId();
+  adapter->ChangeEntitySelection(true, {*adapter->EntitiesForId(id).begin()}, true, false);
+  QTest::qWait(0);  // the page's deferred layout steps
+
+  auto* edit = window_->findChild<QLineEdit*>("Cluster_GainEdit");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  edit->selectAll();
+  QTest::keyClicks(edit, "-7.5");
+  // Ctrl+S while the field still has the focus: nothing committed the text yet.
+  QTest::keySequence(edit, QKeySequence::Save);
+  EXPECT_FALSE(Project()->fileModified());
+
+  ASSERT_TRUE(window_->loadFile(file));
+  auto reloaded = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(
+      Project()->venue()->rootNode()->FindDescendantById(id));
+  if (!reloaded) reloaded = firstArray();
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_DOUBLE_EQ(reloaded->clusterGain(), -7.5);
+}
+
+TEST_F(MainWindowPagesTest, OpeningOneProjectRightAfterAnotherLeavesTheEngineOnlyTheSecondsMaps) {
+  const QString first = reference("first.kv");
+  const QString second = reference("second.kv");
+  auto handler = VornApp::Get()->engineHandler();
+  ASSERT_NE(handler, nullptr);
+
+  ASSERT_TRUE(window_->loadFile(first));
+  const std::set<std::uint64_t> firstChunks = ChunkIds(*window_->splAdapter());
+  ASSERT_FALSE(firstChunks.empty());
+  // No event-loop turn in between: the first project's maps are still on their way.
+  ASSERT_TRUE(window_->loadFile(second));
+  const std::set<std::uint64_t> secondChunks = ChunkIds(*window_->splAdapter());
+  ASSERT_FALSE(secondChunks.empty());
+
+  // The exchange is first in, first out: once the engine side knows every map of the
+  // second project, it has also handled everything said about the first.
+  const bool arrived = QTest::qWaitFor(
+      [&] {
+        for (auto id : secondChunks) {
+          if (!handler->KnowsChunk(id)) return false;
+        }
+        return true;
+      },
+      60000);
+  ASSERT_TRUE(arrived);
+  for (auto id : firstChunks) EXPECT_FALSE(handler->KnowsChunk(id)) << id;
+}
+
+TEST_F(MainWindowPagesTest, PagesSwitchOnlyToOtherExistingPages) {
+  ASSERT_TRUE(window_->loadFile(reference("pages.kv")));
+  QSignalSpy changes(window_.get(), &MainWindow::tabIndexChanged);
+  window_->setTabIndex(MainWindow::VenuePage);
+  window_->setTabIndex(MainWindow::PageCount);
+  window_->setTabIndex(-1);
+  EXPECT_EQ(changes.count(), 0);
+  window_->setTabIndex(MainWindow::SpeakerPage);
+  ASSERT_EQ(changes.count(), 1);
+  EXPECT_EQ(changes.at(0).at(0).toInt(), MainWindow::SpeakerPage);
+  window_->setTabIndex(MainWindow::DashboardPage);
+  EXPECT_FALSE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
+  EXPECT_FALSE(window_->findChild<QFrame*>("frameBottomBorder")->isVisible());
+  window_->setTabIndex(MainWindow::BomPage);
+  EXPECT_TRUE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
+  EXPECT_TRUE(window_->findChild<QFrame*>("frameBottomBorder")->isVisible());
+}
+
+TEST_F(MainWindowPagesTest, HelpOpensTheHelpPageAsALocalFileUrl) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  DialogAnswerer answers;
+  // Nothing on the start page.
+  window_->launchHelp();
+  EXPECT_TRUE(catcher.urls.isEmpty());
+  EXPECT_TRUE(answers.shown.isEmpty());
+
+  ASSERT_TRUE(window_->loadFile(reference("help.kv")));
+  QFile::remove(MainWindow::helpFilePath());
+  answers.box(QMessageBox::Ok);
+  window_->launchHelp();
+  EXPECT_TRUE(answers.shown.contains("WARNING|No such file"));
+
+  QDir().mkpath(QFileInfo(MainWindow::helpFilePath()).path());
+  QFile help(MainWindow::helpFilePath());
+  ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  help.write("<html></html>");
+  help.close();
+  window_->launchHelp();
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls.first(), QUrl::fromLocalFile(MainWindow::helpFilePath()));
+  EXPECT_EQ(catcher.urls.first().toLocalFile(), MainWindow::helpFilePath());
+  EXPECT_TRUE(answers.allAnswered());
+}
+
+}  // namespace
+}  // namespace vornsys
+
+#include "MainWindowPagesTest.moc"
