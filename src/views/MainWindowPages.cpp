@@ -3,6 +3,7 @@
 #include <QStackedWidget>
 
 #include "src/Utility/ApiChecker.h"
+#include "src/VornApp.h"
 #include "src/data/LoudspeakerClusterNode.h"
 #include "src/views/Adapters/AppThemeAdapter.h"
 #include "src/views/Adapters/BillOfMaterialsAdapter.h"
@@ -71,6 +72,9 @@ void MainWindow::wirePages() {
   CheckAlloc(venue);
   CheckAlloc(speaker);
   CheckAlloc(splPanel);
+
+  // The adapters cannot see the application object; the debug switch is handed down.
+  speaker->setDebugMode(VornApp::Get() != nullptr && VornApp::Get()->debug());
 
   // Each page shows the other page's items after every edit.
   connect(venue, &ModelAdapter::entitiesChanged, speaker, &SpeakerTabAdapter::handleSurfacesChanged);

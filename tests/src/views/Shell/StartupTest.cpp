@@ -21,6 +21,7 @@
 #include "src/VornApp.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
 #include "src/views/RunApplication.h"
@@ -66,6 +67,8 @@ void ReportAndClose(MainWindow& window, BoxCounter& boxes) {
     ProjectDefinition* project = ProjectDefinition::instance();
     Print("file", project->fileName());
     Print("debug", VornApp::Get()->debug() ? "1" : "0");
+    auto* speaker = window.findChild<SpeakerTabAdapter*>();
+    Print("speakerDebug", speaker == nullptr ? "none" : (speaker->debugMode() ? "1" : "0"));
     Print("page", QString::number(window.getTabIndex()));
     Print("recent0", ProjectDefinition::recentFileList().value(0));
     Print("boxes", QString::number(boxes.count));
@@ -171,11 +174,13 @@ TEST_F(StartupTest, AProjectFollowedByTheDebugFlagIsLoadedInDebugMode) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(OutputValue(run.out, "file"), project);
   EXPECT_EQ(OutputValue(run.out, "debug"), "1");
+  EXPECT_EQ(OutputValue(run.out, "speakerDebug"), "1") << "the beam document's debug copy follows the switch";
   EXPECT_EQ(OutputValue(run.out, "page"), "1");  // VENUE
   EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
 
   const ChildResult plain = start("report", {project});
   EXPECT_EQ(OutputValue(plain.out, "debug"), "0") << plain.err;
+  EXPECT_EQ(OutputValue(plain.out, "speakerDebug"), "0") << plain.err;
 }
 
 TEST_F(StartupTest, DesktopOpenGLIsForcedUnlessAutoGlIsGiven) {
