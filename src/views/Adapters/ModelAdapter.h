@@ -338,6 +338,10 @@ class ModelAdapter : public AdapterBase,
   bool loadingVenue() const { return loadingVenue_; }
   // A page that rebuilds part of its scene sets the flag for the rebuild's time.
   bool& loadingVenueFlag() { return loadingVenue_; }
+  // Rebuilds the other page's items this page shows: clean() takes the old ones away, then
+  // every venue node ofKind accepts is added again, without undo entries and while the venue
+  // counts as loading.
+  void MirrorNodes(std::function<bool(NodePtr const&)> const& ofKind, std::function<void()> const& clean);
   Registry& registry() { return registry_; }
   SelectionManager& selectionManager() { return selectionManager_; }
   KeyboardShortcutHandler& shortcutHandler() { return shortcutHandler_; }

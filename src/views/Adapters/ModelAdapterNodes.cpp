@@ -222,4 +222,25 @@ ModelAdapter::EntityPtr ModelAdapter::CreateQuadEntityFromNode(NodePtr node) {
   return entity;
 }
 
+void ModelAdapter::MirrorNodes(std::function<bool(NodePtr const&)> const& ofKind,
+                               std::function<void()> const& clean) {
+  struct Restore {
+    bool& flag;
+    bool saved;
+    ~Restore() { flag = saved; }
+  } restore{loadingVenueFlag(), loadingVenueFlag()};
+  loadingVenueFlag() = true;
+  clean();
+  NodePtr root = VenueRoot();
+  if (!root) {
+    Log(LogLevel::Error, QStringLiteral("Missing root node in load venue"));
+    return;
+  }
+  std::vector<NodePtr> nodes;
+  for (TreeIterT<NodePtr> it(root); it.current; ++it) {
+    if (ofKind(it.current)) nodes.push_back(it.current);
+  }
+  for (NodePtr const& node : nodes) AddNode(node, false, false, true, Only);
+}
+
 }  // namespace vornsys

@@ -15,7 +15,6 @@
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
-#include "src/data/TreeIterT.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SplAdapter.h"
@@ -314,23 +313,8 @@ void SpeakerTabAdapter::LoadVenue() {
 void SpeakerTabAdapter::handleSurfacesChanged() { LoadSurfaces(); }
 
 void SpeakerTabAdapter::LoadSurfaces() {
-  struct Restore {
-    bool& flag;
-    bool saved;
-    ~Restore() { flag = saved; }
-  } restore{loadingVenueFlag(), loadingVenueFlag()};
-  loadingVenueFlag() = true;
-  CleanSurfaces();
-  NodePtr root = VenueRoot();
-  if (!root) {
-    LogError(QStringLiteral("Missing root node in load venue"));
-    return;
-  }
-  std::vector<NodePtr> surfaces;
-  for (TreeIterT<NodePtr> it(root); it.current; ++it) {
-    if (std::dynamic_pointer_cast<QuadNode>(it.current)) surfaces.push_back(it.current);
-  }
-  for (NodePtr const& node : surfaces) AddNode(node, false, false, true, Only);
+  MirrorNodes([](NodePtr const& node) { return std::dynamic_pointer_cast<QuadNode>(node) != nullptr; },
+              [this] { CleanSurfaces(); });
 }
 
 void SpeakerTabAdapter::CleanSurfaces() {

@@ -11,7 +11,6 @@
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/QuadNode.h"
-#include "src/data/TreeIterT.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SplAdapter.h"
@@ -250,23 +249,9 @@ ModelAdapter::EntityPtr VenueTabAdapter::CreateEntityFromNode(NodePtr node) {
 }
 
 void VenueTabAdapter::LoadSpeakers() {
-  struct Restore {
-    bool& flag;
-    bool saved;
-    ~Restore() { flag = saved; }
-  } restore{loadingVenueFlag(), loadingVenueFlag()};
-  loadingVenueFlag() = true;
-  CleanSpeakers();
-  NodePtr root = VenueRoot();
-  if (!root) {
-    LogError(QStringLiteral("Missing root node in load venue"));
-    return;
-  }
-  std::vector<NodePtr> arrays;
-  for (TreeIterT<NodePtr> it(root); it.current; ++it) {
-    if (std::dynamic_pointer_cast<BeamSpeakerClusterNode>(it.current)) arrays.push_back(it.current);
-  }
-  for (NodePtr const& node : arrays) AddNode(node, false, false, true, Only);
+  MirrorNodes(
+      [](NodePtr const& node) { return std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node) != nullptr; },
+      [this] { CleanSpeakers(); });
 }
 
 void VenueTabAdapter::CleanSpeakers() {

@@ -230,25 +230,11 @@ void SpeakerAnalysisTab::buildToolbar() {
 }
 
 void SpeakerAnalysisTab::placeToolbars() {
-  int left = 0;
-  int right = 0;
-  if (ui_->openGLPlanSpkr && ui_->openGLPlanSpkr->grid()) {
-    left = ui_->openGLPlanSpkr->grid()->marginLeft();
-    right = ui_->openGLPlanSpkr->grid()->marginRight();
-  }
-  const std::pair<QFrame*, ToolBarControl*> pairs[] = {{ui_->planToolbarContainerFrame, planToolbar_.get()},
-                                                       {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
-                                                       {ui_->rightToolbarContainerFrame, rightToolbar_.get()}};
-  for (auto const& [frame, toolbar] : pairs) {
-    CheckAlloc(frame);
-    CheckAlloc(toolbar);
-    auto* layout = new QGridLayout(frame);
-    CheckAlloc(layout);
-    layout->addWidget(toolbar->getWidget());
-    frame->setContentsMargins(0, 0, 0, 0);
-    layout->setContentsMargins(left, 0, right, 0);
-    toolbar->setPropertyEventListener(this);
-  }
+  ToolBarControl::PlaceInFrames(ui_->openGLPlanSpkr,
+                                {{ui_->planToolbarContainerFrame, planToolbar_.get()},
+                                 {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
+                                 {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
+                                this);
 }
 
 void SpeakerAnalysisTab::buildSpeakerSelection() {

@@ -1,6 +1,7 @@
 #include "src/views/Tabs/Venue/ToolBarControl.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
 #include <QKeySequence>
@@ -14,6 +15,8 @@
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/IconRenderer.h"
 #include "src/views/GridControl/PropertyFieldId.h"
+#include "src/views/Render/GridEntity.h"
+#include "src/views/Render/VenueView3D.h"
 
 namespace vornsys {
 namespace {
@@ -251,6 +254,27 @@ void ToolBarControl::showToolBar(bool visible) {
     widget->setVisible(visible);
   } else {
     widget->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+  }
+}
+
+void ToolBarControl::PlaceInFrames(view::VenueView3D const* planView,
+                                   std::initializer_list<std::pair<QFrame*, ToolBarControl*>> bars,
+                                   IBindablePropertyEventListener* page) {
+  int left = 0;
+  int right = 0;
+  if (planView && planView->grid()) {
+    left = planView->grid()->marginLeft();
+    right = planView->grid()->marginRight();
+  }
+  for (auto const& [frame, toolbar] : bars) {
+    CheckAlloc(frame);
+    CheckAlloc(toolbar);
+    auto* layout = new QGridLayout(frame);
+    CheckAlloc(layout);
+    layout->addWidget(toolbar->getWidget());
+    frame->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(left, 0, right, 0);
+    toolbar->setPropertyEventListener(page);
   }
 }
 

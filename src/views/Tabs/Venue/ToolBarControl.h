@@ -2,13 +2,21 @@
 
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
+#include <utility>
 
 #include "src/data/Settings/UiTypes.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 #include "src/views/GridControl/IToolbarPositionListener.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 
+class QFrame;
+
 namespace vornsys {
+namespace view {
+class VenueView3D;
+}
+class IBindablePropertyEventListener;
 
 // The small tool bar of one view of an editing page: add, undo, redo and delete, the
 // view's zoom slider, link views, zoom to fit and, over the loudspeaker plan view, the
@@ -30,6 +38,12 @@ class ToolBarControl : public BoundPropertiesGrid, public IToolbarPositionListen
 
   TabUtil::TabId tabId() const { return tabId_; }
   Location location() const { return location_; }
+
+  // Places each tool bar in its page frame, indented by the plan view's grid margins so the
+  // bars line up with the plot, and makes the page the listener of every bar.
+  static void PlaceInFrames(view::VenueView3D const* planView,
+                            std::initializer_list<std::pair<QFrame*, ToolBarControl*>> bars,
+                            IBindablePropertyEventListener* page);
 
  private:
   void setupPlanView();

@@ -107,25 +107,11 @@ void VenueTab::buildToolbars() {
 }
 
 void VenueTab::placeToolbars() {
-  int left = 0;
-  int right = 0;
-  if (ui_->openGLPlan && ui_->openGLPlan->grid()) {
-    left = ui_->openGLPlan->grid()->marginLeft();
-    right = ui_->openGLPlan->grid()->marginRight();
-  }
-  const std::pair<QFrame*, ToolBarControl*> pairs[] = {{ui_->planToolbarContainerFrame, planToolbar_.get()},
-                                                       {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
-                                                       {ui_->rightToolbarContainerFrame, rightToolbar_.get()}};
-  for (auto const& [frame, toolbar] : pairs) {
-    CheckAlloc(frame);
-    CheckAlloc(toolbar);
-    auto* layout = new QGridLayout(frame);
-    CheckAlloc(layout);
-    layout->addWidget(toolbar->getWidget());
-    frame->setContentsMargins(0, 0, 0, 0);
-    layout->setContentsMargins(left, 0, right, 0);
-    toolbar->setPropertyEventListener(this);
-  }
+  ToolBarControl::PlaceInFrames(ui_->openGLPlan,
+                                {{ui_->planToolbarContainerFrame, planToolbar_.get()},
+                                 {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
+                                 {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
+                                this);
 }
 
 void VenueTab::buildSurfaceProperties() {
