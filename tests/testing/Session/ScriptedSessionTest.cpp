@@ -257,24 +257,32 @@ void ScriptedSessionTest::Script(MainWindow& window) {
   QStringList names;
   for (const auto& node : Project()->venue()->rootNode()->children()) names << QString::fromStdString(node->name());
 
-  // 4. A click on the array where the tool computes its pixel.
+  // 4. A click on the array where the tool computes its pixel. A view picks what it has
+  // drawn, so a click that comes before the scene's first frame misses: the tool clicks
+  // again until the array is selected.
   auto* plan = tool.widget<view::VenueView3D>("openGLPlanSpkr");
   ASSERT_NE(plan, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !plan->isRedrawNeeded(); }, kMapWaitMs));
-  const auto placed = tool.entities("openGLPlanSpkr", {arrayName});
-  ASSERT_EQ(placed.size(), 1u) << tool.text("getView3dObj", "openGLPlanSpkr").left(300).toStdString();
-  const auto& at = placed.begin()->second;
-  const QJsonObject pixel = JsonOf(tool.text(
-      "worldToRealCordinates", "openGLPlanSpkr",
-      QString::fromUtf8(QJsonDocument(QJsonObject{{"x", at[0]}, {"y", at[1]}, {"z", at[2]}}).toJson())));
-  ASSERT_TRUE(pixel.contains("x")) << QJsonDocument(pixel).toJson().toStdString();
-  QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, QPoint(pixel.value("x").toInt(), pixel.value("y").toInt()));
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  const auto arraySelected = [&] {
     for (const QJsonValue& e : JsonOf(tool.text("getView3dObj", "openGLPlanSpkr")).value("entities").toArray()) {
       if (e.toObject().value("name").toString() == arrayName) return e.toObject().value("selected").toBool();
     }
     return false;
-  })) << "the click did not select the array";
+  };
+  const auto clickArray = [&] {
+    return QTest::qWaitFor([&] {
+      if (plan->isRedrawNeeded()) return false;
+      const auto placed = tool.entities("openGLPlanSpkr", {arrayName});
+      if (placed.size() != 1u) return false;
+      const auto& at = placed.begin()->second;
+      const QJsonObject pixel = JsonOf(tool.text(
+          "worldToRealCordinates", "openGLPlanSpkr",
+          QString::fromUtf8(QJsonDocument(QJsonObject{{"x", at[0]}, {"y", at[1]}, {"z", at[2]}}).toJson())));
+      if (!pixel.contains("x")) return false;
+      QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, QPoint(pixel.value("x").toInt(), pixel.value("y").toInt()));
+      return QTest::qWaitFor(arraySelected, 1000);
+    }, kMapWaitMs);
+  };
+  ASSERT_TRUE(clickArray()) << "the click did not select the array";
 
   // 5. Beam 1 steered by 10 degrees, typed and committed in the panel.
   QWidget* steering = tool.widget("Beam_SteeringAngle1");
@@ -355,8 +363,7 @@ void ScriptedSessionTest::Script(MainWindow& window) {
 
   // 10. The same scene, panel and levels once the maps settle.
   QTest::mouseClick(tool.widget("buttonSpeakerTab"), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !plan->isRedrawNeeded(); }, kMapWaitMs));
-  QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, QPoint(pixel.value("x").toInt(), pixel.value("y").toInt()));
+  ASSERT_TRUE(clickArray()) << "the click did not select the reopened array";
   for (auto [view, before] : {std::pair{"openGLPlanSpkr", &entitiesBefore}, std::pair{"openGLSideSpkr", &sideBefore}}) {
     const auto after = tool.entities(view, names);
     ASSERT_EQ(after.size(), before->size()) << view;
