@@ -229,6 +229,26 @@ class ModelAdapter : public AdapterBase,
   void ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id, T value, bool undoable,
                            FuncEntry<T> const* table,
                            void (ModelAdapter::*entryPoint)(NodePtr, PropertyFieldId::FieldId, T, bool));
+  // The row of a value table (ended by a row with an empty undo text) for a field of a node
+  // that has an entity here; null, with the reason logged, when the table, the entity or
+  // the field is missing.
+  template <typename Row>
+  Row const* FindValueRow(Row const* table, NodePtr const& node, PropertyFieldId::FieldId id, EntityPtr& entity) {
+    if (!table) {
+      LogValueError("Missing table in process generic value");
+      return nullptr;
+    }
+    entity = ValueTarget(node);
+    if (!entity) return nullptr;
+    for (Row const* row = table; !row->undoText.isEmpty(); ++row) {
+      if (row->fieldId == id) return row;
+    }
+    LogValueError("Unknown field id in process generic value");
+    return nullptr;
+  }
+  static void LogValueError(const char* text);
+  // The node's entity here; null, logged, when it has none.
+  EntityPtr ValueTarget(NodePtr const& node) const;
   bool ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id, bool undoable, QString const& text,
                            std::function<void()> doFunction, std::function<void()> undoFunction);
   void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, std::string const& value);

@@ -54,23 +54,9 @@ template <typename T>
 void ModelAdapter::ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id, T value, bool undoable,
                                        FuncEntry<T> const* table,
                                        void (ModelAdapter::*entryPoint)(NodePtr, PropertyFieldId::FieldId, T, bool)) {
-  if (!table) {
-    LogError("Missing table in process generic value");
-    return;
-  }
-  EntityPtr entity = node ? EntityOf(node->GetId()) : nullptr;
-  if (!entity) {
-    LogError("Mismatched entity in model adapter set value");
-    return;
-  }
-  FuncEntry<T> const* row = table;
-  for (;; ++row) {
-    if (row->undoText.isEmpty()) {
-      LogError("Unknown field id in process generic value");
-      return;
-    }
-    if (row->fieldId == id) break;
-  }
+  EntityPtr entity;
+  FuncEntry<T> const* row = FindValueRow(table, node, id, entity);
+  if (!row) return;
   const T old = row->entityGetter(entity);
   const QString text = row->undoText.arg(QString::fromStdString(node->name()));
   // A replay re-enters the same entry point, then shows what the entity holds afterwards:
@@ -101,6 +87,14 @@ template void ModelAdapter::ProcessGenericValue<QColor>(NodePtr, PropertyFieldId
 template void ModelAdapter::ProcessGenericValue<std::string>(
     NodePtr, PropertyFieldId::FieldId, std::string, bool, FuncEntry<std::string> const*,
     void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, std::string, bool));
+
+void ModelAdapter::LogValueError(const char* text) { LogError(text); }
+
+ModelAdapter::EntityPtr ModelAdapter::ValueTarget(NodePtr const& node) const {
+  EntityPtr entity = node ? EntityOf(node->GetId()) : nullptr;
+  if (!entity) LogError("Mismatched entity in model adapter set value");
+  return entity;
+}
 
 bool ModelAdapter::ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id, bool undoable, QString const& text,
                                        std::function<void()> doFunction, std::function<void()> undoFunction) {

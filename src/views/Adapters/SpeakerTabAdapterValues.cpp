@@ -137,23 +137,9 @@ void SpeakerTabAdapter::ProcessGenericBeamValue(NodePtr node, PropertyFieldId::F
                                                 BeamFuncEntry<T> const* table,
                                                 void (SpeakerTabAdapter::*setter)(NodePtr, PropertyFieldId::FieldId, T,
                                                                                   bool)) {
-  if (!table) {
-    LogError("Missing table in process generic value");
-    return;
-  }
-  EntityPtr entity = node ? EntityOf(node->GetId()) : nullptr;
-  if (!entity) {
-    LogError("Mismatched entity in model adapter set value");
-    return;
-  }
-  BeamFuncEntry<T> const* row = table;
-  for (;; ++row) {
-    if (row->undoText.isEmpty()) {
-      LogError("Unknown field id in process generic value");
-      return;
-    }
-    if (row->fieldId == field) break;
-  }
+  EntityPtr entity;
+  BeamFuncEntry<T> const* row = FindValueRow(table, node, field, entity);
+  if (!row) return;
   const T old = row->entityGetter(entity, row->beam);
   const QString text = NodeText(row->undoText, node);
   if (!IsEditable(node, field)) return;

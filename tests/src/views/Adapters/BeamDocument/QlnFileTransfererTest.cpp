@@ -3,14 +3,11 @@
 // assertions about time.
 #include <gtest/gtest.h>
 
-#include <QHostAddress>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <memory>
 
 #include "src/views/Adapters/QlnFileTransferer.h"
+#include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
 
 namespace vornsys {
 namespace {
@@ -18,43 +15,7 @@ namespace {
 constexpr int kCheckMs = 200;
 constexpr int kWaitMs = 10000;
 
-// Accepts connections and keeps every byte of the first one until the sender closes it.
-// Event driven, since the sender runs on this same thread and needs the event loop.
-class Peer {
- public:
-  Peer() {
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      QTcpSocket* socket = server_.nextPendingConnection();
-      if (socket_ || !socket) return;
-      socket_.reset(socket);
-      QObject::connect(socket, &QTcpSocket::readyRead, [this] { received_ += socket_->readAll(); });
-      QObject::connect(socket, &QTcpSocket::disconnected, [this] {
-        received_ += socket_->readAll();
-        ended_ = true;
-      });
-      if (socket->state() == QAbstractSocket::UnconnectedState) ended_ = true;
-    });
-  }
-  // The socket must not call back into a half-destroyed peer.
-  ~Peer() {
-    if (socket_) QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
-  }
-  bool listen(quint16 port = 0) { return server_.listen(QHostAddress::LocalHost, port); }
-  quint16 port() const { return server_.serverPort(); }
-  void close() { server_.close(); }
-
-  // The bytes of the first connection, once its stream has ended.
-  QByteArray receiveToEnd() {
-    if (!QTest::qWaitFor([this] { return ended_; }, kWaitMs)) return "stream did not end";
-    return received_;
-  }
-
- private:
-  QTcpServer server_;
-  std::unique_ptr<QTcpSocket> socket_;
-  QByteArray received_;
-  bool ended_ = false;
-};
+using Peer = testing::LoopbackPeer;
 
 // A port nobody listens on: one the system handed out and that was closed again.
 quint16 ClosedPort() {
@@ -79,7 +40,7 @@ TEST(QlnFileTransfererTest, SendsExactlyTheUtf8BytesThenCloses) {
   EXPECT_EQ(done.at(0).at(0).toBool(), true);
   EXPECT_EQ(done.at(0).at(1).toString(), QString::number(bytes.size()));
   EXPECT_FALSE(transferer.isTransferInProgress());
-  EXPECT_EQ(peer.receiveToEnd(), bytes);  // no byte order mark, header or terminator
+  EXPECT_EQ(peer.receiveToEnd(kWaitMs), bytes);  // no byte order mark, header or terminator
 }
 
 TEST(QlnFileTransfererTest, EmptyDocumentOpensAndClosesAConnection) {
@@ -93,7 +54,7 @@ TEST(QlnFileTransfererTest, EmptyDocumentOpensAndClosesAConnection) {
 
   EXPECT_EQ(done.at(0).at(0).toBool(), true);
   EXPECT_EQ(done.at(0).at(1).toString(), "0");
-  EXPECT_EQ(peer.receiveToEnd(), QByteArray());
+  EXPECT_EQ(peer.receiveToEnd(kWaitMs), QByteArray());
 }
 
 TEST(QlnFileTransfererTest, SecondSendWhileBusyIsDropped) {
@@ -105,7 +66,7 @@ TEST(QlnFileTransfererTest, SecondSendWhileBusyIsDropped) {
   transferer.transferQlnFile("first");
   transferer.transferQlnFile("second");
   ASSERT_TRUE(done.wait(kWaitMs));
-  EXPECT_EQ(peer.receiveToEnd(), QByteArray("first"));
+  EXPECT_EQ(peer.receiveToEnd(kWaitMs), QByteArray("first"));
   // Give a second transfer every chance to report, had one been started.
   QTest::qWait(4 * kCheckMs);
   EXPECT_EQ(done.count(), 1);
@@ -128,7 +89,7 @@ TEST(QlnFileTransfererTest, NoListenerFailsAfterTheChecksAndTheNextSendWorks) {
   transferer.transferQlnFile("found");
   ASSERT_TRUE(done.wait(kWaitMs));
   EXPECT_EQ(done.at(1).at(0).toBool(), true);
-  EXPECT_EQ(peer.receiveToEnd(), QByteArray("found"));
+  EXPECT_EQ(peer.receiveToEnd(kWaitMs), QByteArray("found"));
 }
 
 TEST(QlnFileTransfererTest, DestroyedWhileWaitingReportsNothing) {

@@ -3,14 +3,11 @@
 // the debug switch keeps a copy in the application-data folder.
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <memory>
 
 #include "src/views/Adapters/BeamXmlGenerator.h"
+#include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
 
@@ -19,36 +16,11 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-// Accepts the first connection on the application's port and keeps every byte until the
-// sender closes it.
-class Peer {
+// Listens on the application's own port.
+class Peer : public LoopbackPeer {
  public:
-  Peer() {
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      QTcpSocket* socket = server_.nextPendingConnection();
-      if (socket_ || !socket) return;
-      socket_.reset(socket);
-      QObject::connect(socket, &QTcpSocket::readyRead, [this] { received_ += socket_->readAll(); });
-      QObject::connect(socket, &QTcpSocket::disconnected, [this] {
-        received_ += socket_->readAll();
-        ended_ = true;
-      });
-      if (socket->state() == QAbstractSocket::UnconnectedState) ended_ = true;
-    });
-  }
-  ~Peer() {
-    if (socket_) QObject::disconnect(socket_.get(), nullptr, nullptr, nullptr);
-  }
-  bool listen() { return server_.listen(QHostAddress(QHostAddress::LocalHost), QlnFileTransferer::kDefaultPort); }
-  QString error() const { return server_.errorString(); }
-  bool receiveToEnd() { return QTest::qWaitFor([this] { return ended_; }, kWaitMs); }
-  QByteArray const& received() const { return received_; }
-
- private:
-  QTcpServer server_;
-  std::unique_ptr<QTcpSocket> socket_;
-  QByteArray received_;
-  bool ended_ = false;
+  bool listen() { return LoopbackPeer::listen(QlnFileTransferer::kDefaultPort); }
+  bool receiveToEnd() { return waitForEnd(kWaitMs); }
 };
 
 QString Document(ArrayPtr const& array) {
