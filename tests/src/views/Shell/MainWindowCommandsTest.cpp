@@ -192,6 +192,32 @@ TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {
   EXPECT_FALSE(Project()->fileModified());
 }
 
+TEST_F(MainWindowCommandsTest, ATypedValueIsAChangeCtrlWAsksToSave) {
+  DialogAnswerer answers;
+  answers.file(path("typed.kv"));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  ASSERT_FALSE(Project()->fileModified());
+  BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
+  ASSERT_NE(designer, nullptr);
+  auto* edit = designer->getWidget()->findChild<QLineEdit*>();
+  if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::keyClicks(edit, "Ada Lovelace");
+  // Ctrl+W while the field still has the focus: the typed text is a change to ask about.
+  answers.box(QMessageBox::Cancel);
+  QTest::keySequence(edit, QKeySequence::Close);
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+  ASSERT_FALSE(answers.shown.isEmpty());
+  EXPECT_EQ(answers.shown.last(),
+            "Save changes?|The file has been modified. Do you want to save the changes before closing?");
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_TRUE(Project()->fileModified());
+  EXPECT_EQ(Project()->projectSettings()->designer(), "Ada Lovelace");
+}
+
 TEST_F(MainWindowCommandsTest, ATruncatedFileAfterAGoodOneLeavesAnEmptyProjectAndSaysSo) {
   const QString good = writeProject("good.kv", "Grace");
   const QByteArray bytes = ReadFile(good);
