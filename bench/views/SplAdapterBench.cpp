@@ -271,8 +271,10 @@ void BM_ResultTick(benchmark::State& state) {
   LargeVenue venue;
   ProjectSettings* settings = ProjectDefinition::instance()->projectSettings();
   std::size_t k = 0;
-  double taking = 0, later = 0, longest = 0, summing = 0;
+  double taking = 0, later = 0, longest = 0, summing = 0, longestFirst = 0;
   for (auto _ : state) {
+    // The first round gives every map its first result, whose mesh is built for the first time.
+    const bool first = k < venue.floors.size();
     const SplAdapter::Pairing* pairing = venue.scene.PairingOf(venue.floors[k++ % venue.floors.size()]);
     const auto chunk = pairing->chunk;
     const auto result = Scene::ResultFor(chunk, venue.data);
@@ -296,6 +298,7 @@ void BM_ResultTick(benchmark::State& state) {
       later += tick;
       ui += tick;
       longest = std::max(longest, tick);
+      if (first) longestFirst = std::max(longestFirst, tick);
     }
     state.SetIterationTime(ui / 1e3);
   }
@@ -304,6 +307,7 @@ void BM_ResultTick(benchmark::State& state) {
   state.counters["taking_tick_ms"] = taking / n;
   state.counters["later_ticks_ms"] = later / n;
   state.counters["longest_tick_ms"] = longest;
+  state.counters["longest_first_show_ms"] = longestFirst;
   state.counters["summing_ms"] = summing / n;
   state.counters["ui_share"] = (taking + later) / (taking + later + summing);
 }
