@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <mutex>
 
@@ -65,6 +66,15 @@ double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Page faults of the calling thread so far: filling freshly allocated memory costs a
+// fault per page, and on a machine short of free memory each may wait for reclaim, so
+// their count says how exposed a tick is to other programs' load.
+long ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
 Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
@@ -287,6 +297,7 @@ void BM_ResultTick(benchmark::State& state) {
   ProjectSettings* settings = ProjectDefinition::instance()->projectSettings();
   std::size_t k = 0;
   double taking = 0, later = 0, longest = 0, summing = 0, longestFirst = 0;
+  long firstFaults = 0, laterFaults = 0;
   for (auto _ : state) {
     // The first round gives every map its first result, whose mesh is built for the first time.
     const bool first = k < venue.floors.size();
@@ -307,9 +318,11 @@ void BM_ResultTick(benchmark::State& state) {
     longest = std::max(longest, ui);
     while (pairing->resultShownEvent == shown) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const long faults = ThreadPageFaults();
       t0 = ThreadCpuMs();
       venue.scene.adapter->ProcessFieldMessages();
       const double tick = ThreadCpuMs() - t0;
+      (first ? firstFaults : laterFaults) += ThreadPageFaults() - faults;
       later += tick;
       ui += tick;
       longest = std::max(longest, tick);
@@ -323,6 +336,10 @@ void BM_ResultTick(benchmark::State& state) {
   state.counters["later_ticks_ms"] = later / n;
   state.counters["longest_tick_ms"] = longest;
   state.counters["longest_first_show_ms"] = longestFirst;
+  // Per result: page faults of the user-interface thread in the ticks after the taking one.
+  const double firsts = double(std::min<std::size_t>(k, venue.floors.size()));
+  state.counters["first_show_faults"] = double(firstFaults) / firsts;
+  state.counters["again_show_faults"] = double(laterFaults) / std::max(1.0, n - firsts);
   state.counters["summing_ms"] = summing / n;
   state.counters["ui_share"] = (taking + later) / (taking + later + summing);
 }
