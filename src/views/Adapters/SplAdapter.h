@@ -135,6 +135,7 @@ class SplAdapter : public AdapterBase,
     // only the newest request is taken when it comes back.
     LevelCache levelCache;
     LevelCache requestedLevels;
+    // Whether that summation also copies the grid.
     bool gridRequested = false;
     // The grid the entity's mesh was built from: a newer result for the same grid needs
     // no new mesh, only new levels.
