@@ -1,10 +1,12 @@
 // The SPL adapter on the user-interface thread, with the application object's engine.
 // No views are drawn (the offscreen platform is enough). Figures:
 //   EditToMap:  one 3-module 2-beam array, four 30 x 20 m surfaces at 1 m, automatic
-//               calculation on; one surface moved 1 m until its map shows again.
-//               Counters: total, settle (edit to the calculation's start, mostly the
-//               engine's settle wait), engine (calculation start to end) and rest (total
-//               minus both: tessellation, messages, ticks, map building).
+//               calculation on; one surface moved 1 m until its map shows at the new
+//               place. Counters: total, settle (edit to the calculation's start, mostly
+//               the engine's settle wait), engine (calculation start until the moved
+//               surface's set is computed) and rest (total minus both: tessellation,
+//               messages, ticks, summation, map building); also the engine's time for
+//               all sets of the calculation (the other maps' time to show).
 //   ResultTick: a 600,000-point venue (ten 300 x 200 m surfaces at 1 m); a 60,000-point
 //               result computed by the engine, from the tick that takes it in to the
 //               tick that shows it (the bands are summed on the adapter's worker in
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <mutex>
 
@@ -63,6 +66,15 @@ double ThreadCpuMs() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Page faults of the calling thread so far: filling freshly allocated memory costs a
+// fault per page, and on a machine short of free memory each may wait for reclaim, so
+// their count says how exposed a tick is to other programs' load.
+long ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 }
 
 Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
@@ -179,20 +191,31 @@ class SyntheticDataSet : public acoustics::DataSet {
   std::size_t count_;
 };
 
-// The engine's calculation of everything registered, with its start and end times.
+// The engine's first calculation after an edit: when it starts, when the moved surface's
+// set is done, and when the whole calculation ends. An end reported before the start
+// belongs to a calculation still running from before the edit and is not counted.
 struct Timing : acoustics::CalcListener {
+  explicit Timing(std::uint64_t setId) : watched(setId) {}
   void OnCalcStart() override {
     std::lock_guard<std::mutex> lock(mutex);
-    start = Clock::now();
+    if (!started) start = Clock::now(), started = true;
   }
   void OnCalcEnd(bool cancelled) override {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!cancelled) end = Clock::now(), ended = true;
+    if (started && !cancelled && !ended) end = Clock::now(), ended = true;
   }
-  void OnData(std::uint64_t) override {}
+  void OnData(std::uint64_t id) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (started && id == watched && !computed) data = Clock::now(), computed = true;
+  }
+  bool Ended() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return ended;
+  }
+  const std::uint64_t watched;
   std::mutex mutex;
-  Clock::time_point start, end;
-  bool ended = false;
+  Clock::time_point start, data, end;
+  bool started = false, computed = false, ended = false;
 };
 
 void BM_EditToMap(benchmark::State& state) {
@@ -212,35 +235,37 @@ void BM_EditToMap(benchmark::State& state) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   };
   until([&] { return std::all_of(floors.begin(), floors.end(), [&](const auto& f) { return shown(scene.PairingOf(f)); }); });
+  // Every step starts with the engine idle.
+  until([&] { return !Engine()->AnyJobsRunning(); });
 
-  double total = 0, settle = 0, engine = 0;
+  double total = 0, settle = 0, engine = 0, whole = 0;
   double x = 0;
   for (auto _ : state) {
-    Timing timing;
-    Engine()->AddListener(&timing);
     const auto* pairing = scene.PairingOf(floors[0]);
+    Timing timing(pairing->chunk->id);
+    Engine()->AddListener(&timing);
     x += 1.0;
     math::Mat4 moved;
     moved[3] = x;
     const auto t0 = Clock::now();
     floors[0]->setTransform(moved);
     scene.adapter->VenueChanged(Changed, floors[0]);
-    until([&] {
-      std::lock_guard<std::mutex> lock(timing.mutex);
-      return timing.ended && shown(pairing) && pairing->entity->vertices().front().x > 2 + x - 0.5;
-    });
+    until([&] { return shown(pairing) && pairing->entity->vertices().front().x > 2 + x - 0.5; });
     const auto t1 = Clock::now();
+    until([&] { return timing.Ended() && !Engine()->AnyJobsRunning(); });
     Engine()->RemoveListener(&timing);
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     total += Ms(t1 - t0);
     settle += Ms(timing.start - t0);
-    engine += Ms(timing.end - timing.start);
+    engine += Ms(timing.data - timing.start);
+    whole += Ms(timing.end - timing.start);
   }
   const double n = double(state.iterations());
   state.counters["total_ms"] = total / n;
   state.counters["settle_ms"] = settle / n;
   state.counters["engine_ms"] = engine / n;
   state.counters["rest_ms"] = (total - settle - engine) / n;
+  state.counters["engine_all_sets_ms"] = whole / n;
 }
 BENCHMARK(BM_EditToMap)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -271,8 +296,11 @@ void BM_ResultTick(benchmark::State& state) {
   LargeVenue venue;
   ProjectSettings* settings = ProjectDefinition::instance()->projectSettings();
   std::size_t k = 0;
-  double taking = 0, later = 0, longest = 0, summing = 0;
+  double taking = 0, later = 0, longest = 0, summing = 0, longestFirst = 0;
+  long firstFaults = 0, laterFaults = 0;
   for (auto _ : state) {
+    // The first round gives every map its first result, whose mesh is built for the first time.
+    const bool first = k < venue.floors.size();
     const SplAdapter::Pairing* pairing = venue.scene.PairingOf(venue.floors[k++ % venue.floors.size()]);
     const auto chunk = pairing->chunk;
     const auto result = Scene::ResultFor(chunk, venue.data);
@@ -290,12 +318,15 @@ void BM_ResultTick(benchmark::State& state) {
     longest = std::max(longest, ui);
     while (pairing->resultShownEvent == shown) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const long faults = ThreadPageFaults();
       t0 = ThreadCpuMs();
       venue.scene.adapter->ProcessFieldMessages();
       const double tick = ThreadCpuMs() - t0;
+      (first ? firstFaults : laterFaults) += ThreadPageFaults() - faults;
       later += tick;
       ui += tick;
       longest = std::max(longest, tick);
+      if (first) longestFirst = std::max(longestFirst, tick);
     }
     state.SetIterationTime(ui / 1e3);
   }
@@ -304,6 +335,11 @@ void BM_ResultTick(benchmark::State& state) {
   state.counters["taking_tick_ms"] = taking / n;
   state.counters["later_ticks_ms"] = later / n;
   state.counters["longest_tick_ms"] = longest;
+  state.counters["longest_first_show_ms"] = longestFirst;
+  // Per result: page faults of the user-interface thread in the ticks after the taking one.
+  const double firsts = double(std::min<std::size_t>(k, venue.floors.size()));
+  state.counters["first_show_faults"] = double(firstFaults) / firsts;
+  state.counters["again_show_faults"] = double(laterFaults) / std::max(1.0, n - firsts);
   state.counters["summing_ms"] = summing / n;
   state.counters["ui_share"] = (taking + later) / (taking + later + summing);
 }

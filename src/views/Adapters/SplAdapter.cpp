@@ -125,6 +125,28 @@ bool SplAdapter::Pairing::QuadChangedTestAndSet(const QuadPoints& points) {
 
 void SplAdapter::Pairing::ClearEntity() {
   if (entity) entity->Clear();
+  meshGrid = GridStamp{};
+}
+
+SplAdapter::GridStamp SplAdapter::GridStamp::Of(const FieldChunk& chunk) {
+  const std::size_t count = chunk.fieldPoints.getNumPoints();
+  return {count > 0 ? chunk.fieldPoints.getPoint(0).id : 0, count};
+}
+
+bool SplAdapter::GridCopy::Take(const FieldChunk& chunk, const acoustics::FieldPointsData& result, GridCopy& copy) {
+  {
+    ChunkLock lock(chunk.mutex);
+    if (!ComputedForGrid(result, chunk)) return false;
+    copy.stamp = GridStamp::Of(chunk);
+    copy.columns = chunk.columns;
+    copy.rows = chunk.rows;
+    copy.triangles = chunk.triangles;
+    copy.columnIndices.assign(chunk.columnIndices.begin(), chunk.columnIndices.end());
+    copy.rowIndices.assign(chunk.rowIndices.begin(), chunk.rowIndices.end());
+  }
+  // The positions are the result's own: equal to the grid's, as just checked.
+  copy.positions = PositionsOf(result, copy.stamp.count);
+  return true;
 }
 
 // ---- construction -----------------------------------------------------------------
@@ -535,10 +557,9 @@ void SplAdapter::TakeResults(const std::shared_ptr<FieldMessage>& message) {
 }
 
 SplAdapter::LevelCache SplAdapter::LevelCache::Sum(const std::shared_ptr<acoustics::FieldPointsData>& data,
-                                                   int bandMode, double hz, bool withPositions) {
+                                                   int bandMode, double hz) {
   LevelCache cache{data, bandMode, hz, {}, 0.0, -1.0, {}};
   if (!data) return cache;
-  if (withPositions) cache.positions = PositionsOf(*data, data->getNumPoints());
   std::vector<std::pair<unsigned long long, double>> values;
   {
     std::lock_guard<std::recursive_timed_mutex> lock(data->getDataLock());
@@ -562,17 +583,21 @@ SplAdapter::LevelCache SplAdapter::LevelCache::Sum(const std::shared_ptr<acousti
 }
 
 void SplAdapter::RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result,
-                               int mode, double frequency) {
-  if (pairing.requestedLevels.Matches(result, mode, frequency)) return;  // already on its way
+                               int mode, double frequency, bool withGrid) {
+  // Already on its way.
+  if (pairing.requestedLevels.Matches(result, mode, frequency) && (pairing.gridRequested || !withGrid)) return;
   pairing.requestedLevels = LevelCache{result, mode, frequency, {}, 0.0, -1.0, {}};
-  // A new result also brings new geometry: its positions are listed on the worker too.
-  const bool withPositions = pairing.levelCache.result != result;
+  pairing.gridRequested = withGrid;
   auto summed = std::make_shared<LevelCache>();
   const std::shared_ptr<FieldChunk> chunk = pairing.chunk;
-  taskQueue_.EnqueueTask([summed, result, mode, frequency, withPositions] {
-                           *summed = LevelCache::Sum(result, mode, frequency, withPositions);
-                         },
-                         [this, summed, chunk] { TakeLevels(chunk, std::move(*summed)); });
+  taskQueue_.EnqueueTask(
+      [summed, chunk, result, mode, frequency, withGrid] {
+        *summed = LevelCache::Sum(result, mode, frequency);
+        // A grid the result no longer belongs to is not copied; the map then waits for a
+        // result of the new grid.
+        if (withGrid && result) GridCopy::Take(*chunk, *result, summed->grid);
+      },
+      [this, summed, chunk] { TakeLevels(chunk, std::move(*summed)); });
 }
 
 void SplAdapter::TakeLevels(const std::shared_ptr<FieldChunk>& chunk, LevelCache levels) {
@@ -580,6 +605,11 @@ void SplAdapter::TakeLevels(const std::shared_ptr<FieldChunk>& chunk, LevelCache
   // The pairing went meanwhile, or a newer result, band or frequency was asked for since.
   if (!pairing || !pairing->requestedLevels.Matches(levels.result, levels.mode, levels.frequency)) return;
   pairing->requestedLevels = LevelCache{};
+  pairing->gridRequested = false;
+  // A grid copied earlier for the same result stays while this summation brought none.
+  if (levels.grid.stamp.count == 0 && pairing->levelCache.result == levels.result) {
+    levels.grid = std::move(pairing->levelCache.grid);
+  }
   pairing->levelCache = std::move(levels);
   UpdateChunkToEntity(chunk);
 }
@@ -594,58 +624,50 @@ void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
 
   // One short hold of the chunk's lock: the result, whether it belongs to the grid the
   // chunk holds now (a result of an older tessellation, even one of the same size as
-  // after a move, would draw the map where the surface no longer is), and that grid.
+  // after a move, would draw the map where the surface no longer is), and which grid
+  // that is. The grid itself was copied on the worker, checked there in the same way;
+  // an equal stamp says it is still the grid the chunk holds.
   const int mode = Settings()->splOctaveMode();
   const double frequency = Settings()->splFrequencyCenter();
   std::shared_ptr<acoustics::FieldPointsData> result;
-  bool levelsReady = false;
-  std::int32_t columns = 0, rows = 0;
-  std::size_t count = 0;
+  GridStamp grid;
   bool hasTriangles = false;
-  std::vector<FieldChunk::Triangle> triangles;
-  std::vector<int> columnIndices, rowIndices;
   math::Mat4 transform;
   {
     ChunkLock lock(chunk->mutex);
     result = chunk->currentResult;
     if (!result || !ComputedForGrid(*result, *chunk)) return;
-    levelsReady = pairing && pairing->levelCache.Matches(result, mode, frequency);
-    if (levelsReady) {
-      columns = chunk->columns;
-      rows = chunk->rows;
-      count = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-      hasTriangles = !chunk->triangles.empty();
-      transform = chunk->transform;
-      if (newResult) {
-        triangles = chunk->triangles;
-        columnIndices.assign(chunk->columnIndices.begin(), chunk->columnIndices.end());
-        rowIndices.assign(chunk->rowIndices.begin(), chunk->rowIndices.end());
-      }
-    }
+    grid = GridStamp::Of(*chunk);
+    hasTriangles = !chunk->triangles.empty();
+    transform = chunk->transform;
   }
   if (!pairing) {
     LogError("Cannot find pairing in UpdateChunkToEntity");
     return;
   }
-  // Levels not yet summed for this result, band and frequency: the worker sums them and
-  // calls back here; until then the map shows what it showed.
-  if (!levelsReady) {
-    RequestLevels(*pairing, result, mode, frequency);
+  // A newer result for the grid the mesh was built from changes only the levels.
+  const bool meshNeeded = newResult && pairing->meshGrid != grid;
+  LevelCache& levels = pairing->levelCache;
+  // Levels not yet summed for this result, band and frequency (or the grid not yet
+  // copied): the worker does it and calls back here; until then the map shows what it
+  // showed.
+  if (!levels.Matches(result, mode, frequency) || (meshNeeded && levels.grid.stamp != grid)) {
+    RequestLevels(*pairing, result, mode, frequency, meshNeeded && levels.grid.stamp != grid);
     return;
   }
   double low = 0.0, high = 0.0;
   GetSplRange(low, high);
-  const LevelCache* levels = &pairing->levelCache;
-  if (pairing->entity && !levels->levels.empty() && count > 0 && hasTriangles) {
+  if (pairing->entity && !levels.levels.empty() && grid.count > 0 && hasTriangles) {
     view::FieldEntity& entity = *pairing->entity;
-    if (newResult) {
-      std::vector<math::Vec3> positions = std::move(pairing->levelCache.positions);
-      pairing->levelCache.positions = {};
-      if (positions.size() != count) positions = PositionsOf(*result, count);
-      entity.SetMesh(std::move(positions), std::move(triangles), columnIndices, rowIndices, columns, rows);
+    if (meshNeeded) {
+      GridCopy copy = std::move(levels.grid);
+      levels.grid = GridCopy{};
+      entity.SetMesh(std::move(copy.positions), std::move(copy.triangles), std::move(copy.columnIndices),
+                     std::move(copy.rowIndices), copy.columns, copy.rows);
+      pairing->meshGrid = grid;
     }
     const SplColorAdapter colors = colorAdapter_;
-    entity.SetSplValues(levels->levels, low - kLevelMargin, high + kLevelMargin,
+    entity.SetSplValues(levels.levels, low - kLevelMargin, high + kLevelMargin,
                         [colors](double level) { return colors.GetColor(level); });
     entity.setTransform(transform);
   }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -64,6 +65,36 @@ class SplAdapter : public AdapterBase,
     std::array<math::Vec3, 4> corners;
   };
 
+  // Which tessellation a chunk's grid came from: every tessellation hands out new point
+  // ids, so its first id and its point count name it.
+  struct GridStamp {
+    std::uint64_t firstPointId = 0;
+    std::size_t count = 0;
+
+    bool operator==(const GridStamp& other) const {
+      return firstPointId == other.firstPointId && count == other.count;
+    }
+    bool operator!=(const GridStamp& other) const { return !(*this == other); }
+    // Called with the chunk's lock held.
+    static GridStamp Of(const field::FieldChunk& chunk);
+  };
+
+  // A copy of a chunk's grid, for a map whose mesh is to be built from it.
+  struct GridCopy {
+    GridStamp stamp;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+    std::vector<math::Vec3> positions;
+    std::vector<std::array<std::int32_t, 3>> triangles;
+    std::vector<int> columnIndices;
+    std::vector<int> rowIndices;
+
+    // Copies the chunk's grid (in one hold of its lock, and only when the result was
+    // computed for that grid) and the result's point positions; any thread. False, and
+    // nothing copied, when the result belongs to another grid.
+    static bool Take(const field::FieldChunk& chunk, const acoustics::FieldPointsData& result, GridCopy& copy);
+  };
+
   // The levels read from one result for one band mode and frequency, kept so that a
   // colour-range or scheme change recolours without summing the bands again. The bands
   // are summed on the adapter's worker: on a large grid that costs a whole tick's budget.
@@ -75,16 +106,16 @@ class SplAdapter : public AdapterBase,
     // Extremes of the finite levels; lowest > highest when there is none.
     double lowest = 0.0;
     double highest = -1.0;
-    // The result's point positions, for a map whose geometry is to be rebuilt; taken
-    // (emptied) when the mesh is set.
-    std::vector<math::Vec3> positions;
+    // The grid the result was computed for, copied on the worker along with the summation
+    // when the map's mesh is to be rebuilt; taken (emptied) when the mesh is set. Copying a
+    // large grid, and filling freshly allocated lists with it, is then no part of a tick.
+    GridCopy grid;
 
     bool Matches(const std::shared_ptr<acoustics::FieldPointsData>& data, int bandMode, double hz) const {
       return result && result == data && mode == bandMode && frequency == hz;
     }
-    // Sums the result's bands (and lists its positions when asked); any thread.
-    static LevelCache Sum(const std::shared_ptr<acoustics::FieldPointsData>& data, int bandMode, double hz,
-                          bool withPositions = false);
+    // Sums the result's bands; any thread.
+    static LevelCache Sum(const std::shared_ptr<acoustics::FieldPointsData>& data, int bandMode, double hz);
   };
 
   // One map: the node it is laid on, its grid of receiver points and the entity drawing it.
@@ -104,6 +135,11 @@ class SplAdapter : public AdapterBase,
     // only the newest request is taken when it comes back.
     LevelCache levelCache;
     LevelCache requestedLevels;
+    // Whether that summation also copies the grid.
+    bool gridRequested = false;
+    // The grid the entity's mesh was built from: a newer result for the same grid needs
+    // no new mesh, only new levels.
+    GridStamp meshGrid;
 
     // Stores the corners; true when they moved from the stored ones.
     bool QuadChangedTestAndSet(const QuadPoints& points);
@@ -227,7 +263,7 @@ class SplAdapter : public AdapterBase,
   Pairing* LookupByChunk(const std::shared_ptr<field::FieldChunk>& chunk);
   void TakeResults(const std::shared_ptr<field::FieldMessage>& message);
   void RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result, int mode,
-                     double frequency);
+                     double frequency, bool withGrid);
   void TakeLevels(const std::shared_ptr<field::FieldChunk>& chunk, LevelCache levels);
   void RunAutomaticRangeFit();
   void RunAutomaticRangeFitBehindQueuedWork();

@@ -33,17 +33,16 @@ FieldEntity::FieldEntity(const std::string& name)
 FieldEntity::~FieldEntity() = default;
 
 void FieldEntity::SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles,
-                          const std::vector<int>& texelColumns, const std::vector<int>& texelRows,
-                          int width, int height) {
+                          std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height) {
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
-  SetTextureInfo(texelColumns, texelRows, width, height);
+  SetTextureInfo(std::move(texelColumns), std::move(texelRows), width, height);
   geometryDirty_ = true;
   setDirty(true);
 }
 
-void FieldEntity::SetTextureInfo(const std::vector<int>& texelColumns,
-                                 const std::vector<int>& texelRows, int width, int height) {
+void FieldEntity::SetTextureInfo(std::vector<int> texelColumns, std::vector<int> texelRows, int width,
+                                 int height) {
   const std::size_t count = width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) : 0;
   if (texelColumns.size() != count || texelRows.size() != count) {
     LogError("FieldEntity called without enough texture data");
@@ -51,8 +50,8 @@ void FieldEntity::SetTextureInfo(const std::vector<int>& texelColumns,
   }
   width_ = width;
   height_ = height;
-  texelColumns_.assign(texelColumns.begin(), texelColumns.end());
-  texelRows_.assign(texelRows.begin(), texelRows.end());
+  texelColumns_ = std::move(texelColumns);
+  texelRows_ = std::move(texelRows);
 }
 
 std::uint32_t FieldEntity::EncodeFraction(double e) {
@@ -167,10 +166,10 @@ bool FieldEntity::AddTriangles() {
     }
     // Texel centres within the tile's own texture.
     const auto s = [&](int k) {
-      return texels ? (texelColumns_[k] - tile->x0 + 0.5) / (tile->x1 - tile->x0) : -1.0;
+      return texels ? (texelColumns_[k] - tile->x0 + 0.5) / double(tile->x1 - tile->x0) : -1.0;
     };
     const auto t = [&](int k) {
-      return texels ? (texelRows_[k] - tile->y0 + 0.5) / (tile->y1 - tile->y0) : -1.0;
+      return texels ? (texelRows_[k] - tile->y0 + 0.5) / double(tile->y1 - tile->y0) : -1.0;
     };
     tile->geometry->addTriangle(vertices_[a], vertices_[b], vertices_[c], unmapped, unmapped,
                                 unmapped, s(a), t(a), s(b), t(b), s(c), t(c));

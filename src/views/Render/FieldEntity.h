@@ -34,15 +34,13 @@ class FieldEntity : public Entity {
   explicit FieldEntity(const std::string& name);
   ~FieldEntity() override;
 
-  // Vertices and triangles are taken by value: a caller done with its lists moves them in
-  // (a large map's buffers then change hands instead of being copied).
+  // The lists are taken by value: a caller done with its lists moves them in (a large
+  // map's buffers then change hands instead of being copied).
   void SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles,
-               const std::vector<int>& texelColumns, const std::vector<int>& texelRows,
-               int width, int height);
+               std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height);
   // Per-vertex sample columns and rows of a width x height grid; refused (and logged)
   // unless both hold width x height entries.
-  void SetTextureInfo(const std::vector<int>& texelColumns, const std::vector<int>& texelRows,
-                      int width, int height);
+  void SetTextureInfo(std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height);
   // Codes the samples for the range and builds the colour map from colourOf. Needs no GL
   // context: the textures are made by the next rebuild, inside the drawing view's paint.
   void SetSplValues(const std::vector<double>& samples, double min, double max,
@@ -80,8 +78,8 @@ class FieldEntity : public Entity {
   bool AddTriangles();
   static void CheckTexture(const opengl::GeometryGL& geometry);
 
-  std::vector<double> texelColumns_;
-  std::vector<double> texelRows_;
+  std::vector<int> texelColumns_;
+  std::vector<int> texelRows_;
   int width_ = 0;
   int height_ = 0;
   std::shared_ptr<opengl::GeometryGL> colorMap_;

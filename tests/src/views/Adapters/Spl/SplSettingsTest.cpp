@@ -283,5 +283,39 @@ TEST_F(SplSettingsTest, RemovingTheLastArrayEmptiesTheSurfaceMaps) {
   EXPECT_FALSE(PairingOf(floor_)->entity->visible()) << "no map without a source";
 }
 
+// A map's mesh follows its grid, not its results: a newer result for the same grid only
+// recolours it, and a map emptied meanwhile gets its mesh back with the next result.
+TEST_F(SplSettingsTest, ANewerResultForTheSameGridChangesOnlyTheLevels) {
+  MakeScene();
+  const auto* pairing = PairingOf(floor_);
+  Deliver(pairing->chunk, 100.0);
+  ASSERT_TRUE(MapShown(pairing));
+  const std::vector<math::Vec3> mesh = pairing->entity->vertices();
+  const math::Vec3* buffer = pairing->entity->vertices().data();
+  const std::vector<QColor> codes = pairing->entity->sampleCodes();
+
+  Deliver(pairing->chunk, 110.0);
+  ASSERT_TRUE(MapShown(pairing));
+  EXPECT_EQ(pairing->entity->vertices().data(), buffer) << "the mesh was built again";
+  EXPECT_EQ(pairing->levelCache.highest, 110.0);
+  EXPECT_NE(pairing->entity->sampleCodes(), codes) << "the new levels were not shown";
+
+  // Removing the last array empties the map; with a new array the next result for the
+  // same grid draws it whole again.
+  std::shared_ptr<Node> array;
+  for (const auto& p : adapter_->pairings()) {
+    if (p.node && p.type == SplAdapter::LoudspeakerPlane) array = p.node;
+  }
+  ASSERT_TRUE(array);
+  adapter_->VenueChanged(Removed, array);
+  ASSERT_TRUE(pairing->entity->vertices().empty());
+  AddToVenue(MakeArray(1, 1));
+  while (adapter_->audioMessenger()->GetFieldMessage()) {
+  }
+  Deliver(pairing->chunk, 100.0);
+  ASSERT_TRUE(MapShown(pairing));
+  EXPECT_EQ(pairing->entity->vertices(), mesh);
+}
+
 }  // namespace
 }  // namespace vornsys::testing
