@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,21 +45,31 @@ long long NowNanoseconds() {
 
 // Waits for the first painted frame of the main window: a paint of the window, and a
 // swapped frame of every GL view that is visible then. Reports the time and closes.
+// It watches from before the window is made: the start-up function can already show
+// frames while it waits for the window to be exposed, before it hands the window over,
+// and a view whose only frame went by unseen would keep the run waiting for good.
 class FirstFrame : public QObject {
  public:
-  explicit FirstFrame(vornsys::MainWindow& window) : window_(window) {
-    for (QOpenGLWidget* view : window.findChildren<QOpenGLWidget*>()) {
+  FirstFrame() { qApp->installEventFilter(this); }
+
+  // The window, once the start-up function hands it over. Checked from the event loop:
+  // a window closed before the loop runs would not end it.
+  void watch(vornsys::MainWindow& window) {
+    window_ = &window;
+    QTimer::singleShot(0, this, [this] { check(); });
+  }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !object->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(object);
+    // A view's frame is swapped after its paint: connecting at the paint sees it.
+    if (auto* view = qobject_cast<QOpenGLWidget*>(widget); view && watched_.insert(view).second) {
       connect(view, &QOpenGLWidget::frameSwapped, this, [this, view] {
         swapped_.insert(view);
         check();
       });
     }
-    qApp->installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (!painted_ && event->type() == QEvent::Paint && object->isWidgetType() &&
-        static_cast<QWidget*>(object)->window() == &window_) {
+    if (!painted_ && qobject_cast<vornsys::MainWindow*>(widget->window())) {
       painted_ = true;
       QTimer::singleShot(0, this, [this] { check(); });
     }
@@ -67,18 +78,19 @@ class FirstFrame : public QObject {
 
  private:
   void check() {
-    if (done_ || !painted_) return;
-    for (QOpenGLWidget* view : window_.findChildren<QOpenGLWidget*>()) {
+    if (done_ || !painted_ || !window_) return;
+    for (QOpenGLWidget* view : window_->findChildren<QOpenGLWidget*>()) {
       if (view->isVisible() && !swapped_.count(view)) return;
     }
     done_ = true;
-    std::printf("paintedAt=%lld\npage=%d\n", NowNanoseconds(), window_.getTabIndex());
+    std::printf("paintedAt=%lld\npage=%d\n", NowNanoseconds(), window_->getTabIndex());
     std::printf("closeAt=%lld\n", NowNanoseconds());
     std::fflush(stdout);
-    window_.close();
+    window_->close();
   }
 
-  vornsys::MainWindow& window_;
+  vornsys::MainWindow* window_ = nullptr;
+  std::set<QOpenGLWidget*> watched_;
   std::set<QOpenGLWidget*> swapped_;
   bool painted_ = false;
   bool done_ = false;
@@ -97,9 +109,13 @@ int RunAsChild(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) arguments.push_back(argv[i]);
   arguments.push_back(nullptr);
   int count = static_cast<int>(arguments.size()) - 1;
+  std::unique_ptr<FirstFrame> frame;
   vornsys::StartupHooks hooks;
-  hooks.onShown = [](vornsys::MainWindow& window) { new FirstFrame(window); };
-  return vornsys::RunApplication(count, arguments.data(), hooks);
+  hooks.beforeMainWindow = [&frame] { frame = std::make_unique<FirstFrame>(); };
+  hooks.onShown = [&frame](vornsys::MainWindow& window) { frame->watch(window); };
+  const int code = vornsys::RunApplication(count, arguments.data(), hooks);
+  frame.reset();
+  return code;
 }
 
 // ---- parent side -----------------------------------------------------------------------
