@@ -32,8 +32,9 @@ start_xvfb own
 
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ "$sanitize" = "address" ]; then
-  # Leaks are checked in every test program (and when ctest lists their tests); the one
-  # suppression is a screen Qt's offscreen platform plugin never frees (the file says why).
+  # Leaks are checked in every test program (and when ctest lists their tests); the
+  # suppressions are allocations system libraries make and lose on their own (the file
+  # says which and why).
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1 check_initialization_order=1 strict_init_order=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-print_suppressions=0} suppressions=$PWD/tests/support/lsan.supp"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1 halt_on_error=1}"

@@ -414,6 +414,9 @@ TEST_F(ScriptedSessionTest, EditSteerCalculateSaveReopenAndClose) {
   int count = 2;
   StartupHooks hooks;
   hooks.onShown = [this](MainWindow& window) {
+    // The application object closes the display, and with it unloads the GL driver,
+    // before this program's leak check.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &KeepLoadedLibrariesForLeakCheck);
     QTimer::singleShot(0, &window, [this, &window] {
       Script(window);
       if (!finished_) {
