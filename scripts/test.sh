@@ -42,7 +42,10 @@ fi
 if [ "$sanitize" = "thread" ]; then
   # The suppressions cover only races TSan reports inside the uninstrumented system
   # libraries (Qt, glib, xcb, Mesa, glibc); the file says why for each.
-  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1} suppressions=$PWD/tests/support/tsan.supp"
+  # The longest access history: a suppression can match only a stack TSan still has, and
+  # with the default history the earlier side of a hand-over between Qt's threads is
+  # often lost (a report then fails a test or not by chance).
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 second_deadlock_stack=1 history_size=7} suppressions=$PWD/tests/support/tsan.supp"
   # The GL view tests draw here too. Mesa's software renderer then rasterises on the
   # drawing thread itself instead of its own worker threads, whose hand-overs (through
   # locks the sanitizer cannot see) would otherwise be reported; the views' own threading

@@ -398,9 +398,6 @@ void ScriptedSessionTest::Script(MainWindow& window) {
 }
 
 TEST_F(ScriptedSessionTest, EditSteerCalculateSaveReopenAndClose) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "GL views are left out under the thread sanitizer";
-#endif
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "GL views need a display";
   const QString data = QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + "/Vorn/Kestova/Loudspeakers";
   QDir().mkpath(data);
