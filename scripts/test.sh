@@ -2,6 +2,8 @@
 # Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite.
 #   bash scripts/test.sh            # normal build in build/
 #   VORN_SANITIZE=thread bash scripts/test.sh   # thread-sanitizer build in build-thread/
+# VORN_BUILD_TARGETS (targets to build instead of all) and VORN_CTEST_ARGS (more ctest
+# arguments, such as a label filter) narrow a run; .ci/run uses them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +14,8 @@ build_dir="${VORN_BUILD_DIR:-build${sanitize:+-$sanitize}}"
 jobs="$(nproc)"
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE="$sanitize"
-cmake --build "$build_dir" --parallel "$jobs"
+# shellcheck disable=SC2086 # the targets are a space-separated list
+cmake --build "$build_dir" --parallel "$jobs" ${VORN_BUILD_TARGETS:+--target $VORN_BUILD_TARGETS}
 
 # Library layering check (normal runs only): the libraries once more as shared objects
 # that must resolve every symbol through their own declared links. A library using one it
