@@ -93,6 +93,12 @@ void IsolateUserFolders() {
   SetFolderVariable("XDG_RUNTIME_DIR", tree.root + "/runtime", fs::perms::owner_all);
   setenv("HOME", (tree.root + "/home").c_str(), 1);
   fs::create_directories(tree.root + "/home");
+  // The isolated user has no session bus. Left unset, Qt's D-Bus users (the accessibility
+  // bridge, the platform theme) would have libdbus look for one through X11 auto-launch:
+  // it forks and runs dbus-launch, which either starts a bus daemon for the test run's
+  // display (where it is installed) or fails and leaves libdbus's read buffer behind.
+  // A socket that does not exist makes every connection attempt fail at once.
+  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + tree.root + "/runtime/no-bus").c_str(), 1);
 }
 
 const std::string& TemporaryRoot() {

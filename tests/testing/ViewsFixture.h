@@ -22,7 +22,7 @@ class ViewsFixture : public ProcessorFixture {
   static constexpr double kPpm = 50.0;
 
   void SetUp() override {
-    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display (and no thread sanitizer)";
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
     ProcessorFixture::SetUp();
     auto* central = new QWidget(window_.get());
     auto* layout = new QHBoxLayout(central);

@@ -398,9 +398,6 @@ void ScriptedSessionTest::Script(MainWindow& window) {
 }
 
 TEST_F(ScriptedSessionTest, EditSteerCalculateSaveReopenAndClose) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "GL views are left out under the thread sanitizer";
-#endif
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "GL views need a display";
   const QString data = QString::fromLocal8Bit(std::getenv("XDG_DATA_HOME")) + "/Vorn/Kestova/Loudspeakers";
   QDir().mkpath(data);
@@ -414,6 +411,9 @@ TEST_F(ScriptedSessionTest, EditSteerCalculateSaveReopenAndClose) {
   int count = 2;
   StartupHooks hooks;
   hooks.onShown = [this](MainWindow& window) {
+    // The application object closes the display, and with it unloads the GL driver,
+    // before this program's leak check.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &KeepLoadedLibrariesForLeakCheck);
     QTimer::singleShot(0, &window, [this, &window] {
       Script(window);
       if (!finished_) {

@@ -19,7 +19,7 @@ namespace {
 class ShaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL needs a display (and no thread sanitizer)";
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL needs a display";
     surface_.create();
     ASSERT_TRUE(context_.create());
     ASSERT_TRUE(context_.makeCurrent(&surface_));

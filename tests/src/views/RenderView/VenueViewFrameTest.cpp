@@ -104,7 +104,7 @@ std::shared_ptr<QuadEntity> Quad(double x0, double y0, double x1, double y1, boo
 class VenueViewFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display (and no thread sanitizer)";
+    if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSamples(4);
     view_.setFormat(format);
@@ -213,7 +213,7 @@ TEST_F(VenueViewFrameTest, HiddenEntitiesCountAsDrawnAndUnsupportedModesAreRepor
 // Plan, front and side views: the origin dot faces every axis-aligned camera, and the
 // one-sided margin bands face it too (they hide whatever lies under the numbers).
 TEST(VenueViewDirectionsTest, OriginDotAndMarginBandsShowFromEveryAxis) {
-  if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display (and no thread sanitizer)";
+  if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
   const struct {
     const char* name;
     Vec3 from, up;
@@ -277,7 +277,7 @@ class ViewWithoutPrograms : public CountingView {
 };
 
 TEST(VenueViewWithoutProgramsTest, LogsOnceShowsBackgroundAndOverlaysAndGoesIdle) {
-  if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display (and no thread sanitizer)";
+  if (!testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
   vornsys::testing::LogCollector log;
   ViewWithoutPrograms view;
   testing::LookDown(view, 20.0);

@@ -121,6 +121,9 @@ int RunAsChild(int argc, char** argv) {
     if (scenario == "throw") throw std::runtime_error("no main window in this test");
   };
   hooks.onShown = [&boxes, scenario](MainWindow& window) {
+    // The application's exit step closes the display, and with it unloads the GL driver,
+    // before the leak check at the end of this process.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &KeepLoadedLibrariesForLeakCheck);
     if (scenario == "close-while-calculating") {
       CloseWhileCalculating(window);
     } else {

@@ -25,7 +25,7 @@ void CountTextureWarnings(QtMsgType type, const QMessageLogContext& context, con
 class SplViewTest : public SplAdapterFixture {
  protected:
   void SetUp() override {
-    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display (and no thread sanitizer)";
+    if (!view::testing::HaveDisplay()) GTEST_SKIP() << "GL views need a display";
     textureWarnings = 0;
     previousHandler = qInstallMessageHandler(CountTextureWarnings);
     handlerInstalled_ = true;
