@@ -105,6 +105,10 @@ void MainWindow::tearDown() {
   theme->removeListener(dashboard_);
   theme->removeListener(settingsPage_);
   unregisterPages();
+  // The maps are drawn in the loudspeaker page's views and their textures live in those
+  // views' GL contexts: take the maps out while the views are still there to release
+  // them, not when the adapter goes after the pages and no context is left.
+  if (splAdapter_) splAdapter_->Clean(true);
 
   delete pageBar_;
   pageBar_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <cstdlib>
@@ -222,6 +223,15 @@ QString ArtefactPath(const QString& name) {
   return dir + "/" + name;
 }
 
+// Qt's word for a texture deleted with no GL context current, which cannot free it.
+std::atomic<int> textureWarnings{0};
+QtMessageHandler previousHandler = nullptr;
+
+void CountTextureWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("Texture has not been destroyed"))) ++textureWarnings;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
 class ScriptedSessionTest : public ::testing::Test {
  protected:
   void Script(MainWindow& window);
@@ -423,8 +433,14 @@ TEST_F(ScriptedSessionTest, EditSteerCalculateSaveReopenAndClose) {
       }
     });
   };
+  textureWarnings = 0;
+  previousHandler = qInstallMessageHandler(CountTextureWarnings);
   EXPECT_EQ(RunApplication(count, arguments.data(), hooks), 0);
+  qInstallMessageHandler(previousHandler);
   EXPECT_TRUE(finished_);
+  // The maps were drawn, so their textures exist until the window goes: they must be
+  // released while their views' contexts still exist.
+  EXPECT_EQ(textureWarnings.load(), 0);
 }
 
 }  // namespace
