@@ -71,6 +71,16 @@ class MainWindowCommandsTest : public ::testing::Test {
     return file;
   }
 
+  // The start page's "Designer" field, given the keyboard focus; null when it is missing.
+  QLineEdit* focusedDesignerField() {
+    BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
+    if (!designer) return nullptr;
+    auto* edit = designer->getWidget()->findChild<QLineEdit*>();
+    if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
+    if (edit) edit->setFocus();
+    return edit;
+  }
+
   QString folder_;
   std::unique_ptr<MainWindow> window_;
 };
@@ -175,12 +185,8 @@ TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {
   DialogAnswerer answers;
   answers.file(path("typed.kv"));
   ASSERT_TRUE(MainWindow::fileSaveAs());
-  BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
-  ASSERT_NE(designer, nullptr);
-  auto* edit = designer->getWidget()->findChild<QLineEdit*>();
-  if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
+  QLineEdit* edit = focusedDesignerField();
   ASSERT_NE(edit, nullptr);
-  edit->setFocus();
   ASSERT_TRUE(edit->hasFocus());
   QTest::keyClicks(edit, "Ada Lovelace");
   // Ctrl+S while the field still has the focus: nothing committed the text yet.
@@ -197,12 +203,8 @@ TEST_F(MainWindowCommandsTest, ATypedValueIsAChangeCtrlWAsksToSave) {
   answers.file(path("typed.kv"));
   ASSERT_TRUE(MainWindow::fileSaveAs());
   ASSERT_FALSE(Project()->fileModified());
-  BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");
-  ASSERT_NE(designer, nullptr);
-  auto* edit = designer->getWidget()->findChild<QLineEdit*>();
-  if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
+  QLineEdit* edit = focusedDesignerField();
   ASSERT_NE(edit, nullptr);
-  edit->setFocus();
   ASSERT_TRUE(edit->hasFocus());
   QTest::keyClicks(edit, "Ada Lovelace");
   // Ctrl+W while the field still has the focus: the typed text is a change to ask about.
