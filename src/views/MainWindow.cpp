@@ -161,13 +161,6 @@ QAction* MainWindow::createAction(QString const& text, QString const& statusTip,
   return action;
 }
 
-void MainWindow::updateAction(QAction& action, QString const& statusTip, QString const& iconPath,
-                              QKeySequence const& shortcut) {
-  action.setIcon(QIcon(iconPath));
-  action.setShortcut(shortcut);
-  action.setStatusTip(statusTip);
-}
-
 void MainWindow::createActions() {
   newAct_ = createAction(tr("New Project"), tr("Create a new project"), QKeySequence::New);
   newAct_->setObjectName(QStringLiteral("actionNew"));
@@ -269,8 +262,6 @@ void MainWindow::setupMainToolBar() {
   menuButton->setMenu(menuDropDown_);
 
   QFrame* frame = ui_->toolbarFrame;
-  frame->setFrameShape(QFrame::NoFrame);
-  frame->setFrameShadow(QFrame::Plain);
   frame->setMinimumWidth(ui_->mainToolBar->width());
   frame->setMinimumHeight(ui_->mainToolBar->height());
   frame->setLayout(layout);

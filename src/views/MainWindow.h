@@ -104,7 +104,6 @@ class MainWindow : public QMainWindow, public IAppThemeListener, public IBindabl
   void initialize();
   void createActions();
   QAction* createAction(QString const& text, QString const& statusTip, QKeySequence const& shortcut);
-  void updateAction(QAction& action, QString const& statusTip, QString const& iconPath, QKeySequence const& shortcut);
   void setupDashboard();
   void setupSettingsPage();
   void setupVenueTab();

@@ -87,7 +87,6 @@ void MainWindow::wirePages() {
   connect(splAdapter_, &SplAdapter::EntityUpdate, speaker, &SpeakerTabAdapter::SplEntityUpdate);
   splAdapter_->medialPlaneProvider_ = [speaker](const std::shared_ptr<LoudspeakerClusterNode>& node) {
     SplAdapter::QuadPoints points;
-    for (auto& corner : points.corners) corner = math::Vec3(0, 0, 0);
     speaker->GetMedialPlane(node, points.corners[0], points.corners[1], points.corners[2], points.corners[3]);
     return points;
   };

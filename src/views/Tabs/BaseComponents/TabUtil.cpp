@@ -1,12 +1,26 @@
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QSplitter>
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 
 namespace vornsys {
+
+void TabUtil::replaceDividerLine(QFrame* formLine, QFrame* header) {
+  CheckAlloc(formLine);
+  CheckAlloc(header);
+  CheckAlloc(header->layout());
+  formLine->hide();
+  auto* line = new QFrame(header);
+  line->setObjectName(QStringLiteral("dividerLine"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setContentsMargins(0, 0, 0, 0);
+  header->layout()->addWidget(line);
+}
 
 void TabUtil::flattenBorder(QFrame* frame) {
   CheckAlloc(frame);

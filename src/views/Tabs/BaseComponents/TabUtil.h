@@ -24,6 +24,9 @@ class TabUtil {
   TabUtil() = delete;
 
   static void flattenBorder(QFrame* frame);
+  // Hides the form's divider line under the list header and puts a plain line of our own
+  // at the end of the header's layout in its place.
+  static void replaceDividerLine(QFrame* formLine, QFrame* header);
   // Initial pane sizes; an unknown type leaves the splitter as it is.
   static void setSplitterSizes(SplitterType type, QSplitter* splitter);
   // Shows a model value in the panel's property of that name, silently; a value for a

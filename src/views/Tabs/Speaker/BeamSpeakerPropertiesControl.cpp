@@ -313,18 +313,27 @@ void BeamSpeakerPropertiesControl::hideBeamToggles() {
   }
 }
 
+// The rows a beam count or a manual switch shows, for an edit and for a pushed value alike.
+bool BeamSpeakerPropertiesControl::applyShapeRules(const QString& name, const QVariant& value) {
+  if (name == Key(PropertyFieldId::Beam_Beams)) {
+    onNumberOfBeamsChanged(value.toString());
+  } else if (name == Key(PropertyFieldId::Beam_Manual1)) {
+    onBeamManualChanged(1);
+  } else if (name == Key(PropertyFieldId::Beam_Manual2)) {
+    onBeamManualChanged(2);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void BeamSpeakerPropertiesControl::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
                                                           const QVariant& value) {
   BoundPropertiesGrid::onBoundPropertyChanged(event, name, value);
   switch (event) {
     case PropertyValueChanged:
-      if (name == Key(PropertyFieldId::Beam_Beams)) {
-        onNumberOfBeamsChanged(value.toString());
-      } else if (name == Key(PropertyFieldId::Beam_Manual1)) {
-        onBeamManualChanged(1);
-      } else if (name == Key(PropertyFieldId::Beam_Manual2)) {
-        onBeamManualChanged(2);
-      } else if (name == Key(PropertyFieldId::Beam_Smoothing1) || name == Key(PropertyFieldId::Beam_Smoothing2)) {
+      if (applyShapeRules(name, value)) break;
+      if (name == Key(PropertyFieldId::Beam_Smoothing1) || name == Key(PropertyFieldId::Beam_Smoothing2)) {
         checkBeamSelectionChanged(name);
       }
       break;
@@ -343,13 +352,8 @@ void BeamSpeakerPropertiesControl::onBoundPropertyChanged(BoundPropertyEvent eve
 
 void BeamSpeakerPropertiesControl::updateBoundPropertyValue(const QString& name, const QVariant& value) {
   BoundPropertiesGrid::updateBoundPropertyValue(name, value);
-  if (name == Key(PropertyFieldId::Beam_Beams)) {
-    onNumberOfBeamsChanged(value.toString());
-  } else if (name == Key(PropertyFieldId::Beam_Manual1)) {
-    onBeamManualChanged(1);
-  } else if (name == Key(PropertyFieldId::Beam_Manual2)) {
-    onBeamManualChanged(2);
-  } else if (name == Key(PropertyFieldId::Beam_BeamSelection)) {
+  if (applyShapeRules(name, value)) return;
+  if (name == Key(PropertyFieldId::Beam_BeamSelection)) {
     selectedBeam_ = value.toBool() ? 2 : 1;
     identifySelectedBeam();
   }

@@ -43,6 +43,8 @@ class BeamSpeakerPropertiesControl : public BoundPropertiesGrid {
   QWidget* asWidget(const PropertyFieldId::FieldId& id) const;
 
  private:
+  // True when the name was a beam count or a manual switch, whose rows it then set.
+  bool applyShapeRules(const QString& name, const QVariant& value);
   void bindPositionProperties();
   void bindBeamProperties(int beam);
   QWidget* setupArrayPosition();

@@ -58,14 +58,6 @@ ProjectSettings* projectSettings() { return ProjectDefinition::instance()->proje
 
 using Entries = std::map<QString, QString>;
 
-QString toolbarFrameStyle(bool day) {
-  const Entries entries{{"background-color", day ? "#f3f3f3" : "#242424"},
-                        {"border", "none"},
-                        {"color", day ? "#575757" : "#aaaaaa"}};
-  return AppStyleFormatter::create("QFrame", entries) + " " + AppStyleFormatter::create("QPushButton", entries) +
-         " " + AppStyleFormatter::create("QSlider", entries);
-}
-
 QString liveMapStyle(bool day) {
   return AppStyleFormatter::create("QFrame", {{"background-color", day ? "#f3f3f3" : "#242424"}}) +
          AppStyleFormatter::create("QPushButton", {{"border-radius", "12px"},
@@ -191,10 +183,7 @@ void SpeakerAnalysisTab::setupContentArea() {
   connect(ui_->hideSplButton, &QPushButton::clicked, this, &SpeakerAnalysisTab::handleHideSplClicked);
   QTimer::singleShot(0, this, [this] { ui_->splitterHorizSpeaker->setSizes({505, 400}); });
   connectContentArea();
-  const QString deleteName = fieldName(PropertyFieldId::Toolbar_DeleteEntity);
-  for (ToolBarControl* toolbar : {planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}) {
-    if (BindableProperty* button = toolbar->findProperty(deleteName)) button->setBoundPropertyEnabled(false, false);
-  }
+  ToolBarControl::SetDeleteEnabled({planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}, false);
   ui_->buttonSendToQLN->setVisible(onWindows());
 }
 
@@ -219,22 +208,11 @@ void SpeakerAnalysisTab::connectContentArea() {
 }
 
 void SpeakerAnalysisTab::buildToolbar() {
-  // The plan grid's margins are known only once the views are laid out.
-  QTimer::singleShot(0, this, [this] {
-    try {
-      placeToolbars();
-    } catch (std::exception const& error) {
-      DuskwrenLogger::instance()->logStdEx(error, __FILE__, "buildToolbar", __LINE__);
-    }
-  });
-}
-
-void SpeakerAnalysisTab::placeToolbars() {
-  ToolBarControl::PlaceInFrames(ui_->openGLPlanSpkr,
-                                {{ui_->planToolbarContainerFrame, planToolbar_.get()},
-                                 {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
-                                 {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
-                                this);
+  ToolBarControl::PlaceInFramesLater(this, ui_->openGLPlanSpkr,
+                                     {{ui_->planToolbarContainerFrame, planToolbar_.get()},
+                                      {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
+                                      {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
+                                     this);
 }
 
 void SpeakerAnalysisTab::buildSpeakerSelection() {
@@ -259,13 +237,7 @@ void SpeakerAnalysisTab::buildBeamSpeakerProperties() {
     widget->setMinimumHeight(height);
     widget->setMaximumHeight(height);
   }
-  ui_->propertiesDividerLine->hide();
-  dividerLine_ = new QFrame(ui_->propertiesSelectionHeaderFrame);
-  dividerLine_->setObjectName(QStringLiteral("dividerLine"));
-  dividerLine_->setFrameShape(QFrame::HLine);
-  dividerLine_->setFrameShadow(QFrame::Plain);
-  dividerLine_->setContentsMargins(0, 0, 0, 0);
-  ui_->propertiesSelectionHeaderFrame->layout()->addWidget(dividerLine_);
+  TabUtil::replaceDividerLine(ui_->propertiesDividerLine, ui_->propertiesSelectionHeaderFrame);
 }
 
 void SpeakerAnalysisTab::setupSplProperties() {
@@ -361,11 +333,7 @@ bool SpeakerAnalysisTab::isSplMapControlsVisible() const { return ui_->splMapCon
 void SpeakerAnalysisTab::showSplColumn(bool visible) { ui_->splMapControlsFrame->setVisible(visible); }
 
 void SpeakerAnalysisTab::handleEntitiesSelected(int numSelected) {
-  const QString deleteName = fieldName(PropertyFieldId::Toolbar_DeleteEntity);
-  for (ToolBarControl* toolbar : {planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}) {
-    if (BindableProperty* button = toolbar->findProperty(deleteName))
-      button->setBoundPropertyEnabled(numSelected > 0, false);
-  }
+  ToolBarControl::SetDeleteEnabled({planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}, numSelected > 0);
   ui_->buttonSendToQLN->setEnabled(numSelected == 1);
   ui_->setMaxGainButton->setEnabled(numSelected > 0);
   applyOpacity(numSelected == 1 ? kOpaque : kFaded);
@@ -415,7 +383,7 @@ void SpeakerAnalysisTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
   const bool day = theme == UiTypes::Day;
   ui_->splitterHorizSpeaker->setStyleSheet(AppStyleFormatter::create(
       "QSplitter::handle", {{"background-color", day ? "#FFFFFF" : "#000000"}, {"border", "none"}}));
-  const QString frames = toolbarFrameStyle(day);
+  const QString frames = ToolBarControl::FrameStyle(day);
   ui_->planToolbarContainerFrame->setStyleSheet(frames);
   ui_->sideToolbarContainerFrame->setStyleSheet(frames);
   ui_->rightToolbarContainerFrame->setStyleSheet(frames);

@@ -63,7 +63,6 @@ class SpeakerAnalysisTab : public QWidget,
   void setupContentArea();
   void connectContentArea();
   void buildToolbar();
-  void placeToolbars();
   void buildSpeakerSelection();
   void buildBeamSpeakerProperties();
   void setupSplProperties();
@@ -90,7 +89,6 @@ class SpeakerAnalysisTab : public QWidget,
   std::unique_ptr<SplLiveMapControls> liveMapControls_;
   QGraphicsOpacityEffect* opacityEffect_ = nullptr;     // owned by the stacked widget's page
   SPLVerticalRangeSliderWidget* colorBar_ = nullptr;  // owned by "splColorFrame"
-  QFrame* dividerLine_ = nullptr;                       // owned by the header frame
 };
 
 }  // namespace vornsys

@@ -134,9 +134,7 @@ void SurfacePropertiesControl::setupUi() {
   addSpanRow(0, empty());
   headings(1, "X", "Y", "Z");
   addPointRow(2, "P0:", Key(PropertyFieldId::Quad_P0X), Key(PropertyFieldId::Quad_P0Y), Key(PropertyFieldId::Quad_P0Z));
-  addSpanRow(3, empty());
-  addSpanRow(4, line());
-  addSpanRow(5, empty());
+  separator(3);
   headings(6, "Width", "Depth", "Height");
   addSpanRow(7, empty());
   addWidget(createLabel("Front:", -1), 8, 0);

@@ -7,11 +7,14 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWidget>
 #include <exception>
+#include <map>
 
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/DuskwrenLogger.h"
+#include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/IconRenderer.h"
 #include "src/views/GridControl/PropertyFieldId.h"
@@ -257,8 +260,7 @@ void ToolBarControl::showToolBar(bool visible) {
   }
 }
 
-void ToolBarControl::PlaceInFrames(view::VenueView3D const* planView,
-                                   std::initializer_list<std::pair<QFrame*, ToolBarControl*>> bars,
+void ToolBarControl::PlaceInFrames(view::VenueView3D const* planView, FramedBars const& bars,
                                    IBindablePropertyEventListener* page) {
   int left = 0;
   int right = 0;
@@ -276,6 +278,34 @@ void ToolBarControl::PlaceInFrames(view::VenueView3D const* planView,
     layout->setContentsMargins(left, 0, right, 0);
     toolbar->setPropertyEventListener(page);
   }
+}
+
+void ToolBarControl::PlaceInFramesLater(QObject* pageObject, view::VenueView3D const* planView, FramedBars bars,
+                                        IBindablePropertyEventListener* page) {
+  QTimer::singleShot(0, pageObject, [planView, bars = std::move(bars), page] {
+    try {
+      PlaceInFrames(planView, bars, page);
+    } catch (std::exception const& error) {
+      DuskwrenLogger::instance()->logStdEx(error, __FILE__, "PlaceInFramesLater", __LINE__);
+    }
+  });
+}
+
+void ToolBarControl::SetDeleteEnabled(std::vector<ToolBarControl*> const& bars, bool enabled) {
+  const QString deleteName = PropertyFieldId::ItemString(PropertyFieldId::Toolbar_DeleteEntity);
+  for (ToolBarControl* toolbar : bars) {
+    if (BindableProperty* button = toolbar ? toolbar->findProperty(deleteName) : nullptr) {
+      button->setBoundPropertyEnabled(enabled, false);
+    }
+  }
+}
+
+QString ToolBarControl::FrameStyle(bool day) {
+  const std::map<QString, QString> entries{{"background-color", day ? "#f3f3f3" : "#242424"},
+                                           {"border", "none"},
+                                           {"color", day ? "#575757" : "#aaaaaa"}};
+  return AppStyleFormatter::create("QFrame", entries) + " " + AppStyleFormatter::create("QPushButton", entries) +
+         " " + AppStyleFormatter::create("QSlider", entries);
 }
 
 }  // namespace vornsys

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QVariant>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "src/data/Settings/UiTypes.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
@@ -11,6 +11,7 @@
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 
 class QFrame;
+class QObject;
 
 namespace vornsys {
 namespace view {
@@ -39,11 +40,20 @@ class ToolBarControl : public BoundPropertiesGrid, public IToolbarPositionListen
   TabUtil::TabId tabId() const { return tabId_; }
   Location location() const { return location_; }
 
+  using FramedBars = std::vector<std::pair<QFrame*, ToolBarControl*>>;
+
   // Places each tool bar in its page frame, indented by the plan view's grid margins so the
   // bars line up with the plot, and makes the page the listener of every bar.
-  static void PlaceInFrames(view::VenueView3D const* planView,
-                            std::initializer_list<std::pair<QFrame*, ToolBarControl*>> bars,
+  static void PlaceInFrames(view::VenueView3D const* planView, FramedBars const& bars,
                             IBindablePropertyEventListener* page);
+  // The same, once the page is laid out (the grid's margins are known only then); a
+  // failure is logged. Nothing happens if the page went meanwhile.
+  static void PlaceInFramesLater(QObject* pageObject, view::VenueView3D const* planView, FramedBars bars,
+                                 IBindablePropertyEventListener* page);
+  // Enables or disables the delete button of each bar that has one.
+  static void SetDeleteEnabled(std::vector<ToolBarControl*> const& bars, bool enabled);
+  // The style sheet of the frames that hold an editing page's tool bars.
+  static QString FrameStyle(bool day);
 
  private:
   void setupPlanView();

@@ -32,15 +32,6 @@ const double kFaded = 0.35;
 
 QString linkViewsName() { return PropertyFieldId::ItemString(PropertyFieldId::Toolbar_LinkViews); }
 
-// The three rules every tool-bar frame of the editing pages gets.
-QString toolbarFrameStyle(bool day) {
-  const std::map<QString, QString> entries{{"background-color", day ? "#f3f3f3" : "#242424"},
-                                           {"border", "none"},
-                                           {"color", day ? "#575757" : "#aaaaaa"}};
-  return AppStyleFormatter::create("QFrame", entries) + " " + AppStyleFormatter::create("QPushButton", entries) +
-         " " + AppStyleFormatter::create("QSlider", entries);
-}
-
 }  // namespace
 
 VenueTab::VenueTab(QWidget* parent) : QWidget(parent) {
@@ -96,22 +87,11 @@ void VenueTab::releaseAdapter() {
 // --- construction steps ---
 
 void VenueTab::buildToolbars() {
-  // The plan grid's margins are known only once the views are laid out.
-  QTimer::singleShot(0, this, [this] {
-    try {
-      placeToolbars();
-    } catch (std::exception const& error) {
-      DuskwrenLogger::instance()->logStdEx(error, __FILE__, "buildToolbars", __LINE__);
-    }
-  });
-}
-
-void VenueTab::placeToolbars() {
-  ToolBarControl::PlaceInFrames(ui_->openGLPlan,
-                                {{ui_->planToolbarContainerFrame, planToolbar_.get()},
-                                 {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
-                                 {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
-                                this);
+  ToolBarControl::PlaceInFramesLater(this, ui_->openGLPlan,
+                                     {{ui_->planToolbarContainerFrame, planToolbar_.get()},
+                                      {ui_->sideToolbarContainerFrame, sideToolbar_.get()},
+                                      {ui_->rightToolbarContainerFrame, rightToolbar_.get()}},
+                                     this);
 }
 
 void VenueTab::buildSurfaceProperties() {
@@ -128,14 +108,7 @@ void VenueTab::buildSurfaceProperties() {
   TabUtil::setSplitterSizes(TabUtil::Properties, ui_->splitterPropsVenue);
   TabUtil::setSplitterSizes(TabUtil::Views, ui_->splitterViewsVenue);
 
-  ui_->propertiesDividerLine->hide();
-  dividerLine_ = new QFrame(ui_->propertiesSelectionHeaderFrame);
-  dividerLine_->setObjectName(QStringLiteral("dividerLine"));
-  dividerLine_->setFrameShape(QFrame::HLine);
-  dividerLine_->setFrameShadow(QFrame::Plain);
-  dividerLine_->setContentsMargins(0, 0, 0, 0);
-  CheckAlloc(ui_->propertiesSelectionHeaderFrame->layout());
-  ui_->propertiesSelectionHeaderFrame->layout()->addWidget(dividerLine_);
+  TabUtil::replaceDividerLine(ui_->propertiesDividerLine, ui_->propertiesSelectionHeaderFrame);
   ui_->splitterPropsVenue->setCollapsible(0, false);
 }
 
@@ -188,11 +161,7 @@ void VenueTab::applyOpacity(double opacity) {
 }
 
 void VenueTab::handleEntitiesSelected(int numSelected) {
-  const QString deleteName = PropertyFieldId::ItemString(PropertyFieldId::Toolbar_DeleteEntity);
-  for (ToolBarControl* toolbar : {planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}) {
-    if (BindableProperty* button = toolbar->findProperty(deleteName))
-      button->setBoundPropertyEnabled(numSelected > 0, false);
-  }
+  ToolBarControl::SetDeleteEnabled({planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}, numSelected > 0);
   applyOpacity(numSelected == 1 ? kOpaque : kFaded);
 }
 
@@ -223,7 +192,7 @@ void VenueTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
   const bool day = theme == UiTypes::Day;
   ui_->splitterHorizVenue->setStyleSheet(AppStyleFormatter::create(
       "QSplitter::handle", {{"background-color", day ? "#FFFFFF" : "#000000"}, {"border", "none"}}));
-  const QString frames = toolbarFrameStyle(day);
+  const QString frames = ToolBarControl::FrameStyle(day);
   ui_->planToolbarContainerFrame->setStyleSheet(frames);
   ui_->sideToolbarContainerFrame->setStyleSheet(frames);
   ui_->rightToolbarContainerFrame->setStyleSheet(frames);

@@ -50,7 +50,6 @@ class VenueTab : public QWidget,
 
  private:
   void buildToolbars();
-  void placeToolbars();
   void buildSurfaceProperties();
   void flattenBorders();
   void setupAdapter();
@@ -67,7 +66,6 @@ class VenueTab : public QWidget,
   std::unique_ptr<ToolBarControl> rightToolbar_;
   std::unique_ptr<SurfacePropertiesControl> surfaceProperties_;
   QGraphicsOpacityEffect* opacityEffect_ = nullptr;  // owned by "quadDefinitionWidget"
-  QFrame* dividerLine_ = nullptr;                    // owned by the header frame
 };
 
 }  // namespace vornsys
