@@ -23,8 +23,7 @@ TEST_F(UndoStackMethodsTest, TheTestMessageStartsAsOrig) {
   // Each test runs in a process of its own under ctest; run together, an earlier test
   // may have set the message.
   if (Stack()->count() != 0 || TestCommand::currentMessage() != QStringLiteral("orig")) {
-    EXPECT_EQ(processor_->getTestMsg(), TestCommand::currentMessage());
-    return;
+    GTEST_SKIP() << "an earlier test in this process changed the message";
   }
   EXPECT_EQ(processor_->getTestMsg(), QStringLiteral("orig"));
 }

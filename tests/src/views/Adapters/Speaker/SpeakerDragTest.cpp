@@ -36,13 +36,16 @@ class SpeakerDrag : public SpeakerFixture {
     return nullptr;
   }
 
-  void Act(Type type, view::VenueView3D* view, Detail detail, QPoint at) {
+  // A mouse action on a handle of the shape adorner, by default the side view's.
+  void Act(Type type, view::VenueView3D* view, Detail detail, QPoint at,
+           std::shared_ptr<view::BeamSpeakerAdornerEntity> adorner = nullptr) {
+    if (!adorner) adorner = adorner_;
     view::MouseAction action;
     action.type = type;
     action.viewId = view->GetId();
     action.position = at;
-    action.entity = adorner_;
-    action.hit = std::make_shared<view::HitPoint>(adorner_, nullptr, math::Ray(Vec3(), Vec3(0, 1, 0)), detail, 0.0);
+    action.entity = adorner;
+    action.hit = std::make_shared<view::HitPoint>(adorner, nullptr, math::Ray(Vec3(), Vec3(0, 1, 0)), detail, 0.0);
     page_->ProcessMouseAction(action);
   }
 
@@ -102,9 +105,9 @@ TEST_F(SpeakerDrag, HandlesDoNotDragInThePlanView) {
   ASSERT_TRUE(plan);
   const ArrayState before = ArrayState::Of(*array_);
   const QPoint start = Pixel(plan_, Entity(array_)->transform().TransformPoint(Vec3()));
-  Act(Type::AdornerStart, plan_, Detail::Beam1TopRear, start);
-  Act(Type::AdornerDrag, plan_, Detail::Beam1TopRear, start + QPoint(30, -30));
-  Act(Type::AdornerEnd, plan_, Detail::Beam1TopRear, start + QPoint(30, -30));
+  Act(Type::AdornerStart, plan_, Detail::Beam1TopRear, start, plan);
+  Act(Type::AdornerDrag, plan_, Detail::Beam1TopRear, start + QPoint(30, -30), plan);
+  Act(Type::AdornerEnd, plan_, Detail::Beam1TopRear, start + QPoint(30, -30), plan);
   EXPECT_EQ(Stack()->count(), 0);
   ExpectSameState(ArrayState::Of(*array_), before, "after the press in the plan view");
 }

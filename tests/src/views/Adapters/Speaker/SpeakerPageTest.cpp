@@ -123,10 +123,12 @@ TEST_F(SpeakerFixture, TheThemeColoursTheFramesAndTheLines) {
   for (auto theme : {UiTypes::Night, UiTypes::Day}) {
     page_->onAppThemeChanged(theme);
     const QColor frame(theme == UiTypes::Day ? "#000000" : "#FFFFFF");
-    for (auto const& f : AdornersOf<view::SpeakerAdornerEntity>(Page(), Entity(a))) EXPECT_EQ(f->color(), frame);
-    for (auto const& l : AdornersOf<view::SpeakerLinesAdornerEntity>(Page(), Entity(unselected))) {
-      EXPECT_EQ(l->color(), QColor("#777777"));
-    }
+    const auto frames = AdornersOf<view::SpeakerAdornerEntity>(Page(), Entity(a));
+    const auto lines = AdornersOf<view::SpeakerLinesAdornerEntity>(Page(), Entity(unselected));
+    ASSERT_FALSE(frames.empty());
+    ASSERT_FALSE(lines.empty());
+    for (auto const& f : frames) EXPECT_EQ(f->color(), frame);
+    for (auto const& l : lines) EXPECT_EQ(l->color(), QColor("#777777"));
   }
 }
 

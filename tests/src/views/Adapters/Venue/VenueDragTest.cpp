@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Field/FieldChunk.h"
@@ -144,10 +145,17 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
     return nullptr;
   };
   ASSERT_TRUE(pairing(node) && pairing(beside));
-  // Messages naming the chunk, by kind, that the exchange hands the engine side.
-  auto taken = [this](std::shared_ptr<field::FieldChunk> const& chunk) {
+  // Every message the exchange hands the engine side now, taken off it.
+  auto takeAll = [this] {
+    std::vector<std::shared_ptr<field::FieldMessage>> messages;
+    while (auto message = spl_->audioMessenger()->GetFieldMessage()) messages.push_back(message);
+    return messages;
+  };
+  // Those of them naming the chunk, by kind.
+  auto kindsFor = [](std::vector<std::shared_ptr<field::FieldMessage>> const& messages,
+                     std::shared_ptr<field::FieldChunk> const& chunk) {
     std::map<int, int> kinds;
-    while (auto message = spl_->audioMessenger()->GetFieldMessage()) {
+    for (auto const& message : messages) {
       if (std::find(message->chunks.begin(), message->chunks.end(), chunk) != message->chunks.end()) {
         ++kinds[message->kind];
       }
@@ -171,7 +179,7 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] {
       return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0;
     }, 20000));
-    taken(nullptr);  // what came before
+    takeAll();  // what came before
     const int entries = Stack()->count();
     const Vec3 handle = HandleAt(c.view, node, c.handle);
     const QPoint from = Pixel(c.view, handle), to = Pixel(c.view, handle + c.by);
@@ -185,8 +193,10 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
     EXPECT_EQ(pairing(node)->pendingTesselations, 1);
     EXPECT_EQ(pairing(beside)->pendingTesselations, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pairing(node)->pendingTesselations == 0; }, 20000));
-    EXPECT_EQ(taken(pairing(node)->chunk), (std::map<int, int>{{field::FieldMessage::ChunksUpdated, 1}}));
-    EXPECT_TRUE(taken(pairing(beside)->chunk).empty());
+    const auto messages = takeAll();
+    EXPECT_EQ(kindsFor(messages, pairing(node)->chunk),
+              (std::map<int, int>{{field::FieldMessage::ChunksUpdated, 1}}));
+    EXPECT_TRUE(kindsFor(messages, pairing(beside)->chunk).empty());
   }
 }
 

@@ -241,7 +241,9 @@ TEST_F(SpeakerAnalysisTabTest, ClearLinksViewsTurnsThrowLinesOnAndEmptiesThePane
   EXPECT_TRUE(sideLink->isChecked());
   EXPECT_EQ(list_->rowCount(), 0);
   QWidget* panel = page_->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();
-  for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) {
+  const QList<QLineEdit*> edits = panel->findChildren<QLineEdit*>();
+  ASSERT_FALSE(edits.isEmpty());
+  for (QLineEdit* edit : edits) {
     EXPECT_FALSE(edit->isEnabled()) << edit->objectName().toStdString();
     EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
   }
