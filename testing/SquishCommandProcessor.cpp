@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMainWindow>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUndoStack>
@@ -73,6 +73,10 @@ QString SquishCommandProcessor::compact(QJsonObject const& object) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+QJsonObject SquishCommandProcessor::point(math::Vec3 const& p) {
+  return QJsonObject{{QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y}, {QStringLiteral("z"), p.z}};
+}
+
 QString SquishCommandProcessor::jsonError(QString const& message) {
   return compact(QJsonObject{{QStringLiteral("error"), message}});
 }
@@ -99,13 +103,9 @@ QString SquishCommandProcessor::getAppDataLocation() {
 }
 
 void SquishCommandProcessor::clearRecentProjectFiles() {
-  QSettings store(QCoreApplication::translate("ProjectDefinition", "Vorn"),
-                  QCoreApplication::translate("ProjectDefinition", "Kestova"));
-  store.setValue(QStringLiteral("RecentFileList"), QStringList());
-  store.sync();
-  // The start page and the recent-project menu show the list; without the signal they
-  // would keep offering the files just removed.
-  emit ProjectDefinition::instance()->recentFilesChanged();
+  // Through the project definition, whose signal tells the start page and the recent-project
+  // menu: without it they would keep offering the files just removed.
+  ProjectDefinition::instance()->clearRecentFileList();
 }
 
 // ---- undo stack --------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "src/Utility/Math/Vector3T.h"
+
 class QMainWindow;
 
 namespace vornsys {
@@ -66,6 +68,8 @@ class SquishCommandProcessor : public QObject {
   static view::VenueView3D* findView(QString const& objectName);
   // {"error": message} as compact JSON text.
   static QString jsonError(QString const& message);
+  // {"x", "y", "z"} of a point, as the answers give positions.
+  static QJsonObject point(math::Vec3 const& p);
   // Runs the command through the command processor; an exception becomes a log line and false.
   static bool safeExecute(ICommand const& command);
 

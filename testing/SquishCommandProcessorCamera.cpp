@@ -24,7 +24,6 @@ constexpr double kAxisEpsilon = 25.0 * std::numeric_limits<double>::epsilon();
 // The open interval of zooms setCameraPos applies.
 constexpr double kLowestPpm = 0.02;
 constexpr double kHighestPpm = 500.0;
-constexpr double kSmallestPpm = 0.001;
 
 // The argument as a JSON object: false with the reader's description when the text does
 // not parse; a text that parses but is no object (an array) reads as an empty object.
@@ -54,10 +53,6 @@ int ReadInt(QJsonObject const& object, const char* key) {
   return static_cast<int>(number);
 }
 
-QJsonObject Point(const math::Vec3& p) {
-  return QJsonObject{{QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y}, {QStringLiteral("z"), p.z}};
-}
-
 // The camera may sit anywhere a venue could be; beyond that the view's matrices lose
 // all precision or overflow, and every later pick and frame would be garbage.
 bool UsableCameraPosition(const math::Vec3& p) {
@@ -70,8 +65,8 @@ bool UsableCameraPosition(const math::Vec3& p) {
 }  // namespace
 
 QString SquishCommandProcessor::cameraAnswer(view::VenueView3D& view) {
-  QJsonObject answer = Point(view.camera().position());
-  answer.insert(QStringLiteral("ppm"), std::max(view.viewport().pixelsPerMeter(), kSmallestPpm));
+  QJsonObject answer = point(view.camera().position());
+  answer.insert(QStringLiteral("ppm"), view.viewport().pixelsPerMeter());
   return compact(answer);
 }
 
@@ -97,7 +92,7 @@ QString SquishCommandProcessor::realToWorldCordinates(QString const& view3dObjec
   view::VenueView3D* view = findView(view3dObjectName);
   if (!view) return viewNotFound(view3dObjectName);
   const math::Ray ray = view->viewport().ScreenCoordToRay(ReadInt(argument, "x"), ReadInt(argument, "y"));
-  return compact(Point(ray.origin));
+  return compact(point(ray.origin));
 }
 
 QString SquishCommandProcessor::getCameraPos(QString const& view3dObjectName) {
@@ -128,7 +123,6 @@ QString SquishCommandProcessor::setCameraPos(QString const& view3dObjectName, QS
                          .arg(kMaxCameraCoordinate, 0, 'f', 0));
   }
   camera.setPosition(position);
-  camera.setChanged(true);
 
   const double ppm = ReadDouble(argument, "ppm");
   if (ppm > kLowestPpm && ppm < kHighestPpm) view->viewport().setPixelsPerMeter(ppm);
@@ -141,8 +135,8 @@ QString SquishCommandProcessor::rectFor3DView(QString const& view3dObjectName) {
   const QRect area = view->grid() ? view->grid()->plotRect() : QRect();
   return compact(QJsonObject{{QStringLiteral("x"), area.left()},
                              {QStringLiteral("y"), area.top()},
-                             {QStringLiteral("width"), area.right() - area.left() + 1},
-                             {QStringLiteral("height"), area.bottom() - area.top() + 1}});
+                             {QStringLiteral("width"), area.width()},
+                             {QStringLiteral("height"), area.height()}});
 }
 
 }  // namespace vornsys

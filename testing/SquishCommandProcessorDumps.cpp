@@ -13,6 +13,7 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/math/Bandwidth.h"
 #include "acoustics/math/DataSet.h"
+#include "src/Utility/Math/Angle.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Node.h"
 #include "src/data/Project/ProjectDefinition.h"
@@ -28,12 +29,6 @@
 namespace vornsys {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
-QJsonObject Point(const math::Vec3& p) {
-  return QJsonObject{{QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y}, {QStringLiteral("z"), p.z}};
-}
 
 QString HexByte(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')); }
 
@@ -56,9 +51,9 @@ QJsonObject Geometry(const opengl::GeometryGL& geometry, const math::Mat4& trans
   for (std::size_t at = 0; at + kStride <= floats.size(); at += kStride) {
     const float* v = floats.data() + at;
     const math::Vec3 local(v[0], v[1], v[2]);
-    vertices.append(QJsonObject{{QStringLiteral("worldpos"), Point(transform.TransformPoint(local))},
-                                {QStringLiteral("localpos"), Point(local)},
-                                {QStringLiteral("norm"), Point(math::Vec3(v[3], v[4], v[5]))},
+    vertices.append(QJsonObject{{QStringLiteral("worldpos"), SquishCommandProcessor::point(transform.TransformPoint(local))},
+                                {QStringLiteral("localpos"), SquishCommandProcessor::point(local)},
+                                {QStringLiteral("norm"), SquishCommandProcessor::point(math::Vec3(v[3], v[4], v[5]))},
                                 {QStringLiteral("col"), Colour(v + 6)}});
   }
   return QJsonObject{{QStringLiteral("vertexBufferId"), static_cast<qint64>(geometry.vertexBufferId())},
@@ -80,8 +75,8 @@ QJsonObject EntityObject(const view::Entity& entity) {
                      {QStringLiteral("locked"), entity.locked()},
                      {QStringLiteral("selected"), entity.selected()},
                      {QStringLiteral("geos"), geometries},
-                     {QStringLiteral("pos"), Point(origin)},
-                     {QStringLiteral("yaw"), std::atan2(xAxis.y - origin.y, xAxis.x - origin.x) * kDegreesPerRadian}};
+                     {QStringLiteral("pos"), SquishCommandProcessor::point(origin)},
+                     {QStringLiteral("yaw"), std::atan2(xAxis.y - origin.y, xAxis.x - origin.x) * math::kDegreesPerRadian}};
   if (auto* quad = dynamic_cast<const view::QuadEntity*>(&entity)) {
     object.insert(QStringLiteral("listenerHeight"), quad->listenerHeight());
     object.insert(QStringLiteral("listenerHeightEnabled"), quad->listenerHeightEnabled());

@@ -95,6 +95,13 @@ void ProjectDefinition::Impl::clear(bool markModified) {
   if (markModified) setFileModified(true);
 }
 
+void ProjectDefinition::clearRecentFileList() {
+  QSettings store(StoreOrganisation(), StoreApplication());
+  store.setValue(kRecentFilesKey, QStringList());
+  store.sync();
+  emit recentFilesChanged();
+}
+
 void ProjectDefinition::Impl::updateMostRecentFile(const QString& path) {
   QSettings store(StoreOrganisation(), StoreApplication());
   QStringList files = store.value(kRecentFilesKey).toStringList();

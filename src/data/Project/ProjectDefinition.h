@@ -37,6 +37,8 @@ class ProjectDefinition : public QObject {
 
   // The stored recent files that still exist, newest first.
   static QStringList recentFileList();
+  // Forgets every recent file and tells the lists that show them.
+  void clearRecentFileList();
 
   class Impl;
 
