@@ -30,6 +30,7 @@
 
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/math/DataSet.h"
+#include "bench/views/SyntheticDataSet.h"
 #include "src/VornApp.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Project/ProjectDefinition.h"
@@ -47,21 +48,6 @@ using namespace vornsys;
 using Clock = std::chrono::steady_clock;
 
 Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
-
-// Levels that vary smoothly over the points; computing 361,201 points is not the point.
-class SyntheticDataSet : public acoustics::DataSet {
- public:
-  explicit SyntheticDataSet(std::size_t count) : count_(count) {}
-  void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth, double) override {
-    out.clear();
-    out.reserve(count_);
-    for (std::size_t k = 0; k < count_; ++k) out.emplace_back(k, 80.0 + 20.0 * std::sin(double(k) * 1e-3));
-  }
-  void GetMinMax(double& min, double& max) override { min = 60.0, max = 100.0; }
-
- private:
-  std::size_t count_;
-};
 
 // Resident and peak resident memory in bytes, from the kernel's process status.
 std::size_t StatusBytes(const char* key) {
@@ -107,7 +93,7 @@ struct Scene {
     auto result = std::make_shared<acoustics::FieldPointsData>();
     std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
     *result = chunk->fieldPoints;
-    result->setDataSet(std::make_shared<SyntheticDataSet>(result->getNumPoints()));
+    result->setDataSet(std::make_shared<bench::SyntheticDataSet>(result->getNumPoints()));
     chunk->currentResult = result;
     points = result->getNumPoints();
   }

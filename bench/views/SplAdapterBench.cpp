@@ -36,6 +36,7 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/math/DataSet.h"
+#include "bench/views/SyntheticDataSet.h"
 #include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Field/AudioEngineHandler.h"
@@ -174,21 +175,6 @@ struct Scene {
   SplPropertiesControl panel;
   std::unique_ptr<SplAdapter> adapter;
   std::shared_ptr<field::AudioEngineHandler> handler;
-};
-
-// Levels that vary smoothly over the points, for grids too large to compute here.
-class SyntheticDataSet : public acoustics::DataSet {
- public:
-  explicit SyntheticDataSet(std::size_t count) : count_(count) {}
-  void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth, double) override {
-    out.clear();
-    out.reserve(count_);
-    for (std::size_t k = 0; k < count_; ++k) out.emplace_back(k, 80.0 + 20.0 * std::sin(double(k) * 1e-3));
-  }
-  void GetMinMax(double& min, double& max) override { min = 60.0, max = 100.0; }
-
- private:
-  std::size_t count_;
 };
 
 // The engine's first calculation after an edit: when it starts, when the moved surface's
@@ -369,7 +355,7 @@ void BM_UiCallsDuringTesselation(benchmark::State& state) {
   scene.DrainEngineSide();
   for (const auto& floor : floors) {
     auto chunk = scene.PairingOf(floor)->chunk;
-    scene.Deliver(chunk, Scene::ResultFor(chunk, std::make_shared<SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
+    scene.Deliver(chunk, Scene::ResultFor(chunk, std::make_shared<bench::SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
     scene.AwaitLevels();
   }
   double longest = 0;
