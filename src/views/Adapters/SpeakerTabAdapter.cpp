@@ -3,6 +3,8 @@
 // mirrored surfaces and the SPL switches.
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <vector>
 
@@ -160,16 +162,19 @@ void SpeakerTabAdapter::RefreshEntityTheme(EntityPtr entity) {
   }
 }
 
+std::shared_ptr<Node> SpeakerTabAdapter::NewModule() {
+  auto module = LoudspeakerNodeFactory::instance().getLoudspeaker(kModel);
+  if (!module) LogError(QStringLiteral("Could not allocate speaker"));
+  return module;
+}
+
 ModelAdapter::NodePtr SpeakerTabAdapter::GetDefaultNode() {
   if (!planView()) {
     LogError(QStringLiteral("No plan view"));
     return nullptr;
   }
-  auto module = LoudspeakerNodeFactory::instance().getLoudspeaker(kModel);
-  if (!module) {
-    LogError(QStringLiteral("Could not allocate speaker"));
-    return nullptr;
-  }
+  auto module = NewModule();
+  if (!module) return nullptr;
   auto cluster = acoustics::LoudspeakerCluster::create();
   auto node = cluster ? Node::Create<BeamSpeakerClusterNode>(cluster) : nullptr;
   if (!node) {
@@ -364,10 +369,8 @@ void SpeakerTabAdapter::handleAutoCalculateClicked(bool isOn) {
 }
 
 void SpeakerTabAdapter::SetProjectSplSwitch(std::function<void()> const& set) {
-  const bool saved = settingSplSwitch_;
-  settingSplSwitch_ = true;
+  const QScopedValueRollback<bool> setting(settingSplSwitch_, true);
   set();
-  settingSplSwitch_ = saved;
 }
 
 void SpeakerTabAdapter::handleRecalculateClicked() {

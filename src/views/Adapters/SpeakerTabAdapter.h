@@ -170,6 +170,8 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   // --- beam configuration ---
   void ModifyModuleCount(NodePtr node, int count, BeamDataList snapshots, bool undoable);
   static void SetModuleCount(BeamSpeakerNodePtr const& node, int count);
+  // One "LN24VT" module from the catalogue; null (logged) when it has none.
+  static std::shared_ptr<Node> NewModule();
   void ModifyBeamCount(NodePtr node, int count, BeamDataPtr snapshot, acoustics::BeamSteer::BeamAlgorithm algorithm,
                        bool undoable);
   void SetBeamAlgorithm(NodePtr node, PropertyFieldId::FieldId field, view::Beam::Algorithm algorithm,

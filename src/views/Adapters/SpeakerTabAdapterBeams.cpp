@@ -67,11 +67,8 @@ void SpeakerTabAdapter::SetModuleCount(BeamSpeakerNodePtr const& node, int count
   }
   const int missing = count - static_cast<int>(node->children().size());
   for (int i = 0; i < missing; ++i) {
-    auto module = LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT");
-    if (!module) {
-      DuskwrenLogger::instance()->log(LogLevel::Error, "Could not allocate speaker");
-      return;
-    }
+    auto module = NewModule();
+    if (!module) return;
     node->AddChild(module);
   }
 }

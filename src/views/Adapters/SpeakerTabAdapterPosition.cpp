@@ -49,8 +49,7 @@ void SpeakerTabAdapter::MoveEntity(EntityPtr entity, math::Vec3 const& delta, bo
 void SpeakerTabAdapter::MoveNode(NodePtr node, math::Vec3 delta, bool undoable, bool apply, GroupPos pos) {
   if (math::FuzzyIsZero(delta.Length())) return;
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
-  auto const& entities = array ? EntitiesForId(array->GetId()) : std::set<EntityPtr>();
-  auto entity = entities.empty() ? nullptr : std::dynamic_pointer_cast<view::SpeakerEntity>(*entities.begin());
+  auto entity = array ? std::dynamic_pointer_cast<view::SpeakerEntity>(EntityOf(array->GetId())) : nullptr;
   if (!array || !entity) return;
   EnforceSpeakerPlacementRules(entity, delta);
   if (apply) {
