@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/engine/IVornAcoustics.h"
+#include "src/VornApp.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Venue.h"
 #include "src/views/MainWindow.h"
@@ -189,7 +191,16 @@ double LargestDifference(const Levels& a, const Levels& b) {
   return a.size() == b.size() ? largest : INFINITY;
 }
 
-// Waits until every map has points and two dumps a tick apart agree; the levels then.
+// Whether the engine has no calculation running: results of one still running may have
+// reached some maps and not others.
+bool EngineIdle() {
+  VornApp* app = VornApp::Get();
+  const auto engine = app ? app->engine() : nullptr;
+  return !engine || !engine->AnyJobsRunning();
+}
+
+// Waits until every map has points, the engine is idle and two dumps a tick apart agree;
+// the levels then.
 Levels SettledLevels(Tool& tool, const std::function<bool(const Levels&)>& wanted) {
   // The caller checks what it gets; an unsettled result fails there.
   Levels last;
@@ -197,7 +208,7 @@ Levels SettledLevels(Tool& tool, const std::function<bool(const Levels&)>& wante
       [&] {
         QTest::qWait(100);
         Levels now = tool.levels();
-        const bool settled = !now.empty() && LargestDifference(now, last) == 0.0 && wanted(now);
+        const bool settled = !now.empty() && EngineIdle() && LargestDifference(now, last) == 0.0 && wanted(now);
         last = std::move(now);
         return settled;
       },
