@@ -40,13 +40,11 @@ void SpeakerTabAdapter::ModifyModuleCount(NodePtr node, int count, BeamDataList 
     for (unsigned i = 0; i < array->numBeams(); ++i) snapshots->push_back(array->CopyConstraints(i));
   }
   const QString text = NodeText(tr("Modify %1 module count"), node);
-  if (!IsEditable(node, PropertyFieldId::Beam_Modules)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, count] { ModifyModuleCount(node, count, nullptr, false); },
-        [this, node, old, snapshots] { ModifyModuleCount(node, old, snapshots, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, PropertyFieldId::Beam_Modules, undoable, text,
+      [this, node, count] { ModifyModuleCount(node, count, nullptr, false); },
+      [this, node, old, snapshots] { ModifyModuleCount(node, old, snapshots, false); });
+  if (handled) return;
   entity->setNumModules(count);
   entity->setDirty(true);
   SetModuleCount(array, count);
@@ -95,13 +93,11 @@ void SpeakerTabAdapter::ModifyBeamCount(NodePtr node, int count, BeamDataPtr sna
     algorithm = acoustics::BeamSteer::BeamAlgorithm(array->algorithm(1));
   }
   const QString text = NodeText(tr("Modify %1 beam count"), node);
-  if (!IsEditable(node, PropertyFieldId::Beam_Beams)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, count, algorithm] { ModifyBeamCount(node, count, nullptr, algorithm, false); },
-        [this, node, old, snapshot, algorithm] { ModifyBeamCount(node, old, snapshot, algorithm, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, PropertyFieldId::Beam_Beams, undoable, text,
+      [this, node, count, algorithm] { ModifyBeamCount(node, count, nullptr, algorithm, false); },
+      [this, node, old, snapshot, algorithm] { ModifyBeamCount(node, old, snapshot, algorithm, false); });
+  if (handled) return;
   array->setNumBeams(static_cast<unsigned>(count));
   if (count == 2 && snapshot) {
     array->setAlgorithm(1, algorithm);
@@ -126,13 +122,11 @@ void SpeakerTabAdapter::SetBeamAlgorithm(NodePtr node, PropertyFieldId::FieldId 
   if (algorithm == old) return;
   if (!snapshot && undoable) snapshot = array->CopyConstraints(beam);
   const QString text = NodeText(tr("Modify %1 algorithm"), node);
-  if (!IsEditable(node, field)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, field, algorithm] { SetBeamAlgorithm(node, field, algorithm, nullptr, false); },
-        [this, node, field, old, snapshot] { SetBeamAlgorithm(node, field, old, snapshot, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, field, undoable, text,
+      [this, node, field, algorithm] { SetBeamAlgorithm(node, field, algorithm, nullptr, false); },
+      [this, node, field, old, snapshot] { SetBeamAlgorithm(node, field, old, snapshot, false); });
+  if (handled) return;
   array->setAlgorithm(beam, LibraryAlgorithm(algorithm));
   if (snapshot) RestoreBeamShape(array, beam, snapshot);
   SpeakerEntityHelper::UpdateEntityFromNode(array, entity);
@@ -184,13 +178,11 @@ void SpeakerTabAdapter::ModifyAngle(NodePtr node, unsigned int beam, double angl
       steering ? (beam == 0 ? PropertyFieldId::Beam_SteeringAngle1 : PropertyFieldId::Beam_SteeringAngle2)
                : (beam == 0 ? PropertyFieldId::Beam_SpreadingAngle1 : PropertyFieldId::Beam_SpreadingAngle2);
   const QString text = NodeText(steering ? tr("Modify %1 steering") : tr("Modify %1 spreading"), node);
-  if (!IsEditable(node, field)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, beam, angle, steering] { ModifyAngle(node, beam, angle, false, steering); },
-        [this, node, beam, old, steering] { ModifyAngle(node, beam, old, false, steering); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, field, undoable, text,
+      [this, node, beam, angle, steering] { ModifyAngle(node, beam, angle, false, steering); },
+      [this, node, beam, old, steering] { ModifyAngle(node, beam, old, false, steering); });
+  if (handled) return;
   if (steering) {
     array->setSteering(beam, angle);
   } else {

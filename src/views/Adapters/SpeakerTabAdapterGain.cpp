@@ -32,12 +32,11 @@ void SpeakerTabAdapter::SetSpeakerGain(NodePtr node, double gain, bool undoable)
   const double old = array->clusterGain();
   if (math::FuzzyEqual(gain, old)) return;
   const QString text = NodeText(tr("Modify %1 gain"), node);
-  if (!IsEditable(node, PropertyFieldId::Cluster_Gain)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, gain] { SetSpeakerGain(node, gain, false); }, [this, node, old] { SetSpeakerGain(node, old, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, PropertyFieldId::Cluster_Gain, undoable, text,
+      [this, node, gain] { SetSpeakerGain(node, gain, false); },
+      [this, node, old] { SetSpeakerGain(node, old, false); });
+  if (handled) return;
   array->setClusterGain(gain);
   SpeakerEntityHelper::UpdateEntityFromNode(array, entity);
   FillPanelFromEntity(entity);

@@ -54,14 +54,12 @@ void SpeakerTabAdapter::MoveNode(NodePtr node, math::Vec3 delta, bool undoable, 
   EnforceSpeakerPlacementRules(entity, delta);
   if (apply) {
     const QString text = NodeText(tr("Move %1"), node);
-    if (!IsEditable(node, PropertyFieldId::None)) return;
-    if (undoable) {
-      const GroupPos back = ReverseGroupPosition(pos);
-      CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-          text, [this, node, delta, pos] { MoveNode(node, delta, false, true, pos); },
-          [this, node, delta, back] { MoveNode(node, -delta, false, true, back); }));
-      return;
-    }
+    const GroupPos back = ReverseGroupPosition(pos);
+    const bool handled = ExecuteValueCommand(
+        node, PropertyFieldId::None, undoable, text,
+        [this, node, delta, pos] { MoveNode(node, delta, false, true, pos); },
+        [this, node, delta, back] { MoveNode(node, -delta, false, true, back); });
+    if (handled) return;
     array->setTransform(math::Mat4::Translation(delta) * array->transform());
   }
   entity->translateCenterPt(delta);
@@ -156,12 +154,11 @@ void SpeakerTabAdapter::ModifyYaw(NodePtr node, double yaw, bool undoable) {
   const double old = entity->rotation();
   if (math::FuzzyEqual(yaw, old)) return;
   const QString text = NodeText(tr("Modify %1 yaw"), node);
-  if (!IsEditable(node, PropertyFieldId::Beam_YawPosition)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(text, [this, node, yaw] { ModifyYaw(node, yaw, false); },
-                                                                [this, node, old] { ModifyYaw(node, old, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, PropertyFieldId::Beam_YawPosition, undoable, text,
+      [this, node, yaw] { ModifyYaw(node, yaw, false); },
+      [this, node, old] { ModifyYaw(node, old, false); });
+  if (handled) return;
   entity->setRotation(yaw);
   array->setZRotation(yaw);
   FillPanelFromEntity(entity);
@@ -177,12 +174,11 @@ void SpeakerTabAdapter::ModifyPitch(NodePtr node, double pitch, bool undoable) {
   const double old = entity->pitch();
   if (math::FuzzyEqual(pitch, old)) return;
   const QString text = NodeText(tr("Modify %1 pitch"), node);
-  if (!IsEditable(node, PropertyFieldId::Beam_PitchPosition)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, pitch] { ModifyPitch(node, pitch, false); }, [this, node, old] { ModifyPitch(node, old, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, PropertyFieldId::Beam_PitchPosition, undoable, text,
+      [this, node, pitch] { ModifyPitch(node, pitch, false); },
+      [this, node, old] { ModifyPitch(node, old, false); });
+  if (handled) return;
   entity->setPitch(pitch);
   array->setPitch(pitch);
   FillPanelFromEntity(entity);

@@ -142,13 +142,11 @@ void SpeakerTabAdapter::ProcessGenericBeamValue(NodePtr node, PropertyFieldId::F
   if (!row) return;
   const T old = row->entityGetter(entity, row->beam);
   const QString text = NodeText(row->undoText, node);
-  if (!IsEditable(node, field)) return;
-  if (undoable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, setter, node, field, value] { (this->*setter)(node, field, value, false); },
-        [this, setter, node, field, old] { (this->*setter)(node, field, old, false); }));
-    return;
-  }
+  const bool handled = ExecuteValueCommand(
+      node, field, undoable, text,
+      [this, setter, node, field, value] { (this->*setter)(node, field, value, false); },
+      [this, setter, node, field, old] { (this->*setter)(node, field, old, false); });
+  if (handled) return;
   row->entitySetter(entity, row->beam, value);
   row->nodeSetter(node, row->beam, value);
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
