@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <chrono>
@@ -188,11 +189,11 @@ BENCHMARK(ToStartPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(ToVenuePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(CloseToProcessEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
 
-// A data folder of our own with the generated archive, and the reference project in it.
-bool PrepareFolders() {
-  char root[] = "/tmp/vorn-bench-startup-XXXXXX";
-  if (!mkdtemp(root)) return false;
-  const QString base = QString::fromLocal8Bit(root);
+// A data folder of our own with the generated archive, and the reference project in it;
+// the folder goes with the benchmark's end.
+bool PrepareFolders(QTemporaryDir const& root) {
+  if (!root.isValid()) return false;
+  const QString base = root.path();
   for (const char* name : {"data", "config", "runtime"}) QDir().mkpath(base + "/" + name);
   QFile::setPermissions(base + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   setenv("XDG_DATA_HOME", (base + "/data").toLocal8Bit().constData(), 1);
@@ -224,7 +225,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  if (!PrepareFolders()) return 1;
+  const QTemporaryDir root(QDir::tempPath() + "/vorn-bench-startup-XXXXXX");
+  if (!PrepareFolders(root)) return 1;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
