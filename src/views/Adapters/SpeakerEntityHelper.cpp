@@ -75,7 +75,7 @@ void SpeakerEntityHelper::UpdateEntityFromNode(std::shared_ptr<BeamSpeakerCluste
     beam.setSteering(node->steering(i));
     beam.setSpreading(node->spreading(i));
     beam.setSmoothing(node->smoothing(i));
-    if (node->algorithm(i) == 3) {
+    if (node->algorithm(i) == acoustics::BeamSteer::AsymmetricSpiral) {
       if (auto constraints = node->constBeamConstraints(i)) UpdateRakedBottomQuad(constraints, entity, i);
     }
   }

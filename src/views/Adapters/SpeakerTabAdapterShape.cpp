@@ -33,7 +33,7 @@ using Vec3 = math::Vec3;
 using Detail = view::AdornerDetail;
 
 constexpr double kMaximumAimDistance = 1000.0;
-constexpr int kSpiral = 3;
+constexpr int kSpiral = acoustics::BeamSteer::AsymmetricSpiral;
 
 double Clamped(double value, double low, double high) {
   if (low > value) return low;
