@@ -12,20 +12,10 @@
 #include "src/VornApp.h"
 #include "src/views/AboutDialog.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/UrlRecorder.h"
 
 namespace vornsys {
 namespace {
-
-// Records the URLs the desktop services are asked to open.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-
- public slots:
-  void open(const QUrl& url) { urls.append(url); }
-};
 
 class AboutDialogTest : public ::testing::Test {
  protected:
@@ -75,7 +65,7 @@ TEST_F(AboutDialogTest, LinkColourFollowsTheTheme) {
 
 TEST_F(AboutDialogTest, MissingLicenceFileShowsNoSuchFile) {
   QFile::remove(LicensePath());
-  UrlRecorder urls;
+  vornsys::testing::UrlRecorder urls;
   QDesktopServices::setUrlHandler("file", &urls, "open");
   AboutDialog dialog(nullptr);
   testing::WarningBoxCloser closer;
@@ -86,7 +76,7 @@ TEST_F(AboutDialogTest, MissingLicenceFileShowsNoSuchFile) {
 
 TEST_F(AboutDialogTest, PresentLicenceOpensAsALocalFileUrl) {
   InstallLicense();
-  UrlRecorder urls;
+  vornsys::testing::UrlRecorder urls;
   QDesktopServices::setUrlHandler("file", &urls, "open");
   AboutDialog dialog(nullptr);
   testing::WarningBoxCloser closer;
@@ -100,7 +90,7 @@ TEST_F(AboutDialogTest, PresentLicenceOpensAsALocalFileUrl) {
 // A handler that cannot open the file must not leave the click without an answer.
 TEST_F(AboutDialogTest, LicenceThatCannotBeOpenedIsReported) {
   InstallLicense();
-  UrlRecorder refusing;
+  vornsys::testing::UrlRecorder refusing;
   QDesktopServices::setUrlHandler("file", &refusing, "noSuchSlot");
   AboutDialog dialog(nullptr);
   testing::WarningBoxCloser closer;
@@ -113,4 +103,3 @@ TEST_F(AboutDialogTest, LicenceThatCannotBeOpenedIsReported) {
 }  // namespace
 }  // namespace vornsys
 
-#include "AboutDialogTest.moc"

@@ -29,20 +29,9 @@
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UrlRecorder.h"
 
 namespace vornsys {
-
-// Takes the URLs the desktop would be asked to open.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-
- public slots:
-  void open(const QUrl& url) { urls.append(url); }
-};
-
 namespace {
 
 using testing::DialogAnswerer;
@@ -204,7 +193,7 @@ TEST_F(MainWindowPagesTest, PagesSwitchOnlyToOtherExistingPages) {
 }
 
 TEST_F(MainWindowPagesTest, HelpOpensTheHelpPageAsALocalFileUrl) {
-  UrlCatcher catcher;
+  vornsys::testing::UrlRecorder catcher;
   QDesktopServices::setUrlHandler("file", &catcher, "open");
   DialogAnswerer answers;
   // Nothing on the start page.
@@ -234,4 +223,3 @@ TEST_F(MainWindowPagesTest, HelpOpensTheHelpPageAsALocalFileUrl) {
 }  // namespace
 }  // namespace vornsys
 
-#include "MainWindowPagesTest.moc"

@@ -21,18 +21,10 @@
 #include "tests/src/data/SceneNodes/SceneFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UrlRecorder.h"
 
 namespace vornsys::testing {
 namespace {
-
-// Takes the URLs the adapter hands to the desktop instead of starting a browser.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-  Q_INVOKABLE void open(const QUrl& url) { urls.append(url); }
-};
 
 // The REPORT page's pieces: a table view with the report model and the adapter on it, over
 // the current project's venue. Previews go to a temporary folder of each test's own.
@@ -67,7 +59,7 @@ class BillOfMaterialsTest : public SceneTest {
   BOMTableModel model_{nullptr};
   QTableView view_;
   BillOfMaterialsAdapter* adapter_ = nullptr;  // owned by the view
-  UrlRecorder urls_;
+  vornsys::testing::UrlRecorder urls_;
 };
 
 // The generated LN24VT model's bill lists the module once and its link plate twice.
@@ -250,4 +242,3 @@ TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
 }  // namespace
 }  // namespace vornsys::testing
 
-#include "BillOfMaterialsAdapterTest.moc"

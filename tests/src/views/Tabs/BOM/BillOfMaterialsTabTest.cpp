@@ -25,18 +25,10 @@
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/Tabs/BOM/BillOfMaterialsTab.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UrlRecorder.h"
 
 namespace vornsys::testing {
 namespace {
-
-// Takes the URLs the page's preview hands to the desktop instead of starting a browser.
-class UrlRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<QUrl> urls;
-  Q_INVOKABLE void open(const QUrl& url) { urls.append(url); }
-};
 
 class BillOfMaterialsTabTest : public ::testing::Test {
  protected:
@@ -122,7 +114,7 @@ TEST_F(BillOfMaterialsTabTest, CopyCollectsTheVenueIntoTableAndClipboard) {
 }
 
 TEST_F(BillOfMaterialsTabTest, PreviewButtonOpensThePreviewPage) {
-  UrlRecorder urls;
+  vornsys::testing::UrlRecorder urls;
   const std::string folder = MakeTemporaryFolder("preview");
   setenv("TMPDIR", folder.c_str(), 1);
   QDesktopServices::setUrlHandler("file", &urls, "open");
@@ -207,4 +199,3 @@ TEST_F(BillOfMaterialsTabTest, PagesAreMadeAndDestroyedRepeatedly) {
 }  // namespace
 }  // namespace vornsys::testing
 
-#include "BillOfMaterialsTabTest.moc"
