@@ -20,6 +20,7 @@
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 
@@ -67,11 +68,6 @@ class PageViewFixture : public ::testing::Test {
   }
 
   static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
-
-  static void ClearVenue() {
-    auto root = ProjectDefinition::instance()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
-  }
 
   // Entities and handles can be picked once drawn: repaint and wait until every shown
   // entity of the page and every shown handle in the views has its geometry.

@@ -27,6 +27,7 @@
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys {
 namespace {
@@ -51,8 +52,7 @@ class MainWindowCommandsTest : public ::testing::Test {
   void TearDown() override {
     window_.reset();
     Project()->clear(false);
-    auto root = Project()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    testing::ClearVenue();
   }
 
   QString path(const QString& name) const { return folder_ + "/" + name; }
@@ -66,8 +66,7 @@ class MainWindowCommandsTest : public ::testing::Test {
     const QString file = path(name);
     EXPECT_TRUE(Project()->Save(file));
     window_->clearProject(false);
-    auto root = Project()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    testing::ClearVenue();
     return file;
   }
 

@@ -13,6 +13,7 @@
 #include "src/data/QuadNode.h"
 #include "src/data/SplTypes.h"
 #include "src/data/Venue.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 
@@ -68,7 +69,7 @@ bool WriteReferenceProject(const QString& path) {
   }
   project->projectSettings()->setSplResolution(SplTypes::resolutionToDouble(SplTypes::High));
   const bool written = complete && project->Save(path);
-  while (!root->children().empty()) root->RemoveChildAt(0);
+  ClearVenue();
   project->clear(false);
   return written;
 }

@@ -17,6 +17,7 @@
 #include "src/data/Venue.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 
@@ -24,13 +25,6 @@ namespace vornsys::testing {
 // tests, and the tool bars found the way test tools find them, by object name.
 
 inline QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
-
-inline Node::Ptr const& Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
-
-inline void ClearVenue() {
-  auto root = Root();
-  while (!root->children().empty()) root->RemoveChildAt(0);
-}
 
 // The tool bar of that object name once the page has placed it (its deferred placement
 // runs on the event loop's first pass); null when it never arrives.

@@ -22,6 +22,7 @@
 #include "tests/src/views/WarningBoxCloser.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 namespace {
@@ -41,14 +42,12 @@ class BillOfMaterialsTest : public SceneTest {
   }
   void TearDown() override {
     QDesktopServices::unsetUrlHandler("file");
-    auto root = Root();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    ClearVenue();
     ProjectDefinition::instance()->clear(false);
     unsetenv("TMPDIR");
     SceneTest::TearDown();
   }
 
-  static const Node::Ptr& Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
   static ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
   static QString ReadFile(const QString& path) {
     QFile file(path);

@@ -29,6 +29,7 @@
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 #include "src/views/Tabs/Speaker/BeamSpeakerPropertiesControl.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 
@@ -190,11 +191,6 @@ class SpeakerFixture : public ::testing::Test {
   }
 
   static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }
-
-  static void ClearVenue() {
-    auto root = ProjectDefinition::instance()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
-  }
 
   // A new array as the tool bar makes it, with `modules` modules and `beams` beams, its top
   // at `at`, added to the page and the venue without undo.

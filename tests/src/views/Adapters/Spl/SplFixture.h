@@ -32,6 +32,7 @@
 #include "src/views/GridControl/SPLVerticalRangeSliderWidget.h"
 #include "src/views/Render/FieldEntity.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 
@@ -103,8 +104,7 @@ class SplAdapterFixture : public ::testing::Test {
   void TearDown() override {
     if (handler_) handler_->StopAndDetach();
     adapter_.reset();
-    auto root = Root();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    ClearVenue();
   }
 
   virtual void OnEntityUpdate(bool side, bool add, const view::EntityPtr& entity) {
@@ -121,7 +121,6 @@ class SplAdapterFixture : public ::testing::Test {
   }
 
   static ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
-  static Node::Ptr Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
   static std::shared_ptr<acoustics::IVornAcoustics> Engine() { return VornApp::Get()->engine(); }
 
   static SplAdapter::QuadPoints Plane(const std::shared_ptr<LoudspeakerClusterNode>& array) {

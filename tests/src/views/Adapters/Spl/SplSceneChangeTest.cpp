@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 namespace {
@@ -68,8 +69,7 @@ class SplSceneChangeTest : public SplAdapterFixture {
 
   void Reset() {
     adapter_->VenueChanged(Cleared, nullptr);
-    auto root = Root();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    ClearVenue();
     Posted();
     updates_.clear();
     adapter_->SetAutoCalculate(false);

@@ -26,6 +26,7 @@
 #include "src/views/Tabs/BOM/BillOfMaterialsTab.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 namespace {
@@ -43,12 +44,10 @@ class BillOfMaterialsTabTest : public ::testing::Test {
   }
   void TearDown() override {
     page_.reset();
-    auto root = Root();
-    while (!root->children().empty()) root->RemoveChildAt(0);
+    ClearVenue();
     ProjectDefinition::instance()->clear(false);
   }
 
-  static Node::Ptr const& Root() { return ProjectDefinition::instance()->venue()->rootNode(); }
 
   static void AddArray(int modules) {
     auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
