@@ -17,31 +17,20 @@
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/src/views/Shell/MainWindowFixture.h"
 
 namespace vornsys::testing {
 namespace {
 
 ProjectDefinition* Project() { return ProjectDefinition::instance(); }
 
-class MainWindowAutomationTest : public ::testing::Test {
+class MainWindowAutomationTest : public MainWindowFixture {
  protected:
+  MainWindowAutomationTest() : MainWindowFixture("automation") {}
+
   void SetUp() override {
-    folder_ = QString::fromStdString(MakeTemporaryFolder("automation"));
-    window_ = std::make_unique<MainWindow>(nullptr);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
+    MainWindowFixture::SetUp();
     tool_ = window_->findChild<QObject*>("SquishCommandProcessor");
-  }
-  void TearDown() override {
-    if (window_ && window_->isVisible()) {
-      Project()->setFileModified(false);
-      window_->close();
-    }
-    window_.reset();
-    Project()->clear(false);
-    auto root = Project()->venue()->rootNode();
-    while (!root->children().empty()) root->RemoveChildAt(0);
-    CommandProcessor::Instance()->GetUndoStack()->clear();
   }
 
   bool Call(const char* method) {
@@ -65,8 +54,6 @@ class MainWindowAutomationTest : public ::testing::Test {
     ASSERT_EQ(Project()->venue()->rootNode()->children().size(), before + 1);
   }
 
-  QString folder_;
-  std::unique_ptr<MainWindow> window_;
   QObject* tool_ = nullptr;
 };
 

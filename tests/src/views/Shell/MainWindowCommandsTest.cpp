@@ -28,6 +28,7 @@
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/ProjectVenue.h"
+#include "tests/src/views/Shell/MainWindowFixture.h"
 
 namespace vornsys {
 namespace {
@@ -41,21 +42,9 @@ QByteArray ReadFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class MainWindowCommandsTest : public ::testing::Test {
+class MainWindowCommandsTest : public testing::MainWindowFixture {
  protected:
-  void SetUp() override {
-    folder_ = QString::fromStdString(testing::MakeTemporaryFolder("commands"));
-    window_ = std::make_unique<MainWindow>(nullptr);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
-  }
-  void TearDown() override {
-    window_.reset();
-    Project()->clear(false);
-    testing::ClearVenue();
-  }
-
-  QString path(const QString& name) const { return folder_ + "/" + name; }
+  MainWindowCommandsTest() : MainWindowFixture("commands") {}
 
   // A project file with one surface and a designer, written outside the window.
   QString writeProject(const QString& name, const QString& designer) {
@@ -79,9 +68,6 @@ class MainWindowCommandsTest : public ::testing::Test {
     if (edit) edit->setFocus();
     return edit;
   }
-
-  QString folder_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST(MainWindowTitle, NamesTheProjectWithoutItsExtension) {

@@ -30,6 +30,7 @@
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
+#include "tests/src/views/Shell/MainWindowFixture.h"
 
 namespace vornsys {
 namespace {
@@ -46,18 +47,13 @@ std::set<std::uint64_t> ChunkIds(const SplAdapter& spl) {
   return ids;
 }
 
-class MainWindowPagesTest : public ::testing::Test {
+class MainWindowPagesTest : public testing::MainWindowFixture {
  protected:
+  MainWindowPagesTest() : MainWindowFixture("pages") {}
+
   void SetUp() override {
-    folder_ = QString::fromStdString(testing::MakeTemporaryFolder("pages"));
-    window_ = std::make_unique<MainWindow>(nullptr);
-    window_->show();
-    QApplication::setActiveWindow(window_.get());
+    MainWindowFixture::SetUp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-  void TearDown() override {
-    window_.reset();
-    Project()->clear(false);
   }
 
   QString reference(const QString& name) {
@@ -77,9 +73,6 @@ class MainWindowPagesTest : public ::testing::Test {
     auto* list = window_->findChild<EntitySelectionControl*>(name);
     return list ? list->rowCount() : -1;
   }
-
-  QString folder_;
-  std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(MainWindowPagesTest, ALoadedProjectFillsBothEditingPagesOnTheVenuePage) {
