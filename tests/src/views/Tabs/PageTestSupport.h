@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QSize>
 #include <QTest>
 #include <QUndoStack>
 #include <QWidget>
@@ -17,6 +18,7 @@
 #include "src/data/Venue.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "src/views/Adapters/ModelAdapter.h"
 #include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
@@ -42,6 +44,26 @@ inline QAbstractButton* ToolButton(QWidget* page, QString const& bar, QString co
   return toolbar ? toolbar->findChild<QAbstractButton*>(control) : nullptr;
 }
 
+// A page shown as the main window shows it, with its plan view's tool bar in place (a bar
+// placed into a shown page shows on the next pass of the event loop).
+inline ::testing::AssertionResult ShowPage(QWidget* page, QSize size, QString const& planBar) {
+  page->resize(size);
+  page->show();
+  if (!QTest::qWaitForWindowExposed(page)) return ::testing::AssertionFailure() << "the page was never exposed";
+  QWidget* bar = PlacedToolBar(page, planBar);
+  if (!bar) return ::testing::AssertionFailure() << "no tool bar " << planBar.toStdString();
+  if (!QTest::qWaitFor([bar] { return bar->isVisible(); })) return ::testing::AssertionFailure() << "the bar never showed";
+  return ::testing::AssertionSuccess();
+}
+
+// As a click in a view or the list selects: the adapter changes the selection and mirrors
+// it into the list, which reports the count to the page.
+inline void SelectThrough(ModelAdapter& adapter, std::vector<Node::Ptr> const& nodes) {
+  std::vector<ModelAdapter::EntityPtr> entities;
+  for (auto const& node : nodes) entities.push_back(*adapter.EntitiesForId(node->GetId()).begin());
+  adapter.ChangeEntitySelection(true, entities, true, false);
+}
+
 // Every widget of that object name, shown or not and whatever its parent: a tool bar keeps
 // the controls its location does not place (the side bar's Delete button) without a parent.
 inline std::vector<QWidget*> AllWidgetsNamed(QString const& name) {
@@ -50,6 +72,9 @@ inline std::vector<QWidget*> AllWidgetsNamed(QString const& name) {
     if (widget->objectName() == name) found.push_back(widget);
   return found;
 }
+
+// The Delete buttons of a page's three tool bars.
+inline std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
 
 // The colour of an opaque pixel (no premultiplied rounding involved).
 inline QColor PixelAt(QImage const& image, QPoint const& p) { return image.pixelColor(p); }

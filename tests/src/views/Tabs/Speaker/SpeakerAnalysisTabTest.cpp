@@ -63,18 +63,12 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
     spl_ = MakeSplAdapter(*page_);
     page_->onAppThemeChanged(UiTypes::Day);
     page_->onToolbarPositionChanged(UiTypes::Top);
-    page_->resize(1500, 950);
-    page_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    ASSERT_TRUE(ShowPage(page_.get(), QSize(1500, 950), "SpeakerPlanViewToolBar"));
     list_ = page_->findChild<EntitySelectionControl*>("SpeakerAnalysisTabEntitySelectionControl");
     maxGain_ = page_->findChild<MyPropertyButton*>("setMaxGainButton");
     send_ = page_->findChild<MyPropertyButton*>("buttonSendToQLN");
     hide_ = page_->findChild<MyPropertyButton*>("hideSplButton");
     ASSERT_TRUE(list_ && maxGain_ && send_ && hide_);
-    QWidget* planBar = PlacedToolBar(page_.get(), "SpeakerPlanViewToolBar");
-    ASSERT_TRUE(planBar);
-    // A bar placed into a shown page shows on the next pass of the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([planBar] { return planBar->isVisible(); }));
   }
 
   void TearDown() override {
@@ -91,16 +85,7 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
     return std::dynamic_pointer_cast<BeamSpeakerClusterNode>(Root()->children().back());
   }
 
-  // As a click in a view or the list selects: the adapter changes the selection and
-  // mirrors it into the list, which reports the count to the page.
-  void Select(std::vector<Node::Ptr> const& nodes) {
-    std::vector<ModelAdapter::EntityPtr> entities;
-    for (auto const& node : nodes) entities.push_back(*page_->adapter->EntitiesForId(node->GetId()).begin());
-    page_->adapter->ChangeEntitySelection(true, entities, true, false);
-  }
-
-  // The Delete buttons of the page's three tool bars.
-  static std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
+  void Select(std::vector<Node::Ptr> const& nodes) { SelectThrough(*page_->adapter, nodes); }
 
   double PanelOpacity() const {
     QWidget* panel = page_->findChild<QStackedWidget*>("stackedWidgetSpeakerProperties")->currentWidget();

@@ -47,16 +47,10 @@ class VenueTabTest : public ::testing::Test {
     page_->adapter->setSplAdapter(spl_.get());
     page_->onAppThemeChanged(UiTypes::Day);
     page_->onToolbarPositionChanged(UiTypes::Top);
-    page_->resize(1400, 900);
-    page_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+    ASSERT_TRUE(ShowPage(page_.get(), QSize(1400, 900), "VenuePlanViewToolBar"));
     plan_ = page_->findChild<view::VenueView3D*>("openGLPlan");
     list_ = page_->findChild<EntitySelectionControl*>("VenueTabEntitySelectionControl");
     ASSERT_TRUE(plan_ && list_);
-    QWidget* planBar = PlacedToolBar(page_.get(), "VenuePlanViewToolBar");
-    ASSERT_TRUE(planBar);
-    // A bar placed into a shown page shows on the next pass of the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([planBar] { return planBar->isVisible(); }));
   }
 
   void TearDown() override {
@@ -69,22 +63,13 @@ class VenueTabTest : public ::testing::Test {
 
   QAbstractButton* Button(char const* bar, char const* control) { return ToolButton(page_.get(), bar, control); }
 
-  // The Delete buttons of the page's three tool bars.
-  static std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
-
   double PanelOpacity() const {
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(
         page_->findChild<QWidget*>("quadDefinitionWidget")->graphicsEffect());
     return effect ? effect->opacity() : -1.0;
   }
 
-  // As a click in a view selects: the adapter changes the selection and mirrors it into
-  // the list, which reports the count to the page.
-  void Select(std::vector<Node::Ptr> const& nodes) {
-    std::vector<ModelAdapter::EntityPtr> entities;
-    for (auto const& node : nodes) entities.push_back(*page_->adapter->EntitiesForId(node->GetId()).begin());
-    page_->adapter->ChangeEntitySelection(true, entities, true, false);
-  }
+  void Select(std::vector<Node::Ptr> const& nodes) { SelectThrough(*page_->adapter, nodes); }
 
   std::shared_ptr<QuadNode> AddSurface() {
     page_->adapter->AddDefaultEntity(false);
