@@ -92,15 +92,12 @@ class PageViewFixture : public ::testing::Test {
   }
 
   static QPoint Pixel(view::VenueView3D* view, math::Vec3 const& world) {
-    auto p = view->viewport().WorldToScreen(world);
-    return {p.first, p.second};
+    return view::testing::ScreenPixel(*view, world);
   }
 
   static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
                     Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
-    QApplication::sendEvent(widget, &event);
+    view::testing::SendMouse(widget, type, pos, buttons, modifiers);
   }
 
   static void Drag(view::VenueView3D* view, QPoint from, QPoint to, int steps,

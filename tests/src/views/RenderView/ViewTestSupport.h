@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPoint>
 #include <QString>
 #include <cstdlib>
 #include <string>
@@ -32,6 +35,21 @@ class CountingView : public VenueView3D {
     VenueView3D::paintGL();
   }
 };
+
+// The view's pixel showing a world point.
+inline QPoint ScreenPixel(VenueView3D& view, math::Vec3 const& world) {
+  auto p = view.viewport().WorldToScreen(world);
+  return {p.first, p.second};
+}
+
+// A real mouse event on a widget, as the window system would deliver it: presses and
+// releases are of the left button, moves carry the buttons held.
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
+  QApplication::sendEvent(widget, &event);
+}
 
 // Saves a grabbed frame under the build folder's test-artefacts/.
 QString SaveArtefact(const QImage& image, const QString& name);

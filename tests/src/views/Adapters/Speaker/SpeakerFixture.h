@@ -237,17 +237,11 @@ class SpeakerFixture : public ::testing::Test {
     return Stack()->count() > 0 ? Stack()->text(Stack()->count() - 1) : QString();
   }
 
-  // Real mouse events on a view widget, as the window system would deliver them.
   static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    view::testing::SendMouse(widget, type, pos, buttons);
   }
 
-  QPoint Pixel(view::VenueView3D* view, Vec3 const& world) const {
-    auto p = view->viewport().WorldToScreen(world);
-    return {p.first, p.second};
-  }
+  static QPoint Pixel(view::VenueView3D* view, Vec3 const& world) { return view::testing::ScreenPixel(*view, world); }
 
   std::unique_ptr<QWidget> window_;
   view::VenueView3D* plan_ = nullptr;
