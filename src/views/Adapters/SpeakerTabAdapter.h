@@ -85,7 +85,7 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
       auto* typed = dynamic_cast<EntityT*>(entity.get());
       if (!typed) return;
       setter(typed->beam(index), value);
-      if (!typed->dirty()) typed->setDirty(true);
+      typed->setDirty(true);
     };
     entry.nodeSetter = [nodeSetter](std::shared_ptr<Node> node, int index, T value) {
       if (auto* typed = dynamic_cast<NodeT*>(node.get())) nodeSetter(typed, index, value);

@@ -71,7 +71,7 @@ void SpeakerTabAdapter::onSelectedPropertyChanged(unsigned long long id, QString
     case F::Beam_BeamSelection:
       if (auto entity = BeamEntityOf(node)) {
         entity->selectedBeam = v.boolValue ? 1 : 0;
-        if (!entity->dirty()) entity->setDirty(true);
+        entity->setDirty(true);
       }
       return;
     case F::Cluster_Gain:

@@ -154,12 +154,13 @@ void ToolBarControl::setupUi() {
   findProperty(Key(PropertyFieldId::Toolbar_ThrowLines))->setBoundValue(true, true);
 }
 
+QWidget* ToolBarControl::widgetOf(PropertyFieldId::FieldId id) {
+  BindableProperty* property = findProperty(Key(id));
+  CheckAlloc(property);
+  return property->getWidget();
+}
+
 void ToolBarControl::setupPlanView() {
-  const auto widgetOf = [this](PropertyFieldId::FieldId id) {
-    BindableProperty* property = findProperty(Key(id));
-    CheckAlloc(property);
-    return property->getWidget();
-  };
   addWidget(widgetOf(PropertyFieldId::Toolbar_AddEntity), 0, 1, 1, 1, Qt::AlignCenter);
   addWidget(createLabel(QString(3, ' '), -1), 0, 2);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Undo), 0, 3);
@@ -195,11 +196,6 @@ void ToolBarControl::setupSideView() {
 }
 
 void ToolBarControl::setupRight() {
-  const auto widgetOf = [this](PropertyFieldId::FieldId id) {
-    BindableProperty* property = findProperty(Key(id));
-    CheckAlloc(property);
-    return property->getWidget();
-  };
   for (int row = 0; row < 3; ++row) addWidget(createLabel(QString(2, ' '), -1), row, 0, 1, 2);
   addWidget(widgetOf(PropertyFieldId::Toolbar_AddEntity), 3, 0, 1, 2, Qt::AlignCenter);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Undo), 4, 0, 1, 1, Qt::AlignCenter);

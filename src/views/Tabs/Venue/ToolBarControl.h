@@ -8,6 +8,7 @@
 #include "src/data/Settings/UiTypes.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 #include "src/views/GridControl/IToolbarPositionListener.h"
+#include "src/views/GridControl/PropertyFieldId.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 
 class QFrame;
@@ -56,6 +57,8 @@ class ToolBarControl : public BoundPropertiesGrid, public IToolbarPositionListen
   static QString FrameStyle(bool day);
 
  private:
+  // The widget of a bound control; throws when the bar does not hold it.
+  QWidget* widgetOf(PropertyFieldId::FieldId id);
   void setupPlanView();
   void setupSideView();
   void setupRight();
