@@ -418,8 +418,13 @@ void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
 }
 
 void SplAdapter::ChangeSpeakerSelection(const std::shared_ptr<Node>& node) {
+  const bool anotherPlane = node != selectedSpeaker_;
   selectedSpeaker_ = node;
   HandleEntityVisibilities(nullptr);
+  // Another side plane is on show now. An automatic range fitted only after calculations
+  // would keep the range of whichever plane the last one found shown, so the same maps
+  // would be coloured differently after an edit than after loading the project.
+  if (anotherPlane && GetAutoAdjustSplRange()) RunAutomaticRangeFitBehindQueuedWork();
 }
 
 void SplAdapter::ReloadSplFromVenue(bool keepSelection) {

@@ -118,6 +118,50 @@ TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
   EXPECT_TRUE(SharedPlane()->entity->visible());
 }
 
+// A loaded project shows the shared side plane; selecting an array shows that array's own
+// plane, which runs through the column and so is louder. An automatic range follows the maps
+// on show at once, as it would after the next calculation, so that the same maps never show
+// in two colourings.
+TEST_F(SplRunTest, AnAutomaticRangeFollowsTheSidePlaneThatTheSelectionShows) {
+  Settings()->setSplAutoAdjustRange(true);
+  adapter_->SetAutoCalculate(true);
+  auto array = MakeArray(1, 2, "Array 2");
+  math::Mat4 aside = array->transform();
+  aside[7] = 4.0;
+  array->setTransform(aside);
+  AddToVenue(array);
+  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  auto topOfShownMaps = [&] {
+    double loudest = -std::numeric_limits<double>::max();
+    for (const auto& p : adapter_->pairings()) {
+      if (p.entity && p.entity->visible() && p.levelCache.result) loudest = std::max(loudest, p.levelCache.highest);
+    }
+    return std::round(std::min(loudest, 132.0));
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && PairingOf(array)->levelCache.result &&
+           Settings()->splHighValue() == topOfShownMaps();
+  })) << Settings()->splHighValue();
+  const double shared = Settings()->splHighValue();
+
+  adapter_->ChangeSpeakerSelection(array);
+  const double own = topOfShownMaps();
+  ASSERT_GT(own, shared + 1.0) << "the array's own plane passes through its drivers";
+  EXPECT_TRUE(WaitFor([&] { return Settings()->splHighValue() == own; })) << Settings()->splHighValue();
+  EXPECT_EQ(Settings()->splLowValue(), own - 30.0);
+  EXPECT_EQ(panel_.findProperty("Spl_Max_dB")->boundValue().toDouble(), own);
+
+  adapter_->ChangeSpeakerSelection(nullptr);
+  EXPECT_TRUE(WaitFor([&] { return Settings()->splHighValue() == shared; })) << Settings()->splHighValue();
+
+  // Without the automatic range, a selection leaves the range alone.
+  Settings()->setSplAutoAdjustRange(false);
+  adapter_->ChangeSpeakerSelection(array);
+  for (int tick = 0; tick < 5; ++tick) adapter_->ProcessFieldMessages();
+  EXPECT_TRUE(LevelsSettled());
+  EXPECT_EQ(Settings()->splHighValue(), shared);
+}
+
 TEST_F(SplRunTest, AMovedSurfaceIsNeverDrawnAtItsOldPlace) {
   AddToVenue(MakeArray(3, 2));
   auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
