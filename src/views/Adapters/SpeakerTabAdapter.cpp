@@ -228,7 +228,10 @@ bool SpeakerTabAdapter::IsHorizontallyMoveableInView(EntityPtr entity, unsigned 
 
 math::Vec3 SpeakerTabAdapter::EntityWorldPosition(EntityPtr entity) {
   if (!std::dynamic_pointer_cast<view::SpeakerEntity>(entity)) return {};
-  return entity->transform().TransformPoint(math::Vec3());
+  // The top of the column, as the panel's TOP shows it.
+  auto const& nodes = NodesForId(entity->GetId());
+  const double top = nodes.empty() ? 0.0 : ColumnSpanOf(*nodes.begin()).top;
+  return entity->transform().TransformPoint(math::Vec3(0, 0, top));
 }
 
 // --- selection ---

@@ -148,6 +148,16 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   void FillPanelFromEntity(EntityPtr entity) override;
   // The array height from the panel's module count; 0 (logged) without that field.
   double calcSpeakerHeight();
+  // Where the column's top and bottom lie on the array's own vertical axis, in its frame
+  // (0 is the array's reference point), from the bounds its acoustics give its modules:
+  // the panel's TOP, CTR and BTM show these points, so that a typed mounting height is
+  // where the drawing and the coverage put the column. Both 0 for a node without modules.
+  struct ColumnSpan {
+    double top = 0.0;
+    double bottom = 0.0;
+    double middle() const { return 0.5 * (top + bottom); }
+  };
+  static ColumnSpan ColumnSpanOf(NodePtr const& node);
 
   // --- position and orientation ---
   void MoveEntity(EntityPtr entity, math::Vec3 const& delta, bool undoable, bool apply, GroupPos pos) override;

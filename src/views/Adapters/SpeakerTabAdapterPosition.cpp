@@ -116,16 +116,18 @@ void SpeakerTabAdapter::handleZPositionChanged(NodePtr node, PropertyFieldId::Fi
       if (!ok || count < 1 || count > 3) return;
       break;
     case PropertyFieldId::Beam_TopPosition:
-      top = value.toDouble(&ok);
-      if (!ok) return;
-      break;
     case PropertyFieldId::Beam_CenterPosition:
     case PropertyFieldId::Beam_BottomPosition: {
       const double z = value.toDouble(&ok);
       if (!ok) return;
-      const double fraction = field == PropertyFieldId::Beam_CenterPosition ? 0.5 : 1.0;
+      // The typed point of the column, on the array's own axis, lands at z: the reference
+      // point lies that far along the axis from it.
+      const ColumnSpan column = ColumnSpanOf(node);
+      const double point = field == PropertyFieldId::Beam_TopPosition      ? column.top
+                           : field == PropertyFieldId::Beam_CenterPosition ? column.middle()
+                                                                            : column.bottom;
       Vec3 local = m.Inverse().TransformPoint(Vec3(origin.x, origin.y, z));
-      local.z += count * kModuleHeight * fraction;
+      local.z -= point;
       top = m.TransformPoint(local).z;
       break;
     }
@@ -207,10 +209,9 @@ void SpeakerTabAdapter::SetSideCameraOn(view::VenueView3D* side, LoudspeakerClus
   const bool back = n - 0.00001 > kPi / 2 && n + 0.00001 < 3 * kPi / 2;
   const double a = n - kPi / 2 + (back ? kPi : 0.0);
   sideViewYaw_ = back ? Wrap(yaw + kPi) : yaw;
-  auto beams = std::dynamic_pointer_cast<view::BeamSpeakerEntity>(entity);
-  // The middle of the array, from the array's own module count.
-  const double height = beams ? beams->numModules() * kModuleHeight : calcSpeakerHeight();
-  const Vec3 target = node.transform().TransformPoint(Vec3(0, 0, -0.5 * height));
+  // The middle of the column, where the panel's CTR shows it.
+  const double middle = ColumnSpanOf(node.self()).middle();
+  const Vec3 target = node.transform().TransformPoint(Vec3(0, 0, middle));
   // Always from the default side camera's distance: the camera's distance to the world
   // origin would grow with every re-aim at an array away from the origin, until the far
   // plane left the array out, and would put the eye on an array at the origin.

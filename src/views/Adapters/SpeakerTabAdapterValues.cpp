@@ -176,6 +176,13 @@ double SpeakerTabAdapter::calcSpeakerHeight() {
   return modules->boundValue().toInt() * kModuleHeight;
 }
 
+SpeakerTabAdapter::ColumnSpan SpeakerTabAdapter::ColumnSpanOf(NodePtr const& node) {
+  auto array = std::dynamic_pointer_cast<LoudspeakerClusterNode>(node);
+  if (!array || !array->cluster() || array->cluster()->getNumComponents() == 0) return {};
+  const math::BBoxT<double> box = array->cluster()->getBounds();
+  return {box.max.z, box.min.z};
+}
+
 void SpeakerTabAdapter::FillPanelFromEntity(EntityPtr entity) {
   auto array = std::dynamic_pointer_cast<view::BeamSpeakerEntity>(entity);
   if (!array) return;
@@ -191,16 +198,16 @@ void SpeakerTabAdapter::FillPanelFromEntity(EntityPtr entity) {
   SetPanelValue(node, PropertyFieldId::Beam_Modules, array->numModules());
   auto beams = NUM_BEAMS_TO_TEXT_MAP.find(array->numBeams());
   if (beams != NUM_BEAMS_TO_TEXT_MAP.end()) SetPanelValue(node, PropertyFieldId::Beam_Beams, beams->second);
-  // The height comes from the array itself: the panel's module box may be showing a
-  // value of another moment (being cleared, or typed and not yet committed).
-  const double h = array->numModules() * kModuleHeight;
+  // The column comes from the array itself, not from the panel's module box, which may be
+  // showing a value of another moment (being cleared, or typed and not yet committed).
+  const ColumnSpan column = ColumnSpanOf(node);
   const math::Mat4& t = array->transform();
-  const math::Vec3 top = t.TransformPoint(math::Vec3());
-  SetPanelValue(node, PropertyFieldId::Beam_PosX, top.x);
-  SetPanelValue(node, PropertyFieldId::Beam_PosY, top.y);
-  SetPanelValue(node, PropertyFieldId::Beam_TopPosition, top.z);
-  SetPanelValue(node, PropertyFieldId::Beam_CenterPosition, t.TransformPoint(math::Vec3(0, 0, -h / 2)).z);
-  SetPanelValue(node, PropertyFieldId::Beam_BottomPosition, t.TransformPoint(math::Vec3(0, 0, -h)).z);
+  const math::Vec3 origin = t.TransformPoint(math::Vec3());
+  SetPanelValue(node, PropertyFieldId::Beam_PosX, origin.x);
+  SetPanelValue(node, PropertyFieldId::Beam_PosY, origin.y);
+  SetPanelValue(node, PropertyFieldId::Beam_TopPosition, t.TransformPoint(math::Vec3(0, 0, column.top)).z);
+  SetPanelValue(node, PropertyFieldId::Beam_CenterPosition, t.TransformPoint(math::Vec3(0, 0, column.middle())).z);
+  SetPanelValue(node, PropertyFieldId::Beam_BottomPosition, t.TransformPoint(math::Vec3(0, 0, column.bottom)).z);
   SetPanelValue(node, PropertyFieldId::Beam_YawPosition, array->rotation());
   SetPanelValue(node, PropertyFieldId::Beam_PitchPosition, -array->pitch());
   SetPanelValue(node, PropertyFieldId::Cluster_Gain, array->gain());

@@ -168,12 +168,13 @@ TEST_F(SpeakerFixture, EveryRoutedEditRecordsOneEntryAndUndoesExactly) {
          EXPECT_EQ(e.numModules(), 3);
          EXPECT_EQ(Panel("Beam_Modules").toString(), "3");
          EXPECT_NEAR(a->transform().TransformPoint(Vec3()).z, 0.0, 1e-12);
-         EXPECT_NEAR(Panel("Beam_BottomPosition").toDouble(), -3 * 0.985, 1e-6);
+         // The column's bottom: half a module above the reference point, three below it.
+         EXPECT_NEAR(Panel("Beam_BottomPosition").toDouble(), 0.984 / 2 - 3 * 0.984, 1e-3);
        },
        "Modify %1 module count", 1},
       {"bottom at 1 m with one module", none, "Beam_BottomPosition", Fixed(1.0),
        [](ArrayPtr const& a, view::BeamSpeakerEntity&) {
-         EXPECT_NEAR(a->transform().TransformPoint(Vec3()).z, 1.985, 1e-12);
+         EXPECT_NEAR(a->transform().TransformPoint(Vec3()).z, 1.0 + 0.984 / 2, 1e-3);
        },
        "Move %1", 1},
       {"gain of a locked array", lock, "Cluster_Gain", Fixed(-4.0), {}, "", 0},

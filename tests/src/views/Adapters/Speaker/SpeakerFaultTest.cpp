@@ -40,7 +40,8 @@ TEST_F(SpeakerFixture, ACommitWhileThePanelClearsTakesOnlyItsOwnValue) {
   EXPECT_EQ(Entity(array)->numModules(), 3);
   EXPECT_NEAR(origin.x, 10.0, 1e-12);
   EXPECT_NEAR(origin.y, 5.0, 1e-12);
-  EXPECT_NEAR(origin.z, 8.0, 1e-9);
+  // The typed top is the column's top, half a module above the reference point.
+  EXPECT_NEAR(origin.z, 8.0 - 0.984 / 2, 1e-3);
   EXPECT_EQ(Stack()->count(), 1);
   EXPECT_EQ(TopText(), QString("Move %1").arg(QString::fromStdString(array->name())));
 }
@@ -72,8 +73,8 @@ TEST_F(SpeakerFixture, ModuleCountsOutsideOneToThreeAreRefused) {
 TEST_F(SpeakerFixture, TheSideCameraKeepsItsDistanceOverManyReAims) {
   ArrayPtr array = AddArray(Vec3(900, 0, 0));
   ASSERT_TRUE(array);
-  const double h = 0.985;
-  const Vec3 target(900, 0, -h / 2);
+  // The middle of a one-module column is its reference point.
+  const Vec3 target(900, 0, 0);
   Vec3 first;
   for (int i = 0; i < 150; ++i) {
     Select({array});
@@ -109,10 +110,10 @@ TEST_F(SpeakerFixture, TheSideFrameShowsAnArrayAfterManyReAims) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, 5000));
   const QImage frame = side_->grabFramebuffer();
   view::testing::SaveArtefact(frame, "speaker_side_after_reaims.png");
-  // The column and its black selection frame stand at x = 900 from its top to its bottom;
-  // the grid and the background are light.
-  const double h = 3 * 0.985;
-  const QPoint top = Pixel(side_, Vec3(900, 0, 0)), bottom = Pixel(side_, Vec3(900, 0, -h));
+  // The column and its black selection frame stand at x = 900 from its top, half a module
+  // above its reference point, to its bottom; the grid and the background are light.
+  const double half = 0.984 / 2;
+  const QPoint top = Pixel(side_, Vec3(900, 0, half)), bottom = Pixel(side_, Vec3(900, 0, half - 3 * 0.984));
   ASSERT_TRUE(frame.rect().contains(top) && frame.rect().contains(bottom)) << "the array lies inside the frame";
   ASSERT_GT(bottom.y() - top.y(), 20) << "the array is large enough to see";
   int rows = 0, dark = 0;
