@@ -2,6 +2,7 @@
 // the panels, the SPL maps reaching the engine handler, page switching and help.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,16 +12,21 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
+#include <list>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/data/QuadNode.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
@@ -137,6 +143,56 @@ TEST_F(MainWindowPagesTest, AGainTypedThenCtrlSIsInTheFile) {
   if (!reloaded) reloaded = firstArray();
   ASSERT_NE(reloaded, nullptr);
   EXPECT_DOUBLE_EQ(reloaded->clusterGain(), -7.5);
+}
+
+// A Delete of three surfaces whose last one is locked removes the other two, and the
+// SPEAKERS / ANALYSIS page's copies of them follow: at the Delete, its undo and its redo.
+TEST_F(MainWindowPagesTest, ADeleteWhoseLastSurfaceIsLockedReachesTheOtherPage) {
+  std::vector<std::shared_ptr<QuadNode>> surfaces;
+  for (int i = 0; i < 3; ++i) {
+    const double x = 20.0 * i;
+    surfaces.push_back(Node::Create<QuadNode>("Floor " + std::to_string(i + 1), math::Vec3(x, -5, 0),
+                                              math::Vec3(x + 15, -5, 0), math::Vec3(x + 15, 5, 0),
+                                              math::Vec3(x, 5, 0), QColor(200, 200, 200), 1.2, 0.0));
+    Project()->venue()->rootNode()->AddChild(surfaces.back());
+  }
+  surfaces.back()->setLocked(true);
+  const QString file = folder_ + "/locked-last.kv";
+  ASSERT_TRUE(Project()->Save(file));
+  window_->clearProject(false);
+  testing::ClearVenue();
+  ASSERT_TRUE(window_->loadFile(file));
+
+  VenueTabAdapter* venue = window_->venueTab()->adapter;
+  SpeakerTabAdapter* speaker = window_->speakerAnalysisTab()->adapter;
+  std::vector<Node::Ptr> loaded = Project()->venue()->rootNode()->children();
+  ASSERT_EQ(loaded.size(), 3u);
+  auto shownOnSpeakerPage = [speaker, &loaded] {
+    std::vector<bool> shown;
+    for (auto const& node : loaded) shown.push_back(!speaker->EntitiesForId(node->GetId()).empty());
+    return shown;
+  };
+  ASSERT_EQ(shownOnSpeakerPage(), std::vector<bool>({true, true, true}));
+
+  // All three picked in the surface list (a locked surface can be picked there only).
+  std::list<unsigned long long> ids;
+  for (auto const& node : loaded) ids.push_back(node->GetId());
+  venue->onItemsSelected(ids);
+  ASSERT_EQ(venue->GetNumberSelected(), 3u);
+  QAbstractButton* remove = nullptr;
+  for (auto* button : window_->venueTab()->findChildren<QAbstractButton*>("Toolbar_DeleteEntity")) {
+    if (button->isVisible() && button->isEnabled()) remove = button;
+  }
+  ASSERT_NE(remove, nullptr);
+  QTest::mouseClick(remove, Qt::LeftButton);
+  ASSERT_EQ(Project()->venue()->rootNode()->children().size(), 1u) << "the locked surface stays";
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({false, false, true}));
+
+  auto* stack = CommandProcessor::Instance()->GetUndoStack();
+  stack->undo();
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({true, true, true}));
+  stack->redo();
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({false, false, true}));
 }
 
 TEST_F(MainWindowPagesTest, OpeningOneProjectRightAfterAnotherLeavesTheEngineOnlyTheSecondsMaps) {

@@ -1,6 +1,9 @@
 // Results chosen by the test (delivered through the exchange as the engine side would):
 // the displayed range and its automatic fit, the panel's events and the message intake.
+#include <new>
+
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {
@@ -315,6 +318,46 @@ TEST_F(SplSettingsTest, ANewerResultForTheSameGridChangesOnlyTheLevels) {
   Deliver(pairing->chunk, 100.0);
   ASSERT_TRUE(MapShown(pairing));
   EXPECT_EQ(pairing->entity->vertices(), mesh);
+}
+
+// A grid that cannot be built (out of memory on a huge grid, say) is logged and given
+// up: the map does not wait for it, and the next result shows it again.
+TEST_F(SplSettingsTest, AFailedTessellationLeavesTheNextResultShown) {
+  MakeScene();
+  const auto* pairing = PairingOf(floor_);
+  Deliver(pairing->chunk, 100.0);
+  ASSERT_TRUE(MapShown(pairing));
+
+  LogCapture log;
+  adapter_->tesselator_ = [](std::shared_ptr<FieldChunk>, double, const math::Vec3&, const math::Vec3&,
+                             const math::Vec3&, const math::Vec3&) { throw std::bad_alloc(); };
+  floor_->setTransform(math::Mat4::Translation(math::Vec3(0, 3, 0)));
+  adapter_->VenueChanged(Changed, floor_);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return pairing->pendingTesselations == 0;
+      },
+      10000))
+      << "the failed tessellation is still awaited";
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not build the SPL grid of Floor")));
+
+  // The next grid is built; its first result shows the map where the floor is now.
+  adapter_->tesselator_ = nullptr;
+  floor_->setTransform(math::Mat4::Translation(math::Vec3(0, 4, 0)));
+  adapter_->VenueChanged(Changed, floor_);
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    return pairing->pendingTesselations == 0;
+  }));
+  while (adapter_->audioMessenger()->GetFieldMessage()) {
+  }
+  Deliver(pairing->chunk, 100.0);
+  EXPECT_TRUE(MapShown(pairing));
+  ASSERT_FALSE(pairing->entity->vertices().empty());
+  double lowestY = 1e9;
+  for (const math::Vec3& v : pairing->entity->vertices()) lowestY = std::min(lowestY, v.y);
+  EXPECT_NEAR(lowestY, -10.0 + 4.0, 1e-6) << "the map lies on the moved floor";
 }
 
 }  // namespace
