@@ -29,10 +29,13 @@
 #include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
+#include "src/views/Render/Camera.h"
+#include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
 #include "src/views/Tabs/Venue/VenueTab.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
@@ -193,6 +196,47 @@ TEST_F(MainWindowPagesTest, ADeleteWhoseLastSurfaceIsLockedReachesTheOtherPage) 
   EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({true, true, true}));
   stack->redo();
   EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({false, false, true}));
+}
+
+// Each page's views keep the cameras they were panned to while the other page is shown.
+TEST_F(MainWindowPagesTest, EachViewKeepsItsOwnCameraAcrossPageSwitches) {
+  ASSERT_TRUE(window_->loadFile(reference("cameras.kv")));
+  auto* venuePlan = window_->findChild<view::VenueView3D*>("openGLPlan");
+  auto* speakerPlan = window_->findChild<view::VenueView3D*>("openGLPlanSpkr");
+  ASSERT_TRUE(venuePlan && speakerPlan);
+  // A Control-drag from a corner of the view (where nothing is drawn) pans it.
+  auto pan = [](view::VenueView3D* view, QPoint by) {
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->width() > 200; }));
+    const QPoint from(view->width() - 40, view->height() - 40);
+    view::testing::SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
+    for (int i = 1; i <= 4; ++i) {
+      view::testing::SendMouse(view, QEvent::MouseMove, from + by * i / 4, Qt::LeftButton, Qt::ControlModifier);
+    }
+    view::testing::SendMouse(view, QEvent::MouseButtonRelease, from + by, Qt::NoButton, Qt::ControlModifier);
+  };
+  auto near = [](math::Vec3 const& a, math::Vec3 const& b) { return (a - b).Length() < 1e-9; };
+
+  window_->setTabIndex(MainWindow::VenuePage);
+  const math::Vec3 venueStart = venuePlan->camera().position();
+  pan(venuePlan, QPoint(-120, -60));
+  const math::Vec3 venuePanned = venuePlan->camera().position();
+  ASSERT_FALSE(near(venuePanned, venueStart)) << "the drag did not pan the VENUE plan";
+
+  window_->setTabIndex(MainWindow::SpeakerPage);
+  const math::Vec3 speakerStart = speakerPlan->camera().position();
+  pan(speakerPlan, QPoint(-60, -100));
+  const math::Vec3 speakerPanned = speakerPlan->camera().position();
+  ASSERT_FALSE(near(speakerPanned, speakerStart)) << "the drag did not pan the SPEAKERS plan";
+
+  window_->setTabIndex(MainWindow::VenuePage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(venuePlan->camera().position(), venuePanned));
+  window_->setTabIndex(MainWindow::SpeakerPage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(speakerPlan->camera().position(), speakerPanned));
+  window_->setTabIndex(MainWindow::VenuePage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(venuePlan->camera().position(), venuePanned));
 }
 
 TEST_F(MainWindowPagesTest, OpeningOneProjectRightAfterAnotherLeavesTheEngineOnlyTheSecondsMaps) {
