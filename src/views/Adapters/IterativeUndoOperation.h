@@ -28,6 +28,8 @@ class IterativeUndoOperation {
   void modify(view::MouseAction const& action);
   // Runs the commit function the first time only; a second call would record the drag twice.
   void commit(view::MouseAction const& action);
+  // True until the first commit: only then may the holder feed it moves or end it.
+  bool inProgress() const { return inProgress_; }
 
  private:
   CommitFunction commitFunction_;

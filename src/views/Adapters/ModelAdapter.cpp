@@ -55,6 +55,10 @@ ModelAdapter::ModelAdapter(EntitySelectionControl* entityList, QObject* parent)
   redoAction_ = stack->createRedoAction(this, QString());
   CheckAlloc(redoAction_);
   redoAction_->setVisible(false);
+  // The step of an undo or redo is over when the index moves.
+  connect(stack, &QUndoStack::indexChanged, this, [this] {
+    if (changeGroupDepth_ == 0) FlushEntitiesChanged();
+  });
   AddBindings();
 }
 

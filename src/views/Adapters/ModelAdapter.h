@@ -344,6 +344,10 @@ class ModelAdapter : public AdapterBase,
 
  signals:
   void entitiesChanged();
+  // The number of selected entities after any change of the selection, for the page's
+  // selection-bound controls. The entity list's own count is no guide: it reports a
+  // selection of one for every row it adds.
+  void selectionCountChanged(int count);
 
  public slots:
   void setPlanViewZoomLevel(double zoomLevel, bool storeCamera = true);
@@ -374,6 +378,24 @@ class ModelAdapter : public AdapterBase,
   EntityPtr EntityOf(unsigned long long id) const;
   bool IsMovable(unsigned long long id) const;
 
+  // An item of a group that changed the scene: entitiesChanged follows at the group's end.
+  // Inside a ChangeGroup every item only notes the change and the group announces it once
+  // when it closes, whichever of its items the page refused (a locked last item, a last
+  // item the world box holds). Outside one, the item that ends its group (Last or Only)
+  // announces; an undo or redo of a group whose end item was never recorded announces
+  // once the undo stack has finished the step.
+  void AnnounceEntitiesChanged(GroupPos pos);
+  class ChangeGroup {
+   public:
+    explicit ChangeGroup(ModelAdapter* adapter);
+    ~ChangeGroup();
+    ChangeGroup(ChangeGroup const&) = delete;
+    ChangeGroup& operator=(ChangeGroup const&) = delete;
+
+   private:
+    ModelAdapter* adapter_;
+  };
+
   IBindablePropertyUpdater* propertyUpdater_ = nullptr;
   QAction* undoAction_ = nullptr;
   QAction* redoAction_ = nullptr;
@@ -391,6 +413,7 @@ class ModelAdapter : public AdapterBase,
     math::Vec3 start;
   };
   void AddBindings();
+  void FlushEntitiesChanged();
   // True while a text field has the keyboard focus: arrow keys belong to it then.
   static bool TextFieldHasFocus();
   void ApplyZoomLevel(double zoomLevel, bool storeCamera, bool plan);
@@ -416,7 +439,10 @@ class ModelAdapter : public AdapterBase,
   std::vector<view::VenueView3D*> views_;
   view::VenueView3D* planView_ = nullptr;
   view::VenueView3D* sideView_ = nullptr;
+  // Held only while a drag is in progress: let go when it ends.
   std::unique_ptr<IterativeUndoOperation> incrementalEdit_;
+  int changeGroupDepth_ = 0;
+  bool entitiesChangePending_ = false;
   std::vector<std::shared_ptr<view::MouseHandler>> mouseHandlers_;
   // Guarded: the page may tear down its list before or after its adapter.
   QPointer<EntitySelectionControl> entityList_;

@@ -129,6 +129,7 @@ void ModelAdapter::NudgeSelectedEntities(int direction, bool precise) {
   const math::Vec3 offsets[] = {right, up, -right, -up};
   math::BBox box;
   {
+    ChangeGroup changes(this);
     std::unique_ptr<CommandProcessor::ScopedUndoGroup> group;
     if (selectionManager_.countSelected() >= 2) {
       group = std::make_unique<CommandProcessor::ScopedUndoGroup>(tr("Move selected"));

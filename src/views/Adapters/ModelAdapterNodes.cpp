@@ -45,6 +45,23 @@ QString ModelAdapter::NodeText(QString const& format, NodePtr const& node) {
   return format.arg(QString::fromStdString(node ? node->name() : std::string()));
 }
 
+void ModelAdapter::AnnounceEntitiesChanged(GroupPos pos) {
+  entitiesChangePending_ = true;
+  if (changeGroupDepth_ == 0 && EndsGroup(pos)) FlushEntitiesChanged();
+}
+
+void ModelAdapter::FlushEntitiesChanged() {
+  if (!entitiesChangePending_) return;
+  entitiesChangePending_ = false;
+  emit entitiesChanged();
+}
+
+ModelAdapter::ChangeGroup::ChangeGroup(ModelAdapter* adapter) : adapter_(adapter) { ++adapter_->changeGroupDepth_; }
+
+ModelAdapter::ChangeGroup::~ChangeGroup() {
+  if (--adapter_->changeGroupDepth_ == 0) adapter_->FlushEntitiesChanged();
+}
+
 ModelAdapter::GroupPos ModelAdapter::ReverseGroupPosition(GroupPos pos) {
   if (pos == First) return Last;
   if (pos == Last) return First;
@@ -70,7 +87,7 @@ void ModelAdapter::AddNode(NodePtr node, bool undoable, bool addToVenue, bool se
     Log(LogLevel::Error, QStringLiteral("Missing add root node in venue in VenueTabAdapter"));
   } else if (addToVenue) {
     root->AddChild(node);
-    if (EndsGroup(pos)) emit entitiesChanged();
+    AnnounceEntitiesChanged(pos);
   }
   if (EntityPtr entity = CreateEntityFromNode(node)) {
     for (view::VenueView3D* view : views_) {
@@ -108,7 +125,7 @@ void ModelAdapter::RemoveNodeFromScene(NodePtr node, bool undoable, bool unlock,
     if (NodePtr root = VenueRoot()) {
       root->RemoveDescendantById(node->GetId());
       if (splAdapter_) splAdapter_->VenueChanged(VenueChangeType::Removed, node);
-      if (EndsGroup(pos)) emit entitiesChanged();
+      AnnounceEntitiesChanged(pos);
     } else {
       Log(LogLevel::Error, QStringLiteral("Missing remove root node in venue in VenueTabAdapter"));
     }
@@ -126,7 +143,10 @@ void ModelAdapter::RemoveNodeFromScene(NodePtr node, bool undoable, bool unlock,
     RemoveAdorners(view, entity, All);
     view->removeEntity(entity);
   }
+  bool held = false, wasSelected = false;
+  selectionManager_.getEntityState(entity->GetId(), held, wasSelected);
   selectionManager_.removeEntity(entity->GetId());
+  if (wasSelected) emit selectionCountChanged(static_cast<int>(selectionManager_.countSelected()));
   registry_.EraseEntity(entity);
   registry_.EraseNode(node);
   if (itemPlacement_) itemPlacement_->Remove(std::dynamic_pointer_cast<PhysicalNode>(node));
@@ -148,6 +168,7 @@ void ModelAdapter::RemoveSelected(bool undoable) {
   if (ids.empty()) return;
   // The group's entry appears only when a removal is recorded: with only locked items
   // selected, or without undo, the stack and its redo history stay as they are.
+  ChangeGroup changes(this);
   CommandProcessor::ScopedUndoGroup group(tr("Delete"));
   for (std::size_t i = 0; i < ids.size(); ++i) {
     RemoveNodeFromScene(NodeOf(ids[i]), undoable, false, true, PositionIn(i, ids.size()));
@@ -177,8 +198,11 @@ void ModelAdapter::LoadVenue() {
 
 void ModelAdapter::Clean(bool resetCamera) {
   const std::vector<NodePtr> nodes(registry_.allNodes.begin(), registry_.allNodes.end());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    RemoveNodeFromScene(nodes[i], false, true, true, PositionIn(i, nodes.size()));
+  {
+    ChangeGroup changes(this);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      RemoveNodeFromScene(nodes[i], false, true, true, PositionIn(i, nodes.size()));
+    }
   }
   if (planView_) setPlanViewZoomLevel(Settings()->viewZoom(PlanViewId()), false);
   if (!zoomPaired_ && sideView_) setSideViewZoomLevel(Settings()->viewZoom(SideViewId()), false);

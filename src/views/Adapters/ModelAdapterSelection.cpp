@@ -123,6 +123,7 @@ void ModelAdapter::ChangeEntitySelection(bool replace, std::vector<EntityPtr> co
       list->setSelectedEntities({});
     }
     SelectionChanged(before, after);
+    emit selectionCountChanged(static_cast<int>(selectionManager_.countSelected()));
     return;
   }
   for (EntityPtr const& entity : entities) {
@@ -141,6 +142,7 @@ void ModelAdapter::ChangeEntitySelection(bool replace, std::vector<EntityPtr> co
   }
   if (now.size() == 1) FillPanelFromEntity(EntityOf(now.front()));
   SelectionChanged(before, after);
+  emit selectionCountChanged(static_cast<int>(selectionManager_.countSelected()));
 }
 
 void ModelAdapter::onItemsSelected(std::list<unsigned long long> const& ids) {
@@ -165,6 +167,7 @@ bool ModelAdapter::ToggleSelected(EntityPtr entity) {
   const bool selected = entity->selected();
   SetAdorner(entity, !selected, Selection);
   selectionManager_.selectEntity(entity->GetId(), !selected);
+  emit selectionCountChanged(static_cast<int>(selectionManager_.countSelected()));
   return selected;
 }
 
@@ -289,17 +292,23 @@ std::shared_ptr<view::HitPoint> ModelAdapter::HitTestMouseCoords(view::VenueView
 void ModelAdapter::StartIncrementalEdit(std::string const& name, view::MouseAction const& action,
                                         std::function<void(bool, view::MouseAction const&)> commit,
                                         std::function<void(view::MouseAction const&)> modify) {
-  if (incrementalEdit_) incrementalEdit_->commit(action);
+  StopIncrementalEdit(action);
   incrementalEdit_ = std::make_unique<IterativeUndoOperation>(std::move(commit), name);
   incrementalEdit_->setModifyFunction(std::move(modify));
 }
 
+// The drag is let go once it has ended: a press that starts no drag of its own (a locked
+// item, a handle of a locked surface, nothing movable selected) still sends its moves and
+// its release, and these must not replay or end a drag that is over.
 void ModelAdapter::StopIncrementalEdit(view::MouseAction const& action) {
-  if (incrementalEdit_) incrementalEdit_->commit(action);
+  if (!incrementalEdit_) return;
+  // Taken off the member first: the commit may start or end drags itself.
+  std::unique_ptr<IterativeUndoOperation> edit = std::move(incrementalEdit_);
+  if (edit->inProgress()) edit->commit(action);
 }
 
 void ModelAdapter::UpdateIncrementalEdit(view::MouseAction const& action) {
-  if (incrementalEdit_) incrementalEdit_->modify(action);
+  if (incrementalEdit_ && incrementalEdit_->inProgress()) incrementalEdit_->modify(action);
 }
 
 void ModelAdapter::ProcessDragStartMouseAction(view::MouseAction const& action) {
@@ -346,6 +355,7 @@ void ModelAdapter::CommitSelectionDrag(bool modified, view::MouseAction const& a
   }
   math::BBox box;
   {
+    ChangeGroup changes(this);
     std::unique_ptr<CommandProcessor::ScopedUndoGroup> group;
     if (movable.size() > 1) group = std::make_unique<CommandProcessor::ScopedUndoGroup>(tr("Move selected"));
     for (std::size_t i = 0; i < movable.size(); ++i) {

@@ -3,8 +3,10 @@
 // array.
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "src/Utility/CommandProcessor.h"
+#include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/GenericFunctorCommand.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -65,7 +67,7 @@ void SpeakerTabAdapter::MoveNode(NodePtr node, math::Vec3 delta, bool undoable, 
   entity->translateCenterPt(delta);
   if (apply) {
     if (splAdapter_) splAdapter_->VenueChanged(VenueChangeType::Changed, node);
-    if (pos == Last || pos == Only) emit entitiesChanged();
+    AnnounceEntitiesChanged(pos);
   }
   FillPanelFromEntity(entity);
 }
@@ -126,7 +128,18 @@ void SpeakerTabAdapter::handleZPositionChanged(NodePtr node, PropertyFieldId::Fi
       const double point = field == PropertyFieldId::Beam_TopPosition      ? column.top
                            : field == PropertyFieldId::Beam_CenterPosition ? column.middle()
                                                                             : column.bottom;
-      Vec3 local = m.Inverse().TransformPoint(Vec3(origin.x, origin.y, z));
+      math::Mat4 inverse;
+      try {
+        inverse = m.Inverse();
+      } catch (std::domain_error const&) {
+        // A damaged file can hold a transform without inverse: the edit is refused, and
+        // the panel shows the array as it stands.
+        const QString text = QStringLiteral("Array %1 has a singular transform and cannot be moved");
+        DuskwrenLogger::instance()->log(LogLevel::Error, NodeText(text, node));
+        FillPanelFromEntity(entity);
+        return;
+      }
+      Vec3 local = inverse.TransformPoint(Vec3(origin.x, origin.y, z));
       local.z -= point;
       top = m.TransformPoint(local).z;
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <sstream>
@@ -491,21 +492,41 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
       chunk->clusterFilter = array->cluster()->getUid();
     }
   }
+  // A task that fails runs no continuation of the queue's own; so the task catches its
+  // failure and its continuation gives back what was held for it, or the map would wait
+  // for this grid for good.
+  auto failure = std::make_shared<std::string>();
+  const Tesselator tesselate = tesselator_ ? tesselator_ : Tesselator(field::FieldGenerator::TesselateQuad);
   taskQueue_.EnqueueTask(
-      [chunk, resolution, transform, c1, c2, c3, c4] {
-        field::FieldGenerator::TesselateQuad(chunk, resolution, transform.TransformPoint(c1),
-                                             transform.TransformPoint(c2), transform.TransformPoint(c3),
-                                             transform.TransformPoint(c4));
+      [chunk, resolution, transform, c1, c2, c3, c4, failure, tesselate] {
+        try {
+          tesselate(chunk, resolution, transform.TransformPoint(c1), transform.TransformPoint(c2),
+                    transform.TransformPoint(c3), transform.TransformPoint(c4));
+        } catch (std::exception const& error) {
+          *failure = error.what();
+          return;
+        } catch (...) {
+          *failure = "unknown failure";
+          return;
+        }
         ChunkLock lock(chunk->mutex);
         chunk->transform = math::Mat4();
       },
-      [this, chunk, action, post] {
+      [this, chunk, action, post, failure] {
         // A chunk whose pairing went while it was tessellated stays away from the
         // engine: its removal has been posted already, and announcing it now would bring
         // its points back for good.
         Pairing* owner = LookupByChunk(chunk);
         if (!owner) return;
         if (owner->pendingTesselations > 0) --owner->pendingTesselations;
+        if (!failure->empty()) {
+          LogError(QStringLiteral("Could not build the SPL grid of %1: %2")
+                       .arg(QString::fromStdString(owner->node ? owner->node->name() : std::string("the side plane")))
+                       .arg(QString::fromStdString(*failure)));
+          // Forgotten, so that the next look at the plane builds it again.
+          owner->quadPoints = QuadPoints{};
+          return;
+        }
         if (!post) return;
         PostFieldMessage(action == Add ? FieldMessage::AddChunks : FieldMessage::ChunksUpdated,
                          FieldMessage::Chunks{chunk});
@@ -594,15 +615,40 @@ void SplAdapter::RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics
   pairing.requestedLevels = LevelCache{result, mode, frequency, {}, 0.0, -1.0, {}};
   pairing.gridRequested = withGrid;
   auto summed = std::make_shared<LevelCache>();
+  auto failure = std::make_shared<std::string>();
   const std::shared_ptr<FieldChunk> chunk = pairing.chunk;
+  const LevelCache asked = pairing.requestedLevels;
   taskQueue_.EnqueueTask(
-      [summed, chunk, result, mode, frequency, withGrid] {
-        *summed = LevelCache::Sum(result, mode, frequency);
-        // A grid the result no longer belongs to is not copied; the map then waits for a
-        // result of the new grid.
-        if (withGrid && result) GridCopy::Take(*chunk, *result, summed->grid);
+      [summed, chunk, result, mode, frequency, withGrid, failure] {
+        try {
+          *summed = LevelCache::Sum(result, mode, frequency);
+          // A grid the result no longer belongs to is not copied; the map then waits for a
+          // result of the new grid.
+          if (withGrid && result) GridCopy::Take(*chunk, *result, summed->grid);
+        } catch (std::exception const& error) {
+          *failure = error.what();
+        } catch (...) {
+          *failure = "unknown failure";
+        }
       },
-      [this, summed, chunk] { TakeLevels(chunk, std::move(*summed)); });
+      [this, summed, chunk, failure, asked] {
+        if (failure->empty()) {
+          TakeLevels(chunk, std::move(*summed));
+        } else {
+          DropLevelsRequest(chunk, asked, *failure);
+        }
+      });
+}
+
+// A summation that failed: the request is given back, so the same result can be asked
+// for again.
+void SplAdapter::DropLevelsRequest(const std::shared_ptr<FieldChunk>& chunk, const LevelCache& asked,
+                                   const std::string& why) {
+  LogError(QStringLiteral("Could not sum the SPL levels of a map: %1").arg(QString::fromStdString(why)));
+  Pairing* pairing = LookupByChunk(chunk);
+  if (!pairing || !pairing->requestedLevels.Matches(asked.result, asked.mode, asked.frequency)) return;
+  pairing->requestedLevels = LevelCache{};
+  pairing->gridRequested = false;
 }
 
 void SplAdapter::TakeLevels(const std::shared_ptr<FieldChunk>& chunk, LevelCache levels) {

@@ -254,6 +254,13 @@ class SplAdapter : public AdapterBase,
   // (an empty pointer asks for the default plane). Installed by the main window.
   std::function<QuadPoints(const std::shared_ptr<LoudspeakerClusterNode>&)> medialPlaneProvider_;
 
+  // Builds a chunk's grid on the worker from the step and four world corners. Each
+  // tessellation task takes a copy when it is queued; replaceable so that a build that
+  // fails (out of memory on a huge grid) can be tried.
+  using Tesselator = std::function<void(std::shared_ptr<field::FieldChunk>, double, const math::Vec3&,
+                                        const math::Vec3&, const math::Vec3&, const math::Vec3&)>;
+  Tesselator tesselator_;
+
  signals:
   void RebuildAll();
   void EntityUpdate(bool sideView, bool add, vornsys::view::EntityPtr entity);
@@ -265,6 +272,8 @@ class SplAdapter : public AdapterBase,
   void RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result, int mode,
                      double frequency, bool withGrid);
   void TakeLevels(const std::shared_ptr<field::FieldChunk>& chunk, LevelCache levels);
+  void DropLevelsRequest(const std::shared_ptr<field::FieldChunk>& chunk, const LevelCache& asked,
+                         const std::string& why);
   void RunAutomaticRangeFit();
   void RunAutomaticRangeFitBehindQueuedWork();
   static std::shared_ptr<acoustics::IVornAcoustics> Engine();

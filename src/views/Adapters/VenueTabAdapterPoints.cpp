@@ -202,7 +202,7 @@ void VenueTabAdapter::RestoreState(QuadNodePtr const& node, SurfaceState const& 
   if (!OnPage(node)) return;
   node->setGeometry(nodeState.corners, nodeState.transform);
   node->setRotationZ(nodeState.rotation);
-  if (pos == Last || pos == Only) emit entitiesChanged();
+  AnnounceEntitiesChanged(pos);
   if (auto entity = QuadEntityOf(node)) {
     entity->setP1(entityState.corners[0]);
     entity->setP2(entityState.corners[1]);
@@ -254,7 +254,7 @@ void VenueTabAdapter::ModifyQuadPoints(QuadNodePtr const& node, Vec3 const& tran
     geometry.corners[2] += d3;
     geometry.corners[3] += d4;
     node->setGeometry(geometry.corners, math::Mat4::Translation(t) * geometry.transform);
-    if (groupPos == Last || groupPos == Only) emit entitiesChanged();
+    AnnounceEntitiesChanged(groupPos);
   }
   if (entity) {
     entity->setP1(entity->p1() + d1);

@@ -203,8 +203,8 @@ void SpeakerAnalysisTab::connectContentArea() {
   });
   connect(adapter, &SpeakerTabAdapter::qlnTransferCompleted, this, &SpeakerAnalysisTab::handleTransferCompleted);
   connect(ui_->setMaxGainButton, &QPushButton::clicked, adapter, &SpeakerTabAdapter::SetMaxGainOnSelected);
-  connect(entityList_.get(), &EntitySelectionControl::entitiesSelected, this,
-          &SpeakerAnalysisTab::handleEntitiesSelected);
+  // The count comes from the adapter's selection: the list reports one for each row added.
+  connect(adapter, &ModelAdapter::selectionCountChanged, this, &SpeakerAnalysisTab::handleEntitiesSelected);
 }
 
 void SpeakerAnalysisTab::buildToolbar() {

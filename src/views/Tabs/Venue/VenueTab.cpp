@@ -140,7 +140,8 @@ void VenueTab::setupAdapter() {
   adapter->setPropertyUpdater(this);
   adapter->Clean(true);
   applyOpacity(adapter->GetNumberSelected() == 1 ? kOpaque : kFaded);
-  connect(entityList_.get(), &EntitySelectionControl::entitiesSelected, this, &VenueTab::handleEntitiesSelected);
+  // The count comes from the adapter's selection: the list reports one for each row added.
+  connect(adapter, &ModelAdapter::selectionCountChanged, this, &VenueTab::handleEntitiesSelected);
   updateBoundPropertyValue(linkViewsName(), true);
 }
 

@@ -2,6 +2,7 @@
 // the panels, the SPL maps reaching the engine handler, page switching and help.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,22 +12,30 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QUrl>
+#include <list>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/data/QuadNode.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
+#include "src/views/Render/Camera.h"
+#include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
 #include "src/views/Tabs/Venue/VenueTab.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/src/views/RenderView/ViewTestSupport.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
@@ -137,6 +146,97 @@ TEST_F(MainWindowPagesTest, AGainTypedThenCtrlSIsInTheFile) {
   if (!reloaded) reloaded = firstArray();
   ASSERT_NE(reloaded, nullptr);
   EXPECT_DOUBLE_EQ(reloaded->clusterGain(), -7.5);
+}
+
+// A Delete of three surfaces whose last one is locked removes the other two, and the
+// SPEAKERS / ANALYSIS page's copies of them follow: at the Delete, its undo and its redo.
+TEST_F(MainWindowPagesTest, ADeleteWhoseLastSurfaceIsLockedReachesTheOtherPage) {
+  std::vector<std::shared_ptr<QuadNode>> surfaces;
+  for (int i = 0; i < 3; ++i) {
+    const double x = 20.0 * i;
+    surfaces.push_back(Node::Create<QuadNode>("Floor " + std::to_string(i + 1), math::Vec3(x, -5, 0),
+                                              math::Vec3(x + 15, -5, 0), math::Vec3(x + 15, 5, 0),
+                                              math::Vec3(x, 5, 0), QColor(200, 200, 200), 1.2, 0.0));
+    Project()->venue()->rootNode()->AddChild(surfaces.back());
+  }
+  surfaces.back()->setLocked(true);
+  const QString file = folder_ + "/locked-last.kv";
+  ASSERT_TRUE(Project()->Save(file));
+  window_->clearProject(false);
+  testing::ClearVenue();
+  ASSERT_TRUE(window_->loadFile(file));
+
+  VenueTabAdapter* venue = window_->venueTab()->adapter;
+  SpeakerTabAdapter* speaker = window_->speakerAnalysisTab()->adapter;
+  std::vector<Node::Ptr> loaded = Project()->venue()->rootNode()->children();
+  ASSERT_EQ(loaded.size(), 3u);
+  auto shownOnSpeakerPage = [speaker, &loaded] {
+    std::vector<bool> shown;
+    for (auto const& node : loaded) shown.push_back(!speaker->EntitiesForId(node->GetId()).empty());
+    return shown;
+  };
+  ASSERT_EQ(shownOnSpeakerPage(), std::vector<bool>({true, true, true}));
+
+  // All three picked in the surface list (a locked surface can be picked there only).
+  std::list<unsigned long long> ids;
+  for (auto const& node : loaded) ids.push_back(node->GetId());
+  venue->onItemsSelected(ids);
+  ASSERT_EQ(venue->GetNumberSelected(), 3u);
+  QAbstractButton* remove = nullptr;
+  for (auto* button : window_->venueTab()->findChildren<QAbstractButton*>("Toolbar_DeleteEntity")) {
+    if (button->isVisible() && button->isEnabled()) remove = button;
+  }
+  ASSERT_NE(remove, nullptr);
+  QTest::mouseClick(remove, Qt::LeftButton);
+  ASSERT_EQ(Project()->venue()->rootNode()->children().size(), 1u) << "the locked surface stays";
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({false, false, true}));
+
+  auto* stack = CommandProcessor::Instance()->GetUndoStack();
+  stack->undo();
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({true, true, true}));
+  stack->redo();
+  EXPECT_EQ(shownOnSpeakerPage(), std::vector<bool>({false, false, true}));
+}
+
+// Each page's views keep the cameras they were panned to while the other page is shown.
+TEST_F(MainWindowPagesTest, EachViewKeepsItsOwnCameraAcrossPageSwitches) {
+  ASSERT_TRUE(window_->loadFile(reference("cameras.kv")));
+  auto* venuePlan = window_->findChild<view::VenueView3D*>("openGLPlan");
+  auto* speakerPlan = window_->findChild<view::VenueView3D*>("openGLPlanSpkr");
+  ASSERT_TRUE(venuePlan && speakerPlan);
+  // A Control-drag from a corner of the view (where nothing is drawn) pans it.
+  auto pan = [](view::VenueView3D* view, QPoint by) {
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->width() > 200; }));
+    const QPoint from(view->width() - 40, view->height() - 40);
+    view::testing::SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
+    for (int i = 1; i <= 4; ++i) {
+      view::testing::SendMouse(view, QEvent::MouseMove, from + by * i / 4, Qt::LeftButton, Qt::ControlModifier);
+    }
+    view::testing::SendMouse(view, QEvent::MouseButtonRelease, from + by, Qt::NoButton, Qt::ControlModifier);
+  };
+  auto near = [](math::Vec3 const& a, math::Vec3 const& b) { return (a - b).Length() < 1e-9; };
+
+  window_->setTabIndex(MainWindow::VenuePage);
+  const math::Vec3 venueStart = venuePlan->camera().position();
+  pan(venuePlan, QPoint(-120, -60));
+  const math::Vec3 venuePanned = venuePlan->camera().position();
+  ASSERT_FALSE(near(venuePanned, venueStart)) << "the drag did not pan the VENUE plan";
+
+  window_->setTabIndex(MainWindow::SpeakerPage);
+  const math::Vec3 speakerStart = speakerPlan->camera().position();
+  pan(speakerPlan, QPoint(-60, -100));
+  const math::Vec3 speakerPanned = speakerPlan->camera().position();
+  ASSERT_FALSE(near(speakerPanned, speakerStart)) << "the drag did not pan the SPEAKERS plan";
+
+  window_->setTabIndex(MainWindow::VenuePage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(venuePlan->camera().position(), venuePanned));
+  window_->setTabIndex(MainWindow::SpeakerPage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(speakerPlan->camera().position(), speakerPanned));
+  window_->setTabIndex(MainWindow::VenuePage);
+  QTest::qWait(0);
+  EXPECT_TRUE(near(venuePlan->camera().position(), venuePanned));
 }
 
 TEST_F(MainWindowPagesTest, OpeningOneProjectRightAfterAnotherLeavesTheEngineOnlyTheSecondsMaps) {

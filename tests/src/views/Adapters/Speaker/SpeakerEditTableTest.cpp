@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "acoustics/beam/BeamConstraints.h"
+#include "acoustics/beam/BeamConstraintsSpiral.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
 
 namespace vornsys::testing {
@@ -246,6 +247,49 @@ TEST_F(SpeakerFixture, EveryRoutedEditRecordsOneEntryAndUndoesExactly) {
     page_->Clean(true);
     ClearVenue();
   }
+}
+
+// On a raked-floor beam only aims inside the floor's region can be reached: a typed
+// bottom/front angle outside it lands on the region's nearest point, as the beam's own
+// constraints answer it; node, entity and panel agree, one entry is recorded, and undo
+// brings the aim back.
+TEST_F(SpeakerFixture, ARakedFloorBottomAimOutsideItsRegionLandsOnTheNearestValidAim) {
+  ArrayPtr array = AddArray(Vec3(0, 0, 4), 2);
+  ASSERT_TRUE(array);
+  Select({array});
+  page_->SetBeamAlgorithm(array, PropertyFieldId::Beam_Manual1, view::Beam::AsymmetricSpiral, nullptr, false);
+  auto spiral = std::dynamic_pointer_cast<const acoustics::BeamConstraintsSpiral>(array->constBeamConstraints(0));
+  ASSERT_TRUE(spiral);
+  const double low = spiral->getMinBottomAngle().Radians(), high = spiral->getMaxBottomAngle().Radians();
+  int outside = 0;
+  for (int k = 0; k <= 8; ++k) {
+    const double typed = low + (high - low) * k / 8.0;
+    SCOPED_TRACE(typed);
+    Stack()->clear();
+    const double angleBefore = array->bottomFrontAngle(0), distance = array->bottomFrontDistance(0);
+    math::Angle expectedAngle(typed);
+    double expectedDistance = distance;
+    if (!spiral->isValid(expectedAngle, expectedDistance)) {
+      ++outside;
+      spiral->closestValidPoint(expectedAngle, expectedDistance);
+    }
+    Edit(array, QStringLiteral("Beam_BottomFrontAngle1"), QVariant(typed));
+    EXPECT_TRUE(spiral->isValid(math::Angle(array->bottomFrontAngle(0)), array->bottomFrontDistance(0)));
+    EXPECT_NEAR(array->bottomFrontAngle(0), expectedAngle.Radians(), 1e-9);
+    EXPECT_NEAR(array->bottomFrontDistance(0), expectedDistance, 1e-9);
+    EXPECT_NEAR(Entity(array)->beam(0)->bottomFrontAngle(), array->bottomFrontAngle(0), 1e-12);
+    EXPECT_NEAR(Entity(array)->beam(0)->bottomFrontDistance(), array->bottomFrontDistance(0), 1e-12);
+    EXPECT_NEAR(Panel("Beam_BottomFrontAngle1").toDouble(), array->bottomFrontAngle(0), 1e-9);
+    if (Stack()->count() == 1) {
+      Stack()->undo();
+      EXPECT_NEAR(array->bottomFrontAngle(0), angleBefore, 1e-9);
+      EXPECT_NEAR(array->bottomFrontDistance(0), distance, 1e-9);
+      Stack()->redo();
+    } else {
+      EXPECT_EQ(Stack()->count(), 0) << "at most one entry";
+    }
+  }
+  EXPECT_GT(outside, 0) << "no typed aim lay outside the region; the sweep tests nothing";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "src/views/Render/Camera.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {
@@ -201,6 +202,27 @@ TEST_F(SpeakerFixture, PassingThroughTheCommentsRecordsNothing) {
   EXPECT_EQ(Stack()->count(), 0);
   EXPECT_FALSE(ProjectDefinition::instance()->fileModified());
   EXPECT_EQ(array->userNote(), "Stage left");
+}
+
+// A file can hold an array whose transform has no inverse. A Bottom or Centre position
+// typed for it is refused with a log line; the program goes on, nothing is recorded and
+// the array stays where it was.
+TEST_F(SpeakerFixture, APositionTypedForAnArrayWithASingularTransformIsRefused) {
+  auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(page_->GetDefaultNode());
+  ASSERT_TRUE(array);
+  const math::Mat4 singular = math::Mat4::Translation(Vec3(4, 2, 1)) * math::Mat4::Scale(Vec3(1, 1, 0));
+  array->setTransform(singular);
+  page_->AddNode(array, false, true, false, ModelAdapter::Only);
+  Select({array});
+  for (const char* field : {"Beam_BottomPosition", "Beam_CenterPosition"}) {
+    SCOPED_TRACE(field);
+    LogCapture log;
+    EXPECT_NO_THROW(Edit(array, QString::fromLatin1(field), QVariant(1.5)));
+    EXPECT_TRUE(log.waitFor(QStringLiteral("singular transform")));
+    EXPECT_EQ(Stack()->count(), 0);
+    EXPECT_EQ(array->transform().Elements(), singular.Elements());
+    EXPECT_EQ(Entity(array)->transform().Elements(), singular.Elements());
+  }
 }
 
 }  // namespace

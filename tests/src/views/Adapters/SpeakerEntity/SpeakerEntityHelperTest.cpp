@@ -47,6 +47,11 @@ TEST(SpeakerEntityHelper, EntityCarriesTheArraysDrawingModulesAndBeamValues) {
   EXPECT_EQ(entity->beam(1)->gain(), -3.0);
   EXPECT_EQ(entity->beam(1)->algorithm(), view::Beam::AsymmetricSpiral);
   EXPECT_EQ(entity->beam(0)->algorithm(), view::Beam::SymmetricGainDelay);
+  // A later change of the node reaches the entity and marks it for redrawing.
+  entity->setDirty(false);
+  array->setGain(1, -6.0);
+  SpeakerEntityHelper::UpdateEntityFromNode(array, entity);
+  EXPECT_EQ(entity->beam(1)->gain(), -6.0);
   EXPECT_TRUE(entity->dirty());
 
   // The drawing is the first module's faces, one edged quad each.

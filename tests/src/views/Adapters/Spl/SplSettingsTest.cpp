@@ -1,6 +1,9 @@
 // Results chosen by the test (delivered through the exchange as the engine side would):
 // the displayed range and its automatic fit, the panel's events and the message intake.
+#include <new>
+
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {
@@ -48,8 +51,23 @@ class SplSettingsTest : public SplAdapterFixture {
     return last_;
   }
 
+  // Levels whose first reading fails, as a summation that runs out of memory would.
+  class FailingOnceDataSet : public FixedDataSet {
+   public:
+    using FixedDataSet::FixedDataSet;
+    void GetSPL(std::vector<std::pair<unsigned long long, double>>& out, acoustics::Bandwidth band,
+                double hz) override {
+      if (!failed_.exchange(true)) throw std::bad_alloc();
+      FixedDataSet::GetSPL(out, band, hz);
+    }
+
+   private:
+    std::atomic<bool> failed_{false};
+  };
+
   // Offers the result and posts it, as the engine side does; nothing is taken yet.
-  void PostResult(const std::shared_ptr<FieldChunk>& chunk, double loudest, double octaveOffset = 0.0) {
+  void PostResult(const std::shared_ptr<FieldChunk>& chunk, double loudest, double octaveOffset = 0.0,
+                  bool failFirstSum = false) {
     auto result = std::make_shared<acoustics::FieldPointsData>();
     // Data sets are stamped in milliseconds, and each delivery must be newer.
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -59,7 +77,8 @@ class SplSettingsTest : public SplAdapterFixture {
       *result = chunk->fieldPoints;
       std::vector<double> values(chunk->fieldPoints.getNumPoints(), loudest - 20.0);
       values[values.size() / 2] = loudest;
-      levels = std::make_shared<FixedDataSet>(values, octaveOffset);
+      levels = failFirstSum ? std::make_shared<FailingOnceDataSet>(values, octaveOffset)
+                            : std::make_shared<FixedDataSet>(values, octaveOffset);
       result->setDataSet(levels);
       EXPECT_TRUE(chunk->OfferPendingResult(result));
     }
@@ -315,6 +334,73 @@ TEST_F(SplSettingsTest, ANewerResultForTheSameGridChangesOnlyTheLevels) {
   Deliver(pairing->chunk, 100.0);
   ASSERT_TRUE(MapShown(pairing));
   EXPECT_EQ(pairing->entity->vertices(), mesh);
+}
+
+// A grid that cannot be built (out of memory on a huge grid, say) is logged and given
+// up: the map does not wait for it, and the next result shows it again.
+TEST_F(SplSettingsTest, AFailedTessellationLeavesTheNextResultShown) {
+  MakeScene();
+  const auto* pairing = PairingOf(floor_);
+  Deliver(pairing->chunk, 100.0);
+  ASSERT_TRUE(MapShown(pairing));
+
+  LogCapture log;
+  adapter_->tesselator_ = [](std::shared_ptr<FieldChunk>, double, const math::Vec3&, const math::Vec3&,
+                             const math::Vec3&, const math::Vec3&) { throw std::bad_alloc(); };
+  floor_->setTransform(math::Mat4::Translation(math::Vec3(0, 3, 0)));
+  adapter_->VenueChanged(Changed, floor_);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return pairing->pendingTesselations == 0;
+      },
+      10000))
+      << "the failed tessellation is still awaited";
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not build the SPL grid of Floor")));
+
+  // The next grid is built; its first result shows the map where the floor is now.
+  adapter_->tesselator_ = nullptr;
+  floor_->setTransform(math::Mat4::Translation(math::Vec3(0, 4, 0)));
+  adapter_->VenueChanged(Changed, floor_);
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    return pairing->pendingTesselations == 0;
+  }));
+  while (adapter_->audioMessenger()->GetFieldMessage()) {
+  }
+  Deliver(pairing->chunk, 100.0);
+  EXPECT_TRUE(MapShown(pairing));
+  ASSERT_FALSE(pairing->entity->vertices().empty());
+  double lowestY = 1e9;
+  for (const math::Vec3& v : pairing->entity->vertices()) lowestY = std::min(lowestY, v.y);
+  EXPECT_NEAR(lowestY, -10.0 + 4.0, 1e-6) << "the map lies on the moved floor";
+}
+
+// A summation of a result's levels that fails is logged and given back: asked again for
+// the same result, band and frequency, the adapter sums it again and shows the map.
+TEST_F(SplSettingsTest, AFailedLevelSummationCanBeAskedForAgain) {
+  MakeScene();
+  const auto* pairing = PairingOf(floor_);
+  LogCapture log;
+  PostResult(pairing->chunk, 100.0, 0.0, true);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return pairing->resultReturnedEvent > 0 && !pairing->requestedLevels.result;
+      },
+      10000))
+      << "the failed summation is still awaited";
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not sum the SPL levels")));
+  EXPECT_FALSE(MapShown(pairing));
+
+  adapter_->RerenderChunks();
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return MapShown(pairing) && pairing->resultShownEvent > pairing->resultReturnedEvent;
+      },
+      10000));
+  EXPECT_EQ(pairing->levelCache.highest, 100.0);
 }
 
 }  // namespace

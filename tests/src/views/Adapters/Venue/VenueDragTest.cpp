@@ -1,5 +1,6 @@
 // Handle and rotation drags with real mouse events in the plan and side views, and the
 // loudspeaker arrays mirrored read-only onto the page.
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -263,6 +264,31 @@ TEST_F(VenueDragTest, ArraysAreMirroredReadOnly) {
   page_->CleanSpeakers();
   EXPECT_TRUE(page_->EntitiesForId(array->GetId()).empty());
   EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u) << "the array stays in the venue";
+}
+
+// A turn of the wheel zooms the view about the point under the cursor: that world point
+// stays under the cursor, while the middle of the view moves.
+TEST_F(VenueDragTest, TheWheelZoomsAboutThePointUnderTheCursor) {
+  Selected();
+  page_->setPlanViewZoomLevel(60);
+  const QPoint cursor(plan_->width() / 5, plan_->height() / 4);
+  const QPoint middle(plan_->width() / 2, plan_->height() / 2);
+  for (int turn : {120, -240}) {
+    SCOPED_TRACE(turn);
+    const double ppm = plan_->viewport().pixelsPerMeter();
+    const Vec3 under = plan_->viewport().ScreenCoordToRay(cursor.x(), cursor.y()).origin;
+    const Vec3 centre = plan_->viewport().ScreenCoordToRay(middle.x(), middle.y()).origin;
+    QWheelEvent wheel(QPointF(cursor), QPointF(plan_->mapToGlobal(cursor)), QPoint(), QPoint(0, turn), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plan_, &wheel);
+    const double now = plan_->viewport().pixelsPerMeter();
+    EXPECT_EQ(now > ppm, turn > 0) << ppm << " -> " << now;
+    const Vec3 after = plan_->viewport().ScreenCoordToRay(cursor.x(), cursor.y()).origin;
+    EXPECT_NEAR(after.x, under.x, 1.0 / now);
+    EXPECT_NEAR(after.y, under.y, 1.0 / now);
+    const Vec3 centreAfter = plan_->viewport().ScreenCoordToRay(middle.x(), middle.y()).origin;
+    EXPECT_GT((centreAfter - centre).Length(), 10.0 / now) << "zoomed about the middle instead";
+  }
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 // field, keys, out of it) reaching the surface, refused ones springing back, in either
 // unit system.
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/BindableProperty.h"
+#include "src/views/Render/SelectionBoxEntity.h"
 #include "src/views/Tabs/Venue/SurfacePropertiesControl.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {
@@ -63,8 +66,107 @@ class VenuePanelTest : public VenueFixture {
     QCoreApplication::processEvents();
   }
 
+  // Surface A, free, left of the plan's centre and surface B, locked, right of it; both
+  // whole in the plan view at 10 pixels a metre.
+  void TwoSurfacesOneLocked() {
+    a_ = AddDefault(Vec3(-30, 0, 0));
+    b_ = std::dynamic_pointer_cast<QuadNode>(page_->GetDefaultNode());
+    b_->setTransform(math::Mat4::Translation(Vec3(10, 0, 0)));
+    b_->setLocked(true);
+    page_->AddNode(b_, false, true, false, ModelAdapter::Only);
+    ASSERT_TRUE(Quad(b_)->locked());
+    plan_->viewport().setPixelsPerMeter(10.0);
+    side_->viewport().setPixelsPerMeter(10.0);
+    Settle();
+  }
+
+  // A press on the locked surface B, away from A, dragged 3 m up the plan and released.
+  void DragOnLockedB() { Drag(plan_, Pixel(plan_, Vec3(18, 0, 0)), Pixel(plan_, Vec3(18, 3, 0)), 6); }
+
+  static QStringList ErrorLines(LogCapture& log) {
+    log.settle();
+    QStringList errors;
+    for (QString const& line : log.lines()) {
+      if (line.contains(QStringLiteral("(E): ")) && !line.contains(QStringLiteral("log capture marker"))) {
+        errors << line;
+      }
+    }
+    return errors;
+  }
+
+  // The pivot of the surface named name as the saved project file holds it.
+  static Vec3 SavedPivot(std::string const& name) {
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("saved.kv"));
+    EXPECT_TRUE(ProjectDefinition::instance()->Save(path));
+    EXPECT_TRUE(ProjectDefinition::instance()->Load(path));
+    auto found = std::dynamic_pointer_cast<QuadNode>(ModelAdapter::FindName(name, 0));
+    EXPECT_TRUE(found) << name;
+    if (!found) return {};
+    const auto g = found->geometry();
+    return g.transform.TransformPoint((g.corners[0] + g.corners[3]) / 2.0);
+  }
+
   std::unique_ptr<SurfacePropertiesControl> surfacePanel_;
+  std::shared_ptr<QuadNode> a_, b_;
 };
+
+// Two ordinary drags of a surface are two undo entries and no error in the log: the first
+// drag is over before the second starts.
+TEST_F(VenuePanelTest, TwoOrdinaryDragsLeaveNoErrorInTheLog) {
+  TwoSurfacesOneLocked();
+  LogCapture log;
+  Drag(plan_, Pixel(plan_, Vec3(-22, 0, 0)), Pixel(plan_, Vec3(-20, 0, 0)), 4);
+  Drag(plan_, Pixel(plan_, Vec3(-20, 0, 0)), Pixel(plan_, Vec3(-20, 2, 0)), 4);
+  EXPECT_EQ(Stack()->count(), 2);
+  EXPECT_NEAR(a_->transform().TransformPoint(Vec3()).x, -28, 0.15);
+  EXPECT_NEAR(a_->transform().TransformPoint(Vec3()).y, 2, 0.15);
+  EXPECT_EQ(ErrorLines(log), QStringList());
+}
+
+// After a drag of A, a press on the locked B and a move starts nothing: A stays where its
+// node is in the views and the panel, a value typed for A afterwards is what the saved
+// file holds, and nothing is logged as an error.
+TEST_F(VenuePanelTest, APressOnALockedSurfaceAfterADragMovesNothing) {
+  TwoSurfacesOneLocked();
+  LogCapture log;
+  Drag(plan_, Pixel(plan_, Vec3(-22, 0, 0)), Pixel(plan_, Vec3(-20, 0, 0)), 4);
+  ASSERT_EQ(Stack()->count(), 1);
+  ASSERT_TRUE(Quad(a_)->selected());
+  const Corners dragged = WorldCorners(*a_);
+
+  DragOnLockedB();
+  EXPECT_EQ(Stack()->count(), 1);
+  ExpectCorners(WorldCorners(*a_), dragged);
+  ExpectNodeAndEntityAgree(a_);
+  EXPECT_EQ(Shown("Quad_P0Y"), QStringLiteral("0.00"));
+  EXPECT_TRUE(Quad(a_)->selected());
+
+  Type("Quad_P0Y", "1");
+  ExpectNodeAndEntityAgree(a_);
+  EXPECT_NEAR(SavedPivot(a_->name()).y, 1.0, 1e-9);
+  EXPECT_EQ(ErrorLines(log), QStringList());
+}
+
+// After a rubber band, a press on the locked B and a move draw no band from the view's
+// corner and leave the selection the band made.
+TEST_F(VenuePanelTest, APressOnALockedSurfaceAfterARubberBandSelectsNothing) {
+  TwoSurfacesOneLocked();
+  LogCapture log;
+  Drag(plan_, Pixel(plan_, Vec3(-40, 10, 0)), Pixel(plan_, Vec3(-5, -10, 0)), 4);
+  ASSERT_EQ(page_->GetNumberSelected(), 1u);
+  ASSERT_TRUE(Quad(a_)->selected());
+
+  DragOnLockedB();
+  EXPECT_EQ(page_->GetNumberSelected(), 1u);
+  EXPECT_TRUE(Quad(a_)->selected());
+  EXPECT_EQ(plan_->selectionBox()->startPt(), QPoint(0, 0));
+  EXPECT_EQ(plan_->selectionBox()->endPt(), QPoint(0, 0));
+  EXPECT_FALSE(page_->rubberBandActive());
+  ExpectNodeAndEntityAgree(a_);
+  EXPECT_EQ(ErrorLines(log), QStringList());
+}
 
 // The default surface with its pivot at (4, 2, 0): the panel shows its place, shape and
 // corners in the world, metres with two decimals.

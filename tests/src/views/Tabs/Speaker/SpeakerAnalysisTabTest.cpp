@@ -135,6 +135,32 @@ TEST_F(SpeakerAnalysisTabTest, SelectionTableDrivesButtonsAndPanelOpacity) {
   }
 }
 
+// A project with two arrays loaded into the page: the list gains two rows, nothing is
+// selected, and the selection-bound controls say so.
+TEST_F(SpeakerAnalysisTabTest, AfterALoadNothingIsSelectedAndTheControlsSaySo) {
+  auto first = AddArray();
+  auto second = AddArray();
+  ASSERT_TRUE(first && second);
+  // As a project file brings them: the page empty, the arrays in the venue, then loaded.
+  page_->adapter->Clean(true);
+  ASSERT_TRUE(Root()->children().empty());
+  Root()->AddChild(first);
+  Root()->AddChild(second);
+  page_->adapter->LoadVenue();
+  ASSERT_EQ(list_->rowCount(), 2);
+  ASSERT_EQ(page_->adapter->GetNumberSelected(), 0u);
+  for (QWidget* button : DeleteButtons()) EXPECT_FALSE(button->isEnabled());
+  EXPECT_FALSE(maxGain_->isEnabled());
+  EXPECT_FALSE(send_->isEnabled());
+  EXPECT_DOUBLE_EQ(PanelOpacity(), 0.35);
+
+  // And the controls still follow a selection made afterwards.
+  Select({second});
+  for (QWidget* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(maxGain_->isEnabled());
+  EXPECT_DOUBLE_EQ(PanelOpacity(), 0.9);
+}
+
 TEST_F(SpeakerAnalysisTabTest, SetMaxGainButtonRaisesTheSelectedArrays) {
   auto array = AddArray();
   Select({array});

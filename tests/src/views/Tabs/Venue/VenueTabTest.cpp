@@ -124,6 +124,42 @@ TEST_F(VenueTabTest, AddButtonOfThePlanToolBarAddsOneSurfaceThatTheViewShows) {
   EXPECT_EQ(PixelAt(after, outside), PixelAt(before, outside));
 }
 
+// The plan tool bar's Undo and Redo take back and bring back the last edit of the page,
+// one step a click, as the keyboard's Undo and Redo would.
+TEST_F(VenueTabTest, ToolBarUndoAndRedoStepThroughThePagesEdits) {
+  QAbstractButton* add = Button("VenuePlanViewToolBar", "Toolbar_AddEntity");
+  QAbstractButton* undo = Button("VenuePlanViewToolBar", "Toolbar_Undo");
+  QAbstractButton* redo = Button("VenuePlanViewToolBar", "Toolbar_Redo");
+  ASSERT_TRUE(add && undo && redo);
+  ASSERT_TRUE(undo->isVisible() && redo->isVisible());
+  QTest::mouseClick(add, Qt::LeftButton);
+  QTest::mouseClick(add, Qt::LeftButton);
+  ASSERT_EQ(Root()->children().size(), 2u);
+  ASSERT_EQ(Stack()->count(), 2);
+
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_EQ(Root()->children().size(), 1u);
+  EXPECT_EQ(list_->rowCount(), 1);
+  EXPECT_EQ(Stack()->index(), 1);
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_TRUE(Root()->children().empty());
+  EXPECT_EQ(list_->rowCount(), 0);
+  EXPECT_EQ(Stack()->index(), 0);
+  // Nothing left to undo: a further click changes nothing.
+  QTest::mouseClick(undo, Qt::LeftButton);
+  EXPECT_EQ(Stack()->index(), 0);
+
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_EQ(Root()->children().size(), 1u);
+  EXPECT_EQ(list_->rowCount(), 1);
+  EXPECT_EQ(Stack()->index(), 1);
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_EQ(Root()->children().size(), 2u);
+  EXPECT_EQ(Stack()->index(), 2);
+  QTest::mouseClick(redo, Qt::LeftButton);
+  EXPECT_EQ(Stack()->index(), 2);
+}
+
 TEST_F(VenueTabTest, SelectionDrivesDeleteAndPanelOpacity) {
   // Until the first selection the page leaves Delete as the tool bars made it.
   bool made = false;
