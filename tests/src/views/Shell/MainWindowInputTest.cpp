@@ -35,6 +35,10 @@ ProjectDefinition* Project() { return ProjectDefinition::instance(); }
 ProjectSettings* Settings() { return Project()->projectSettings(); }
 std::size_t Items() { return Project()->venue()->rootNode()->children().size(); }
 
+// A load replaces the engine and mirrors the venue into both pages; on a machine busy with
+// other test programs that can take far longer than the usual few hundred milliseconds.
+constexpr int kLoadWaitMs = 60000;
+
 QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -74,7 +78,7 @@ class MainWindowInputTest : public testing::MainWindowFixture {
   void settle() {
     bool ran = false;
     QTimer::singleShot(0, window_.get(), [&ran] { ran = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }));
+    ASSERT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kLoadWaitMs));
   }
 
   void click(QWidget* widget) {
@@ -138,7 +142,7 @@ class MainWindowInputTest : public testing::MainWindowFixture {
   void openFirstTile(const QString& file) {
     ASSERT_TRUE(window_->onDashboardPage());
     click(shown("recDoc1Button"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Project()->fileName() == file; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Project()->fileName() == file; }, kLoadWaitMs));
     settle();
   }
 
@@ -162,6 +166,7 @@ TEST_F(MainWindowInputTest, AnUndoneEditKeepsAnEarlierSettingsChangeModified) {
   ASSERT_TRUE(chooseFromMenu("Settings"));
   SettingsPage* settings = window_->settingsPage();
   ASSERT_TRUE(settings->isVisible());
+  // The window manager's part: the dialog just shown is the active window.
   QApplication::setActiveWindow(settings);
   typeInto(shown("TemperatureEdit"), "30");
   click(shown("buttonOk"));
@@ -297,7 +302,7 @@ TEST_F(MainWindowInputTest, OpenThroughTheDialogThenARecentEntryThenCloseWithout
   answers.file(older);
   settle();
   click(shown("openDocButton"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.allAnswered() && Project()->fileName() == older; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers.allAnswered() && Project()->fileName() == older; }, kLoadWaitMs));
   EXPECT_EQ(answers.shown.value(0), "Open Project");
   EXPECT_EQ(answers.folders.value(0), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   EXPECT_EQ(window_->getTabIndex(), MainWindow::VenuePage);
