@@ -276,10 +276,14 @@ void MainWindow::setTabIndex(int index) {
   if (!ui_ || !ui_->stackedWidget) return;
   QStackedWidget* stack = ui_->stackedWidget;
   if (index < 0 || index >= PageCount || index >= stack->count() || index == stack->currentIndex()) return;
+  const bool fromDashboard = stack->currentIndex() == DashboardPage;
   stack->setCurrentIndex(index);
   const bool workPage = index != DashboardPage;
   ui_->frameBottomBorder->setVisible(workPage);
   ui_->toolbarFrame->setVisible(workPage);
+  // The start page held the focus in one of its fields; leaving it, the focus would go to
+  // whatever widget comes next, and the new page's keys would wait for a click.
+  if (fromDashboard && workPage) focusWorkPage(index);
   emit tabIndexChanged(index);
 }
 

@@ -120,6 +120,8 @@ class MainWindow : public QMainWindow, public IAppThemeListener, public IBindabl
   void unregisterPages();
   void deletePages();
   void addDefaultItem();
+  // Hands the keyboard focus to the view of a work page.
+  void focusWorkPage(int index);
   void startEngineMessages();
   void stopEngineMessages();
   void tearDown();

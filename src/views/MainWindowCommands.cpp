@@ -32,9 +32,24 @@ QString ProjectFilter() { return QCoreApplication::translate("vornsys::MainWindo
 QString ProjectSuffix() { return QCoreApplication::translate("vornsys::MainWindow", ".kv"); }
 QString UntitledName() { return QCoreApplication::translate("vornsys::MainWindow", "UntitledProject"); }
 
+// The file dialog takes its directory only when it is an existing folder; anything else
+// (a file's path, a folder not there yet) leaves it in the program's working folder, where
+// a typed name would then be saved. So the dialogs get a folder that exists: the documents
+// folder, made when a fresh account has none yet, or else the home folder.
 QString DocumentsFolder() {
   const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DocumentsLocation);
-  return folders.isEmpty() ? QDir::homePath() : folders.first();
+  if (!folders.isEmpty() && QDir().mkpath(folders.first())) return folders.first();
+  return QDir::homePath();
+}
+
+// Save As starts beside the project's own file, or in the documents folder for a project
+// never saved (or one whose folder has gone).
+QString SaveFolder(QString const& projectFile) {
+  if (!projectFile.isEmpty()) {
+    const QFileInfo file(projectFile);
+    if (file.absoluteDir().exists()) return file.absolutePath();
+  }
+  return DocumentsFolder();
 }
 
 enum DialogMode { OpenMode = 1, SaveMode = 2 };
@@ -139,10 +154,9 @@ bool MainWindow::fileSave() {
 
 bool MainWindow::fileSaveAs() {
   CommitPendingEdit();
-  const QString current = ProjectDefinition::instance()->fileName();
   const QString untitled = UntitledName() + ProjectSuffix();
-  const QString start = current.isEmpty() ? DocumentsFolder() + QStringLiteral("/") + untitled : current;
-  const QString path = showProjectFileDialog(tr("Save Project"), ProjectFilter(), start, untitled, SaveMode);
+  const QString path = showProjectFileDialog(tr("Save Project"), ProjectFilter(),
+                                             SaveFolder(ProjectDefinition::instance()->fileName()), untitled, SaveMode);
   // Cancelled: nothing was written, so whoever asked must not go on as if it had been
   // (a close would drop the project).
   if (path.isEmpty()) return false;
@@ -165,6 +179,10 @@ void MainWindow::fileOpen() {
 }
 
 bool MainWindow::loadFile(QString const& path) {
+  // A field still being typed in belongs to the project shown now: it commits there, and
+  // goes with it, instead of into the project about to be loaded (a start-page tile opens
+  // a file without the save prompt, which would otherwise have done this).
+  CommitPendingEdit();
   clearProject(false);
   ProjectDefinition* project = ProjectDefinition::instance();
   const bool loaded = project->Load(path);

@@ -106,6 +106,11 @@ void MainWindow::addDefaultItem() {
   if (venueTab_ && venueTab_->adapter) venueTab_->adapter->AddDefaultEntity(false);
 }
 
+void MainWindow::focusWorkPage(int index) {
+  if (index == VenuePage && venueTab_) venueTab_->focusView();
+  if (index == SpeakerPage && speakerAnalysisTab_) speakerAnalysisTab_->focusView();
+}
+
 void MainWindow::reloadBillOfMaterials() {
   if (billOfMaterialsTab_ && billOfMaterialsTab_->adapter) billOfMaterialsTab_->adapter->load();
 }

@@ -125,9 +125,11 @@ TEST_F(UndoStackMethodsTest, ClearingTheStackKeepsAnEditedProjectModified) {
   ASSERT_TRUE(processor_->undo());
   EXPECT_TRUE(Modified());
 
-  // Saving makes it clean again as usual.
-  Stack()->setClean();
+  // Saving makes it clean again as usual. The cleared edits are no longer on the stack, so
+  // only a real save (not the stack's clean mark alone) stands for having written them.
+  ASSERT_TRUE(ProjectDefinition::instance()->Save(QString::fromStdString(MakeTemporaryFolder("cleared")) + "/Saved.kv"));
   EXPECT_FALSE(Modified());
+  EXPECT_TRUE(Stack()->isClean());
 }
 
 TEST_F(UndoStackMethodsTest, ClearingTheStackOfASavedProjectLeavesItUnmodified) {

@@ -40,8 +40,15 @@ Venue* ProjectDefinition::venue() const { return &impl_->venue; }
 QString ProjectDefinition::fileName() const { return impl_->fileName; }
 bool ProjectDefinition::fileModified() const { return impl_->modified; }
 void ProjectDefinition::setFileName(const QString& name) { impl_->setFileName(name); }
-void ProjectDefinition::setFileModified(bool modified) { impl_->setFileModified(modified); }
-void ProjectDefinition::markDirty() { impl_->modified = true; }
+void ProjectDefinition::setFileModified(bool modified) {
+  // Whoever sets the flag by hand speaks for changes the undo stack does not hold.
+  impl_->outsideChange = modified;
+  impl_->setFileModified(modified);
+}
+void ProjectDefinition::markDirty() {
+  impl_->outsideChange = true;
+  impl_->modified = true;
+}
 bool ProjectDefinition::Save(const QString& path) const { return impl_->Save(path); }
 bool ProjectDefinition::Save() const { return impl_->Save(); }
 bool ProjectDefinition::Load(const QString& path) { return impl_->Load(path); }
@@ -75,14 +82,22 @@ void ProjectDefinition::Impl::setFileModified(bool value) {
   emit owner_->fileModifiedChanged();
 }
 
-void ProjectDefinition::Impl::onFileChanged() {
-  if (loading || clearing) return;
+void ProjectDefinition::Impl::markOutsideChange() {
+  outsideChange = true;
   setFileModified(true);
 }
 
-void ProjectDefinition::Impl::onUndoCleanChanged(bool clean) { setFileModified(!clean); }
+void ProjectDefinition::Impl::onFileChanged() {
+  if (loading || clearing) return;
+  markOutsideChange();
+}
+
+// Undoing back to the saved state takes back only what is on the undo stack: a settings
+// change made meanwhile is still unsaved.
+void ProjectDefinition::Impl::onUndoCleanChanged(bool clean) { setFileModified(!clean || outsideChange); }
 
 void ProjectDefinition::Impl::markFileClean() {
+  outsideChange = false;
   CommandProcessor::Instance()->GetUndoStack()->setClean();
   setFileModified(false);
 }
@@ -92,7 +107,7 @@ void ProjectDefinition::Impl::clear(bool markModified) {
   setFileName(QString());
   settings.clear();
   markFileClean();
-  if (markModified) setFileModified(true);
+  if (markModified) markOutsideChange();
 }
 
 void ProjectDefinition::clearRecentFileList() {

@@ -22,8 +22,13 @@ class ProjectDefinition : public QObject {
   ProjectSettings* projectSettings() const;
   Venue* venue() const;
   QString fileName() const;
+  // Whether the project has unsaved changes: the undo stack is away from its clean state,
+  // or something changed outside it (a project setting, markDirty) since the last save,
+  // load or clear.
   bool fileModified() const;
   void setFileName(const QString& name);
+  // Sets the flag by hand: true counts as a change outside the undo stack, false forgets
+  // such changes.
   void setFileModified(bool modified);
   // Marks the project modified without telling anyone (the caller updates the title).
   void markDirty();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextCodec>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -58,6 +59,17 @@ QString Described(const QString& type, const PropertyMap& map) {
 
 QString Described(const Node& node) {
   return QStringLiteral("%1 \"%2\"").arg(QString::fromStdString(node.TypeName()), QString::fromStdString(node.name()));
+}
+
+// The settings panels cannot show a value outside their range, and would clamp it at the
+// next edit: a file's value outside it is held at the nearer end, and said so.
+double WithinRange(const QString& key, double value, double low, double high) {
+  const double held = std::clamp(value, low, high);
+  if (held != value) {
+    Report(QStringLiteral("setting %1 holds %2, outside %3 to %4; held at %5")
+               .arg(key, Number(value), Number(low), Number(high), Number(held)));
+  }
+  return held;
 }
 
 int Depth(const HierarchicalFileElement& top) {
@@ -230,12 +242,20 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
   if (GetSettingsBool(QStringLiteral("AirAbsorption"), *s, air)) settings.setAirAbsorptionEnabled(air);
   else complete = false;
   double temperature = 0;
-  if (GetSettingsDouble(QStringLiteral("Temperature"), *s, temperature)) settings.setTemperature(temperature);
-  else complete = false;
+  if (GetSettingsDouble(QStringLiteral("Temperature"), *s, temperature)) {
+    settings.setTemperature(WithinRange(QStringLiteral("Temperature"), temperature, ProjectSettings::MIN_TEMPERATURE,
+                                        ProjectSettings::MAX_TEMPERATURE));
+  } else {
+    complete = false;
+  }
   // Read as a number: the writer stores the general number format, so 45.5 % must load.
   double humidity = 0;
-  if (GetSettingsDouble(QStringLiteral("Humidity"), *s, humidity)) settings.setHumidity(humidity);
-  else complete = false;
+  if (GetSettingsDouble(QStringLiteral("Humidity"), *s, humidity)) {
+    settings.setHumidity(WithinRange(QStringLiteral("Humidity"), humidity, ProjectSettings::MIN_HUMIDITY,
+                                     ProjectSettings::MAX_HUMIDITY));
+  } else {
+    complete = false;
+  }
 
   for (int tab = 0; tab < 2; ++tab) {
     bool paired = true;
@@ -250,7 +270,8 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
   settings.setSplVisible(splVisible);
   double earHeight = 1.0;
   GetSettingsDouble(QStringLiteral("DefaultEarHeight"), *s, earHeight);
-  settings.setEarHeight(earHeight);
+  settings.setEarHeight(WithinRange(QStringLiteral("DefaultEarHeight"), earHeight, ProjectSettings::MIN_EAR_HEIGHT,
+                                    ProjectSettings::MAX_EAR_HEIGHT));
 
   for (int view = 0; view < 4; ++view) {
     const auto v = static_cast<ProjectSettings::View>(view);

@@ -46,6 +46,8 @@ class ProjectDefinition::Impl : public QObject {
 
   void setFileName(const QString& name);
   void setFileModified(bool modified);
+  // Records a change outside the undo stack and marks the project modified.
+  void markOutsideChange();
   void markFileClean();
   void updateMostRecentFile(const QString& path);
   void pruneFileFromRecentList(const QString& path);
@@ -58,6 +60,10 @@ class ProjectDefinition::Impl : public QObject {
   Venue venue;
   QString fileName;
   bool modified = false;
+  // A change that is not on the undo stack (a project setting, a project marked modified
+  // by hand) since the last save, load or clear: the undo stack returning to its clean
+  // state does not undo it.
+  bool outsideChange = false;
   bool loading = false;
   bool clearing = false;
 

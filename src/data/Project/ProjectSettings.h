@@ -25,6 +25,15 @@ class ProjectSettings : public QObject {
   static constexpr double DEFAULT_HUMIDITY = 50.0;     // percent
   static constexpr double DEFAULT_EAR_HEIGHT = 1.0;    // metres
 
+  // The ranges the settings panels allow for the acoustic conditions and the ear height;
+  // a loaded project is held within them too, so the panels show what is calculated.
+  static constexpr double MIN_TEMPERATURE = -17.8;  // degrees Celsius (0 F)
+  static constexpr double MAX_TEMPERATURE = 48.9;   // degrees Celsius (120 F)
+  static constexpr double MIN_HUMIDITY = 0.0;       // percent
+  static constexpr double MAX_HUMIDITY = 100.0;     // percent
+  static constexpr double MIN_EAR_HEIGHT = 0.0;     // metres
+  static constexpr double MAX_EAR_HEIGHT = 100.0;   // metres
+
   // The zoom level a view takes when there is nothing to fit.
   static constexpr double DEFAULT_ZOOM_LEVEL = 60.0;
 

@@ -93,8 +93,11 @@ void Dashboard::setRecentFileList(QStringList const& files) {
 
 void Dashboard::setVisible(bool visible) {
   QWidget::setVisible(visible);
-  // Queued, so the focus lands after the page switch has settled.
+  // Queued, so the focus lands after the page switch has settled. Queued on hiding too,
+  // but then it must do nothing: a hidden field holding the focus would take the keys
+  // meant for the page now shown, and put typed text into the project unseen.
   QTimer::singleShot(0, this, [this] {
+    if (!isVisible()) return;
     if (BindableProperty* venue = projectControl_->findProperty("ProjectVenue")) {
       venue->setBoundPropertyFocus(true);
     }

@@ -50,9 +50,12 @@ void ProjectPreferencesControl::bindProperties() {
   bindProperty(BindableProperty::createLineEdit("ProjectVersion", LineEditText, 50, kLowest, kHighest, 2));
   bindProperty(BindableProperty::createMultiLineEdit("ProjectNotes", 280));
   bindProperty(BindableProperty::createToggleSwitch(kAirAbsorb, "OFF", "ON"));
-  bindProperty(BindableProperty::createLineEdit(kTemperature, LineEditTemperature, 50, -17.8, 48.9, 1));
-  bindProperty(BindableProperty::createLineEdit(kHumidity, LineEditPercentage, 50, 0.0, 100.0, 0));
-  bindProperty(BindableProperty::createLineEdit(kEarHeight, LineEditLength, 50, 0.0, 100.0, 2));
+  bindProperty(BindableProperty::createLineEdit(kTemperature, LineEditTemperature, 50, ProjectSettings::MIN_TEMPERATURE,
+                                                ProjectSettings::MAX_TEMPERATURE, 1));
+  bindProperty(BindableProperty::createLineEdit(kHumidity, LineEditPercentage, 50, ProjectSettings::MIN_HUMIDITY,
+                                                ProjectSettings::MAX_HUMIDITY, 0));
+  bindProperty(BindableProperty::createLineEdit(kEarHeight, LineEditLength, 50, ProjectSettings::MIN_EAR_HEIGHT,
+                                                ProjectSettings::MAX_EAR_HEIGHT, 2));
   textFields_.clear();
   for (const char* name : kTextFieldNames) {
     BindableProperty* field = findProperty(name);

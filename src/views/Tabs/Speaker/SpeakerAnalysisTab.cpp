@@ -283,6 +283,10 @@ void SpeakerAnalysisTab::focusAddButton() {
 
 // --- behaviour ---
 
+void SpeakerAnalysisTab::focusView() {
+  if (ui_ && ui_->openGLPlanSpkr) ui_->openGLPlanSpkr->setFocus(Qt::OtherFocusReason);
+}
+
 void SpeakerAnalysisTab::clear() {
   ProjectSettings* settings = projectSettings();
   updateBoundPropertyValue(fieldName(PropertyFieldId::Toolbar_LinkViews), true);

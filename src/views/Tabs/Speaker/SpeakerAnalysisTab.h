@@ -41,6 +41,9 @@ class SpeakerAnalysisTab : public QWidget,
 
   // Resets the page for a new or freshly loaded project.
   void clear();
+  // Gives the keyboard focus to the plan view, so the page's keys (Delete, undo, the
+  // arrow-key nudges) act at once when the page takes over from the start page.
+  void focusView();
   void expandSplPanel();
   void collapseSplPanel();
   void setOpacity(bool opaque);

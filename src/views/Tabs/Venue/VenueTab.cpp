@@ -147,6 +147,10 @@ void VenueTab::setupAdapter() {
 
 // --- behaviour ---
 
+void VenueTab::focusView() {
+  if (ui_ && ui_->openGLPlan) ui_->openGLPlan->setFocus(Qt::OtherFocusReason);
+}
+
 void VenueTab::clear() {
   updateBoundPropertyValue(linkViewsName(), true);
   if (adapter) adapter->Clean(true);

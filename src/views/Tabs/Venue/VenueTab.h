@@ -37,6 +37,9 @@ class VenueTab : public QWidget,
 
   // Resets the page for a new or freshly loaded project.
   void clear();
+  // Gives the keyboard focus to the plan view, so the page's keys (Delete, undo, the
+  // arrow-key nudges) act at once when the page takes over from the start page.
+  void focusView();
   void setOpacity(bool opaque);
   void setUpGeometry();
 

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUndoStack>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,95 @@ TEST_F(ProjectFileTest, ModifiedFlagFollowsSettingsUndoAndSaves) {
   ASSERT_TRUE(Project()->Load(Path("m.kv")));
   EXPECT_FALSE(Project()->fileModified());
   EXPECT_EQ(Project()->projectSettings()->designer(), "B");
+}
+
+// A change that is not on the undo stack (a project setting, a project marked modified by
+// hand, a new project marked modified) stays a change when the undo stack returns to the
+// saved state: undoing an edit made after it must not lose it.
+TEST_F(ProjectFileTest, ChangesOutsideTheUndoStackOutliveUndoingBackToTheSavedState) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } outside[] = {
+      {"setting", [] { Project()->projectSettings()->setTemperature(30); }},
+      {"marked dirty", [] { Project()->markDirty(); }},
+      {"new project marked modified", [] { Project()->clear(true); }},
+  };
+  int value = 0;
+  const auto editAndUndo = [&value] {
+    CommandProcessor::Instance()->Execute(
+        GenericFunctorCommand("Set", [&value] { value = 1; }, [&value] { value = 0; }));
+    CommandProcessor::Instance()->GetUndoStack()->undo();
+  };
+  for (const auto& c : outside) {
+    SCOPED_TRACE(c.name);
+    ResetProject();
+    ASSERT_TRUE(Project()->Save(Path("outside.kv")));
+    c.change();
+    ASSERT_TRUE(Project()->fileModified());
+    editAndUndo();
+    EXPECT_TRUE(Project()->fileModified());
+    editAndUndo();
+    EXPECT_TRUE(Project()->fileModified());
+
+    // Saving forgets the outside change: undoing back to the saved state is clean again.
+    ASSERT_TRUE(Project()->Save(Path("outside.kv")));
+    EXPECT_FALSE(Project()->fileModified());
+    editAndUndo();
+    EXPECT_FALSE(Project()->fileModified());
+
+    // So do a load and a cleared project.
+    c.change();
+    ASSERT_TRUE(Project()->Load(Path("outside.kv")));
+    editAndUndo();
+    EXPECT_FALSE(Project()->fileModified());
+    c.change();
+    Project()->clear(false);
+    EXPECT_FALSE(Project()->fileModified());
+    editAndUndo();
+    EXPECT_FALSE(Project()->fileModified());
+  }
+}
+
+// The settings panels keep temperature, humidity and ear height within their ranges; a
+// file holding a value outside them would show one value and calculate with another.
+TEST_F(ProjectFileTest, OutOfRangeEnvironmentIsHeldAtThePanelsLimitsAndLogged) {
+  const QString base = SavedProjectText();
+  const struct {
+    const char* element;
+    const char* stored;
+    const char* text;
+    double (ProjectSettings::*read)() const;
+    double expected;
+  } cases[] = {
+      {"Temperature", "22", "500", &ProjectSettings::temperature, 48.9},
+      {"Temperature", "22", "-40", &ProjectSettings::temperature, -17.8},
+      {"Temperature", "22", "48.9", &ProjectSettings::temperature, 48.9},
+      {"Humidity", "50", "-40", &ProjectSettings::humidity, 0.0},
+      {"Humidity", "50", "100.5", &ProjectSettings::humidity, 100.0},
+      {"Humidity", "50", "0", &ProjectSettings::humidity, 0.0},
+      {"DefaultEarHeight", "1", "250", &ProjectSettings::earHeight, 100.0},
+      {"DefaultEarHeight", "1", "-0.5", &ProjectSettings::earHeight, 0.0},
+      {"DefaultEarHeight", "1", "100", &ProjectSettings::earHeight, 100.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + c.text);
+    QString text = base;
+    text.replace(QString("<%1>%2</%1>").arg(c.element, c.stored), QString("<%1>%2</%1>").arg(c.element, c.text));
+    ASSERT_NE(text, base);
+    WriteText(Path("range.kv"), text);
+    ResetProject();
+    ASSERT_TRUE(Project()->Load(Path("range.kv")));
+    EXPECT_DOUBLE_EQ((Project()->projectSettings()->*c.read)(), c.expected);
+    EXPECT_FALSE(Project()->fileModified());
+    const auto logged = Logged();
+    const bool changed = QString(c.text).toDouble() != c.expected;
+    ASSERT_EQ(logged.size(), changed ? 1u : 0u);
+    if (changed) {
+      EXPECT_NE(logged.front().find(c.element), std::string::npos) << logged.front();
+      EXPECT_NE(logged.front().find(c.text), std::string::npos) << logged.front();
+    }
+  }
 }
 
 TEST_F(ProjectFileTest, RecentFilesKeepTheFiveNewestThatExist) {

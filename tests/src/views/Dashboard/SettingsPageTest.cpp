@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -45,14 +46,28 @@ TEST_F(SettingsPageTest, ShowingPutsTheCursorInTheVenueField) {
 
 TEST_F(SettingsPageTest, ReturnEnterAndSpaceStayInTheDialogAndEscapeClosesIt) {
   showPage();
-  int closes = 0;
-  QObject::connect(page_.findChild<QPushButton*>("buttonOk"), &QPushButton::clicked, [&] { ++closes; });
-  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-    QTest::keyClick(&page_, key);
-    EXPECT_TRUE(page_.isVisible()) << key;
+  QWidget* field = QApplication::focusWidget();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(venue()->boundPropertyFocus());
+  // The dialog's buttons are the Close button and the panel's Restore Defaults; neither
+  // may be pressed by a key meant for the text field.
+  int presses = 0;
+  for (QPushButton* button : page_.findChildren<QPushButton*>()) {
+    QObject::connect(button, &QPushButton::clicked, [&presses] { ++presses; });
   }
-  EXPECT_EQ(closes, 0);
-  QTest::keyClick(&page_, Qt::Key_Escape);
+  ASSERT_GE(page_.findChildren<QPushButton*>().size(), 2);
+  QTest::keyClicks(field, "Hall");
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    QTest::keyClick(field, key);
+    EXPECT_TRUE(page_.isVisible()) << key;
+    EXPECT_EQ(QApplication::focusWidget(), field) << key;
+  }
+  EXPECT_EQ(presses, 0);
+  // Space is text in the field, like any letter.
+  auto* edit = qobject_cast<QLineEdit*>(field);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "Hall ");
+  QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(page_.isVisible());
 }
 

@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 
@@ -14,7 +16,8 @@ namespace vornsys::testing {
 // Answers the modal dialogs the code under test runs with exec(), in the order given:
 // finds the active QFileDialog or QMessageBox, checks it is the kind expected, answers it
 // and keeps "title|text" of every message box (and the title of every file dialog), so a
-// test can tell which dialogs appeared. A dialog nobody expected is cancelled (and
+// test can tell which dialogs appeared, with the folder and the preselected name of every
+// file dialog. A dialog nobody expected is cancelled (and
 // recorded), so a wrong turn fails the test instead of hanging it.
 class DialogAnswerer {
  public:
@@ -28,6 +31,12 @@ class DialogAnswerer {
     answers_.push_back({Answer::File, path, QMessageBox::NoButton});
     return *this;
   }
+  // The next file dialog gets this name typed into its file-name field over what is
+  // there, then Return, as a user answers it: a relative name lands in the dialog's folder.
+  DialogAnswerer& typed(QString const& name) {
+    answers_.push_back({Answer::Typed, name, QMessageBox::NoButton});
+    return *this;
+  }
   // The next message box gets this button.
   DialogAnswerer& box(QMessageBox::StandardButton button) {
     answers_.push_back({Answer::Box, QString(), button});
@@ -37,10 +46,12 @@ class DialogAnswerer {
 
   QStringList shown;       // "title|text" of message boxes, "title" of file dialogs
   QStringList unexpected;  // dialogs that came when another kind (or none) was expected
+  QStringList folders;     // the folder each file dialog showed
+  QStringList names;       // the file name each file dialog had preselected
 
  private:
   struct Answer {
-    enum Kind { File, Box } kind;
+    enum Kind { File, Typed, Box } kind;
     QString path;
     QMessageBox::StandardButton button;
   };
@@ -49,14 +60,28 @@ class DialogAnswerer {
     QWidget* active = QApplication::activeModalWidget();
     if (auto* dialog = qobject_cast<QFileDialog*>(active)) {
       shown.append(dialog->windowTitle());
-      if (answers_.empty() || answers_.front().kind != Answer::File) {
+      folders.append(dialog->directory().absolutePath());
+      auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      names.append(nameField ? nameField->text() : QString());
+      if (answers_.empty() || answers_.front().kind == Answer::Box) {
         unexpected.append(dialog->windowTitle());
         dialog->reject();
         return;
       }
-      const QString path = answers_.front().path;
+      const Answer answer = answers_.front();
+      const QString path = answer.path;
       answers_.pop_front();
-      if (path.isEmpty()) {
+      if (answer.kind == Answer::Typed) {
+        if (!nameField) {
+          unexpected.append(dialog->windowTitle() + " has no file-name field");
+          dialog->reject();
+          return;
+        }
+        nameField->setFocus();
+        QTest::keyClick(nameField, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameField, path);
+        QTest::keyClick(nameField, Qt::Key_Return);
+      } else if (path.isEmpty()) {
         dialog->reject();
       } else {
         dialog->selectFile(path);

@@ -46,19 +46,6 @@ class MainWindowCommandsTest : public testing::MainWindowFixture {
  protected:
   MainWindowCommandsTest() : MainWindowFixture("commands") {}
 
-  // A project file with one surface and a designer, written outside the window.
-  QString writeProject(const QString& name, const QString& designer) {
-    Project()->venue()->rootNode()->AddChild(Node::Create<QuadNode>(
-        "Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0), math::Vec3(30, -10, 0),
-        QColor(200, 200, 200, 128), 1.2, 0.3));
-    Project()->projectSettings()->setDesigner(designer);
-    const QString file = path(name);
-    EXPECT_TRUE(Project()->Save(file));
-    window_->clearProject(false);
-    testing::ClearVenue();
-    return file;
-  }
-
   // The start page's "Designer" field, given the keyboard focus; null when it is missing.
   QLineEdit* focusedDesignerField() {
     BindableProperty* designer = window_->dashboard()->getProjectControl()->findProperty("ProjectDesigner");

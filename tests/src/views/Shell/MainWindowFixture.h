@@ -10,7 +10,11 @@
 #include <utility>
 
 #include "src/Utility/CommandProcessor.h"
+#include "src/data/Node.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/QuadNode.h"
+#include "src/data/Venue.h"
 #include "src/views/MainWindow.h"
 #include "tests/support/ProjectVenue.h"
 #include "tests/support/TestEnvironment.h"
@@ -43,6 +47,21 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   QString path(const QString& name) const { return folder_ + "/" + name; }
+
+  // A project file with one surface and a designer, written outside the window, which
+  // goes back to an empty project; the file is the newest recent project.
+  QString writeProject(const QString& name, const QString& designer) {
+    ProjectDefinition* project = ProjectDefinition::instance();
+    project->venue()->rootNode()->AddChild(Node::Create<QuadNode>(
+        "Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0), math::Vec3(30, -10, 0),
+        QColor(200, 200, 200, 128), 1.2, 0.3));
+    project->projectSettings()->setDesigner(designer);
+    const QString file = path(name);
+    EXPECT_TRUE(project->Save(file));
+    window_->clearProject(false);
+    ClearVenue();
+    return file;
+  }
 
   QString folder_;
   std::unique_ptr<MainWindow> window_;
