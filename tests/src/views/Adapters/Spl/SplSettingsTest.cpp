@@ -1,6 +1,7 @@
 // Results chosen by the test (delivered through the exchange as the engine side would):
 // the displayed range and its automatic fit, the panel's events and the message intake.
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "src/Utility/AllocatorTuning.h"
 
 namespace vornsys::testing {
 namespace {
@@ -163,6 +164,26 @@ TEST_F(SplSettingsTest, AnAutomaticFitWaitsForTheLevelsItFits) {
   ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(Settings()->splHighValue(), 125.0);
   EXPECT_EQ(barRange_, std::make_pair(95.0, 125.0));
+}
+
+// A calculation frees the results it replaces once their maps show the new ones; the
+// allocator is then told to give the free pages back, once per calculation and only
+// after the summations queued before it (which still hold the old results).
+TEST_F(SplSettingsTest, ACalculationsEndGivesTheFreedPagesBackAfterItsSummations) {
+  MakeScene();
+  const int before = AllocatorTuning::returns();
+  PostResult(PairingOf(floor_)->chunk, 120.0, 5.0);
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    return AllocatorTuning::returns() > before;
+  }));
+  EXPECT_EQ(AllocatorTuning::returns(), before + 1);
+  EXPECT_FALSE(PairingOf(floor_)->requestedLevels.result) << "the summation ran first";
+  // Results alone, without a calculation's end, return nothing.
+  Deliver(PairingOf(floor_)->chunk, 110.0);
+  ASSERT_TRUE(LevelsSettled());
+  EXPECT_EQ(AllocatorTuning::returns(), before + 1);
 }
 
 TEST_F(SplSettingsTest, PanelEventsChangeTheSettings) {
