@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 
+#include "src/Utility/AllocatorTuning.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/VornApp.h"
 #include "src/data/LoudspeakerNodeFactory.h"
@@ -154,6 +155,7 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
 }  // namespace
 
 int RunApplication(int& argc, char** argv, StartupHooks const& hooks) {
+  AllocatorTuning::Configure();
   QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache, true);
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
   QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);

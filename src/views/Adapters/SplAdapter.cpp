@@ -11,6 +11,7 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/math/DataSet.h"
+#include "src/Utility/AllocatorTuning.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/EngineHost.h"
@@ -564,6 +565,9 @@ void SplAdapter::ProcessFieldMessages() {
       TakeResults(message);
     } else if (message->kind == FieldMessage::CalculationDone) {
       if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFitBehindQueuedWork();
+      // Behind the summations of the calculation's results: by then the results they
+      // replace are freed, and their pages go back to the system.
+      taskQueue_.EnqueueTask([] { AllocatorTuning::ReturnFreePages(); }, [] {});
     }
     // Releasing the message gives its chunks back to the exchange.
   }

@@ -110,6 +110,10 @@ math::BBox FieldEntity::boundingBox() const { return {}; }
 bool FieldEntity::RebuildGeometry() {
   opengl::GeometryGL::OpenGLSanityCheck();
   if (rebuilding_) return false;
+  // A hidden map (the side plane of an array not selected) is not built: its vertex
+  // lists would only take memory. The pending work stays marked, and showing the map
+  // makes it dirty again, so it is built then.
+  if (!visible()) return true;
   RebuildGuard guard(rebuilding_);
   if (!tiler_) {
     LogError("TextureTiler missing in FieldEntity");
@@ -127,6 +131,11 @@ bool FieldEntity::RebuildGeometry() {
 
 void FieldEntity::cleanupGL() {
   Entity::cleanupGL();
+  // The tiles gave their vertex lists back once uploaded: they are built again from the
+  // mesh this entity keeps.
+  for (const TextureTiler::Tile& tile : tiler_->tiles()) {
+    if (tile.geometry && tile.geometry->needsRebuild()) geometryDirty_ = true;
+  }
   if (colorMap_->texture()) {
     colorMap_->cleanupGL();
     colorMapPending_ = !colorMapImage_.isNull();
@@ -146,7 +155,11 @@ bool FieldEntity::RebuildDirtyGeometry() {
     LogError("RebuildGeometry for FieldEntity has invalid data");
     return true;
   }
-  for (const TextureTiler::Tile& tile : tiler_->tiles()) addGeometry(tile.geometry);
+  for (const TextureTiler::Tile& tile : tiler_->tiles()) {
+    // A map's vertices are the bulk of its memory; the driver keeps them once uploaded.
+    tile.geometry->releaseAfterUpload();
+    addGeometry(tile.geometry);
+  }
   if (sampleCodes_.empty()) return true;
   return AddTriangles();
 }

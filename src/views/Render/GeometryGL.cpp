@@ -76,7 +76,10 @@ void GeometryGL::addVertex(const Vec3& position, const Vec3& normal, const QColo
       float(position.x),  float(position.y),    float(position.z),   float(normal.x),
       float(normal.y),    float(normal.z),      float(color.redF()), float(color.greenF()),
       float(color.blueF()), float(color.alphaF()), float(s),         float(t)};
+  // A list given back after its upload is not added to: the owner builds it anew.
+  if (released_) return;
   vertices_.insert(vertices_.end(), vertex, vertex + kFloatsPerVertex);
+  uploaded_ = false;
 }
 
 void GeometryGL::addVertex(const Vec3& current, const Vec3& /*previous*/, const Vec3& next,
@@ -307,11 +310,23 @@ void GeometryGL::init() {
   QOpenGLFunctions* gl = context ? context->functions() : nullptr;
   if (!gl) return;
   OpenGLSanityCheck();
-  if (vertices_.empty()) return;
+  if (vertices_.empty() && !released_) return;
+  if (released_ && !uploaded_) return;
   if (!vertexBuffer_.isCreated() && !vertexBuffer_.create()) return;
   if (!vertexBuffer_.bind()) return;
-  // Re-uploaded on every draw, so the buffer always holds the current vertices.
-  vertexBuffer_.allocate(vertices_.data(), static_cast<int>(vertices_.size() * sizeof(float)));
+  // Uploaded once per change of the list, not on every draw: a large map's buffers would
+  // otherwise be copied into the driver at every repaint of the view.
+  if (!uploaded_) {
+    vertexBuffer_.allocate(vertices_.data(), static_cast<int>(vertices_.size() * sizeof(float)));
+    uploaded_ = true;
+    ++uploads_;
+    if (releaseAfterUpload_) {
+      // The driver keeps its own copy; this one would only double the memory.
+      releasedCount_ = vertexCount();
+      std::vector<float>().swap(vertices_);
+      released_ = true;
+    }
+  }
   GLint attributes = 0;
   gl->glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
   if (attributes < 4) {
@@ -334,6 +349,7 @@ void GeometryGL::cleanupGL() {
   texture_.reset();
   OpenGLSanityCheck();
   vertexBuffer_.destroy();
+  uploaded_ = false;
 }
 
 void GeometryGL::OpenGLSanityCheck() {

@@ -97,8 +97,18 @@ class GeometryGL : public view::Geometry {
   static void OpenGLSanityCheck();
   static bool sanityError() { return sanityError_; }
 
+  // Empty once the list was given back after its upload (see releaseAfterUpload).
   const std::vector<float>& vertices() const { return vertices_; }
-  int vertexCount() const { return static_cast<int>(vertices_.size()) / kFloatsPerVertex; }
+  int vertexCount() const {
+    return released_ ? releasedCount_ : static_cast<int>(vertices_.size()) / kFloatsPerVertex;
+  }
+  // Gives the vertex list back once it is uploaded, for a large geometry whose owner can
+  // build it again: the driver holds the vertices from then on. After cleanupGL such a
+  // geometry draws nothing until it is built anew (needsRebuild).
+  void releaseAfterUpload() { releaseAfterUpload_ = true; }
+  bool needsRebuild() const { return released_ && !uploaded_; }
+  // How often the vertex list was copied into a GL buffer.
+  int uploads() const { return uploads_; }
   int mode() const { return mode_; }
   // The GL name of the uploaded vertex buffer; 0 until init() made one.
   GLuint vertexBufferId() const { return vertexBuffer_.bufferId(); }
@@ -116,6 +126,12 @@ class GeometryGL : public view::Geometry {
   std::unique_ptr<QOpenGLTexture> texture_;
   QOpenGLBuffer vertexBuffer_{QOpenGLBuffer::VertexBuffer};
   std::vector<float> vertices_;
+  // The buffer holds the current list.
+  bool uploaded_ = false;
+  bool releaseAfterUpload_ = false;
+  bool released_ = false;
+  int releasedCount_ = 0;
+  int uploads_ = 0;
 
   static bool sanityError_;
 };

@@ -216,7 +216,7 @@ bool Renderer::BindColorMap(Entity& entity) {
 bool Renderer::Drawable(const Entity& entity, const GeometryGL& geometry, bool transparentPass,
                         bool linePass) const {
   if (geometry.transparent() != transparentPass) return false;
-  if (geometry.vertices().size() < std::size_t(GeometryGL::kFloatsPerVertex)) return false;
+  if (geometry.vertexCount() < 1 || geometry.needsRebuild()) return false;
   const int mode = geometry.mode();
   if (mode != GeometryGL::kLines && mode != GeometryGL::kLineLoop && mode != GeometryGL::kTriangles) {
     LogError("Unsupported GL render mode in DoOpenGLPass");

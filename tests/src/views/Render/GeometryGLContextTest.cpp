@@ -74,6 +74,49 @@ TEST_F(GeometryGLContextTest, InitUploadsTheVerticesAndPointsFourAttributesIntoT
   g.cleanupGL();
 }
 
+// A view draws every geometry at each repaint; only a changed vertex list is copied into
+// the driver again (a large map's lists would otherwise be copied at every frame).
+TEST_F(GeometryGLContextTest, RepeatedDrawsUploadTheVerticesOncePerChange) {
+  GeometryGL g;
+  g.addQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, Qt::red, false);
+  for (int draw = 0; draw < 5; ++draw) g.init();
+  EXPECT_EQ(g.uploads(), 1);
+  g.addTriangle({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, Qt::blue);
+  g.init();
+  g.init();
+  EXPECT_EQ(g.uploads(), 2);
+  // A new context's buffer needs the vertices again.
+  g.cleanupGL();
+  g.init();
+  EXPECT_EQ(g.uploads(), 3);
+  g.cleanupGL();
+}
+
+// A large geometry gives its list back once the driver has it; it still draws all its
+// vertices, and after losing its buffer it asks to be built again instead of drawing
+// nothing silently.
+TEST_F(GeometryGLContextTest, AReleasedListKeepsItsCountUntilTheBufferGoes) {
+  GeometryGL g;
+  g.releaseAfterUpload();
+  g.addQuad({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, Qt::red, true);
+  const int count = g.vertexCount();
+  ASSERT_GT(count, 0);
+  g.init();
+  EXPECT_TRUE(g.vertices().empty());
+  EXPECT_EQ(g.vertexCount(), count);
+  EXPECT_FALSE(g.needsRebuild());
+  const GLint buffer = Attribute(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, GLuint(buffer));
+  GLint bytes = 0;
+  gl_->glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &bytes);
+  gl_->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  EXPECT_EQ(bytes, GLint(count * GeometryGL::kFloatsPerVertex * sizeof(float)));
+  g.init();
+  EXPECT_EQ(g.uploads(), 1);
+  g.cleanupGL();
+  EXPECT_TRUE(g.needsRebuild());
+}
+
 TEST_F(GeometryGLContextTest, TextureIsReplacedAndFreed) {
   GeometryGL g;
   QImage image(4, 4, QImage::Format_RGBA8888);

@@ -186,6 +186,24 @@ TEST(FieldEntityGeometryTest, BadInputIsLoggedAndLeavesTheMapDrawable) {
   EXPECT_EQ(field.tiler()->tiles()[0].geometry->vertexCount(), 6);  // the first one stays
 }
 
+// Of the arrays' side planes only the selected one shows: the others' meshes are not
+// built (their vertex lists would hold memory for nothing) until they are shown.
+TEST(FieldEntityGeometryTest, AHiddenMapIsBuiltOnlyOnceShown) {
+  Mesh mesh(60, 3);
+  FieldEntity field("map");
+  field.setVisible(false);
+  field.SetMesh(mesh.vertices, mesh.triangles, mesh.columns, mesh.rows, 60, 3);
+  field.SetSplValues(mesh.levels, 0.0, 100.0, Grey);
+  field.setDirty(false);
+  EXPECT_FALSE(field.dirty());
+  EXPECT_TRUE(field.geometries().empty());
+  field.setVisible(true);
+  EXPECT_TRUE(field.dirty()) << "the next paint builds it";
+  ASSERT_TRUE(field.RebuildDirtyGeometry());
+  EXPECT_EQ(field.geometries().size(), 2u);
+  EXPECT_EQ(field.tiler()->tiles()[0].geometry->vertexCount(), 49 * 2 * 2 * 6);
+}
+
 TEST(FieldEntityGeometryTest, MapsAreNeverPickedAndHaveNoExtent) {
   Mesh mesh(3, 2);
   auto field = std::make_shared<FieldEntity>("map");

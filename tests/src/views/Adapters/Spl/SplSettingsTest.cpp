@@ -3,6 +3,7 @@
 #include <new>
 
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "src/Utility/AllocatorTuning.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
@@ -182,6 +183,26 @@ TEST_F(SplSettingsTest, AnAutomaticFitWaitsForTheLevelsItFits) {
   ASSERT_TRUE(LevelsSettled());
   EXPECT_EQ(Settings()->splHighValue(), 125.0);
   EXPECT_EQ(barRange_, std::make_pair(95.0, 125.0));
+}
+
+// A calculation frees the results it replaces once their maps show the new ones; the
+// allocator is then told to give the free pages back, once per calculation and only
+// after the summations queued before it (which still hold the old results).
+TEST_F(SplSettingsTest, ACalculationsEndGivesTheFreedPagesBackAfterItsSummations) {
+  MakeScene();
+  const int before = AllocatorTuning::returns();
+  PostResult(PairingOf(floor_)->chunk, 120.0, 5.0);
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    return AllocatorTuning::returns() > before;
+  }));
+  EXPECT_EQ(AllocatorTuning::returns(), before + 1);
+  EXPECT_FALSE(PairingOf(floor_)->requestedLevels.result) << "the summation ran first";
+  // Results alone, without a calculation's end, return nothing.
+  Deliver(PairingOf(floor_)->chunk, 110.0);
+  ASSERT_TRUE(LevelsSettled());
+  EXPECT_EQ(AllocatorTuning::returns(), before + 1);
 }
 
 TEST_F(SplSettingsTest, PanelEventsChangeTheSettings) {
