@@ -5,10 +5,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
 #include <algorithm>
 #include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/DuskwrenLogger.h"
@@ -26,6 +32,24 @@ namespace vornsys {
 namespace {
 
 std::string utf8(QString const& text) { return text.toUtf8().toStdString(); }
+
+#ifdef Q_OS_UNIX
+// Whether the folder is a real folder (not a link to one) of this user that no one else
+// can write to: only then can no one plant a link under the page's fixed name.
+bool isPrivateFolder(QString const& path) {
+  struct stat info {};
+  if (lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+  return S_ISDIR(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool makePrivateFolder(QString const& path) {
+  // Made with its final rights at once, so it is never open to others in between.
+  mkdir(QFile::encodeName(path).constData(), S_IRWXU);
+  return isPrivateFolder(path);
+}
+#else
+bool makePrivateFolder(QString const& path) { return QDir().mkpath(path); }
+#endif
 
 // Replaces every occurrence of `what`, going on after the inserted text so that an
 // inserted reference is never escaped again.
@@ -125,20 +149,40 @@ void BillOfMaterialsAdapter::buttonCopyClicked() {
   }
 }
 
+QString BillOfMaterialsAdapter::previewFolder() {
+  // The user's runtime folder is the user's alone; the temporary folder is everyone's, so
+  // a folder there carries the user's id, and another user's folder of that name is
+  // refused rather than used.
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  QString folder = runtime + QStringLiteral("/Kestova");
+  if (runtime.isEmpty()) {
+#ifdef Q_OS_UNIX
+    folder = QDir::tempPath() + QStringLiteral("/Kestova-") + QString::number(geteuid());
+#else
+    folder = QDir::tempPath() + QStringLiteral("/Kestova");
+#endif
+  }
+  return makePrivateFolder(folder) ? QDir::toNativeSeparators(folder) : QString();
+}
+
 QString BillOfMaterialsAdapter::previewPath() {
-  return QDir::tempPath() + QDir::separator() + tr("Report Preview.html");
+  const QString folder = previewFolder();
+  return folder.isEmpty() ? QString() : folder + QDir::separator() + tr("Report Preview.html");
 }
 
 void BillOfMaterialsAdapter::buttonPreviewClicked() {
   load();
   const QString path = previewPath();
-  if (!writePreview(path)) {
+  if (path.isEmpty() || !writePreview(path)) {
     showWarningMessage(tr("Failed to preview the Bill of Materials"), tr("Failed Preview"));
     return;
   }
   // A URL built from the local path keeps "#" or "?" in folder names part of the path and
-  // gives "file:///" followed by the path on every platform.
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  // gives "file:///" followed by the path on every platform. Without a browser nothing
+  // would show at all: say so.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    showWarningMessage(tr("Unable to open %1").arg(QDir::toNativeSeparators(path)), tr("WARNING"));
+  }
 }
 
 bool BillOfMaterialsAdapter::writePreview(QString const& path) const {

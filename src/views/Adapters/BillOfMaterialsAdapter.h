@@ -28,7 +28,11 @@ class BillOfMaterialsAdapter : public AdapterBase {
 
   std::string formatAsHtml() const;
   static std::string convertStringToHtml(std::string const& text);
-  // Where the preview page is written: the temporary folder.
+  // The folder of our own, inside the user's runtime folder (or the temporary folder
+  // when there is none), that no other user can write to; made when missing. Empty when
+  // no such folder can be had.
+  static QString previewFolder();
+  // Where the preview page is written, a fixed name in that folder; empty without it.
   static QString previewPath();
 
  private:

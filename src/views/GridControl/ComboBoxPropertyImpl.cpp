@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
@@ -19,6 +20,10 @@ ComboBoxPropertyImpl::ComboBoxPropertyImpl(const QString& name)
   CheckTextEmpty(name);
   setBoundName(name);
   setObjectName(name);
+  // A combo box takes the keyboard focus from a wheel turn by default, and with it the
+  // turn changes the choice: over a scrolling panel a user who only scrolls would change
+  // the beam shape unawares. It takes the focus from clicks and tabs only.
+  setFocusPolicy(Qt::StrongFocus);
   m_focusPolicy = focusPolicy();
   setCursor(Qt::PointingHandCursor);
   connect(this, &QComboBox::textHighlighted, this,
@@ -55,6 +60,16 @@ void ComboBoxPropertyImpl::hidePopup() {
       firePropertyEventListener(PropertyValueChanged, QVariant());
     }
   });
+}
+
+void ComboBoxPropertyImpl::wheelEvent(QWheelEvent* event) {
+  // The wheel changes the choice only of a box the user is working in; otherwise the
+  // turn goes on to whatever holds the box, so the panel scrolls.
+  if (!hasFocus()) {
+    event->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(event);
 }
 
 void ComboBoxPropertyImpl::focusInEvent(QFocusEvent* event) {

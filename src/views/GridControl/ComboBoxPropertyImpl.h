@@ -10,6 +10,7 @@ namespace vornsys {
 // A drop-down choice among text options; the value is the current option's text.
 // Highlighting an option in the open list previews it (event 3), a changed choice
 // commits it, and closing the list commits once more on the next event-loop pass.
+// The wheel changes the choice only while the box has the keyboard focus.
 class ComboBoxPropertyImpl : public QComboBox, public IBindablePropertyImpl {
   Q_OBJECT
   Q_PROPERTY(QVariant squish_display_value READ squish_display_value WRITE squish_set_display_value)
@@ -37,6 +38,7 @@ class ComboBoxPropertyImpl : public QComboBox, public IBindablePropertyImpl {
  protected:
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void selectFirstSilently();

@@ -51,6 +51,7 @@ GridEntity::~GridEntity() = default;
 void GridEntity::SetMetric(bool metric) {
   if (metric == metric_) return;
   metric_ = metric;
+  stale_ = true;
   setDirty(true);
 }
 
@@ -59,6 +60,7 @@ void GridEntity::SetColors(QColor lines, QColor labelText, QColor labelBackgroun
   lineColor_ = lines;
   labelTextColor_ = labelText;
   labelBackgroundColor_ = labelBackground;
+  stale_ = true;
   setDirty(true);
 }
 
@@ -67,6 +69,7 @@ void GridEntity::SetLabels(const std::string& horizontalAxis, const std::string&
   horizontalAxis_ = " " + QString::fromStdString(horizontalAxis) + " ";
   verticalAxis_ = " " + QString::fromStdString(verticalAxis) + " ";
   title_ = QString::fromStdString(title);
+  stale_ = true;
   setDirty(true);
 }
 
@@ -138,6 +141,7 @@ void GridEntity::Refresh(Viewport& viewport) {
   ToWorld(viewport);
   AddLabels(viewport, sizes, areaHeight);
   refreshed_ = true;
+  stale_ = false;
   setDirty(true);
 }
 

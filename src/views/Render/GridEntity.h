@@ -51,6 +51,9 @@ class GridEntity : public Entity {
                                                double offset, double step, int count);
 
   bool refreshed() const { return refreshed_; }
+  // Units, colours or labels changed since the last Refresh: the texts and lines built
+  // then are out of date, and a rebuild alone would not bring them up to date.
+  bool stale() const { return stale_; }
   bool metric() const { return metric_; }
   double xStep() const { return xStep_; }
   double yStep() const { return yStep_; }
@@ -80,6 +83,7 @@ class GridEntity : public Entity {
   bool AddFills();
 
   bool refreshed_ = false;
+  bool stale_ = false;
   QString fontFamily_;
   double fontSize_;
   QString horizontalAxis_;

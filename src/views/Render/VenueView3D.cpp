@@ -191,6 +191,11 @@ void VenueView3D::initializeGL() {
 void VenueView3D::resizeGL(int w, int h) { viewport_.Resize(w, h); }
 
 void VenueView3D::paintGL() {
+  // A repaint may come before the poll, from Qt itself (a widget over the view repainted);
+  // the rebuild would then take the grid's old texts and leave it clean, so the poll would
+  // never lay it out for new units. A changed viewport or camera is laid out by the poll
+  // whatever the grid's state.
+  if (grid_ && grid_->stale() && !viewport_.changed() && !viewport_.camera().changed()) RefreshGrid();
   if (renderer_) renderer_->paintGL(entities_, false);
 }
 

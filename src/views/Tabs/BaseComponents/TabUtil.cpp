@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLayout>
 #include <QSplitter>
+#include <algorithm>
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
@@ -38,6 +39,14 @@ void TabUtil::setSplitterSizes(SplitterType type, QSplitter* splitter) {
       splitter->setSizes({533, 267});
       break;
   }
+}
+
+void TabUtil::setSidePaneWidth(QSplitter* splitter, int width) {
+  CheckAlloc(splitter);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  const int total = splitter->width() - splitter->handleWidth();
+  splitter->setSizes({width, std::max(total - width, 1)});
 }
 
 void TabUtil::handleUpdateBoundPropertyValue(BoundPropertiesGrid* panel, QString const& name, QVariant const& value) {

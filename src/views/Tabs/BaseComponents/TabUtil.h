@@ -29,6 +29,11 @@ class TabUtil {
   static void replaceDividerLine(QFrame* formLine, QFrame* header);
   // Initial pane sizes; an unknown type leaves the splitter as it is.
   static void setSplitterSizes(SplitterType type, QSplitter* splitter);
+  // Gives the first pane of a page's horizontal splitter (list and panel) that width and
+  // keeps it there, the second pane (the views) taking whatever the window adds or takes.
+  // Only once the page has its real size: a splitter never laid out is a hundred pixels
+  // wide and keeps the sizes squeezed into that.
+  static void setSidePaneWidth(QSplitter* splitter, int width);
   // Shows a model value in the panel's property of that name, silently; a value for a
   // field the panel does not show is dropped.
   static void handleUpdateBoundPropertyValue(BoundPropertiesGrid* panel, QString const& name, QVariant const& value);

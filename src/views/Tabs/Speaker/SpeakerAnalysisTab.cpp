@@ -43,6 +43,7 @@ namespace {
 
 const double kOpaque = 0.9;
 const double kFaded = 0.35;
+const int kSidePaneWidth = 505;
 const QString kExpanded = QStringLiteral(">>");
 const QString kCollapsed = QStringLiteral("<<");
 
@@ -181,10 +182,19 @@ void SpeakerAnalysisTab::setupContentArea() {
   ui_->buttonSendToQLN->setEnabled(selectedCount() == 1);
   QTimer::singleShot(0, this, [this] { applyOpacity(selectedCount() == 1 ? kOpaque : kFaded); });
   connect(ui_->hideSplButton, &QPushButton::clicked, this, &SpeakerAnalysisTab::handleHideSplClicked);
-  QTimer::singleShot(0, this, [this] { ui_->splitterHorizSpeaker->setSizes({505, 400}); });
   connectContentArea();
   ToolBarControl::SetDeleteEnabled({planToolbar_.get(), sideToolbar_.get(), rightToolbar_.get()}, false);
   ui_->buttonSendToQLN->setVisible(onWindows());
+}
+
+void SpeakerAnalysisTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The list's columns and the array panel want 505 pixels; the pane gets them, or what
+  // the views' own minimum width leaves of them, once the page has its real size, which a
+  // hidden page does not have before its first showing.
+  if (panesSized_) return;
+  panesSized_ = true;
+  TabUtil::setSidePaneWidth(ui_->splitterHorizSpeaker, kSidePaneWidth);
 }
 
 void SpeakerAnalysisTab::connectContentArea() {

@@ -61,6 +61,9 @@ class SpeakerAnalysisTab : public QWidget,
   // adapter on it.
   SplPropertiesControl* splPropertiesControl = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void setupSplColorMap();
   void setupContentArea();
@@ -92,6 +95,7 @@ class SpeakerAnalysisTab : public QWidget,
   std::unique_ptr<SplLiveMapControls> liveMapControls_;
   QGraphicsOpacityEffect* opacityEffect_ = nullptr;     // owned by the stacked widget's page
   SPLVerticalRangeSliderWidget* colorBar_ = nullptr;  // owned by "splColorFrame"
+  bool panesSized_ = false;
 };
 
 }  // namespace vornsys

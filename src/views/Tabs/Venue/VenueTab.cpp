@@ -126,6 +126,15 @@ void VenueTab::flattenBorders() {
   }
 }
 
+void VenueTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The list's five columns take 505 pixels: the pane opens at its widest, once the page
+  // has its real size, which a hidden page does not have before its first showing.
+  if (panesSized_) return;
+  panesSized_ = true;
+  TabUtil::setSidePaneWidth(ui_->splitterHorizVenue, ui_->venuePropertiesContainerFrame->maximumWidth());
+}
+
 void VenueTab::setUpGeometry() {
   ui_->openGLPlan->setMinimumWidth(600);
   ui_->openGLSide->setMinimumWidth(600);

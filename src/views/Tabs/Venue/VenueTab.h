@@ -51,6 +51,9 @@ class VenueTab : public QWidget,
   // The page's surface-editing adapter (a child of the page), read by the main window.
   VenueTabAdapter* adapter = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void buildToolbars();
   void buildSurfaceProperties();
@@ -69,6 +72,7 @@ class VenueTab : public QWidget,
   std::unique_ptr<ToolBarControl> rightToolbar_;
   std::unique_ptr<SurfacePropertiesControl> surfaceProperties_;
   QGraphicsOpacityEffect* opacityEffect_ = nullptr;  // owned by "quadDefinitionWidget"
+  bool panesSized_ = false;
 };
 
 }  // namespace vornsys

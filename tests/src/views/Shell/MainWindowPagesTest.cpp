@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -91,6 +93,26 @@ TEST_F(MainWindowPagesTest, ALoadedProjectFillsBothEditingPagesOnTheVenuePage) {
   EXPECT_EQ(listRows("SpeakerAnalysisTabEntitySelectionControl"), 8);
   EXPECT_TRUE(window_->findChild<QFrame*>("toolbarFrame")->isVisible());
   EXPECT_EQ(window_->windowTitle(), "hall - Kestova");
+}
+
+// At the default window size the VENUE page opens with its list and panel whole: no
+// sideways scrolling hides the list's transparency, visibility and lock columns or the
+// panel's Z and height fields with their units. (The pane is sized once the page has its
+// real size; sized while hidden it kept a hundred pixels' share.)
+TEST_F(MainWindowPagesTest, VenueListAndPanelShowWholeAtTheDefaultWindowSize) {
+  ASSERT_TRUE(window_->loadFile(reference("whole.kv")));
+  EXPECT_EQ(window_->size(), QSize(1366, 768));
+  window_->openVenueTab();
+  auto* list = window_->findChild<EntitySelectionControl*>("VenueTabEntitySelectionControl");
+  auto* panel = window_->findChild<QScrollArea*>("quadDefinitionScrollArea");
+  ASSERT_TRUE(list && panel);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+  QTest::qWait(0);
+  ASSERT_GT(list->rowCount(), 0);
+  const int lockRight = list->columnViewportPosition(4) + list->columnWidth(4);
+  EXPECT_LE(lockRight, list->viewport()->width());
+  EXPECT_EQ(panel->horizontalScrollBar()->maximum(), 0)
+      << "the panel is " << panel->viewport()->width() << " wide for " << panel->widget()->minimumSizeHint().width();
 }
 
 TEST_F(MainWindowPagesTest, ATruncatedFileAfterAGoodOneEmptiesThePages) {

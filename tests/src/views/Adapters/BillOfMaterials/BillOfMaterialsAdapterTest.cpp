@@ -9,9 +9,12 @@
 #include <QTableView>
 #include <QUrl>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "src/data/BOMTableModel/BOMTableModel.h"
@@ -28,13 +31,16 @@ namespace vornsys::testing {
 namespace {
 
 // The REPORT page's pieces: a table view with the report model and the adapter on it, over
-// the current project's venue. Previews go to a temporary folder of each test's own.
+// the current project's venue. Each test has a runtime and a temporary folder of its own.
 class BillOfMaterialsTest : public SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
     ProjectDefinition::instance()->clear(false);
+    runtimeBefore_ = qgetenv("XDG_RUNTIME_DIR");
+    runtime_ = PrivateFolder("runtime");
     tempFolder_ = QString::fromStdString(MakeTemporaryFolder("tmp"));
+    qputenv("XDG_RUNTIME_DIR", runtime_.toUtf8());
     setenv("TMPDIR", tempFolder_.toUtf8().constData(), 1);
     view_.setModel(&model_);
     adapter_ = new BillOfMaterialsAdapter(&view_);
@@ -45,8 +51,21 @@ class BillOfMaterialsTest : public SceneTest {
     ClearVenue();
     ProjectDefinition::instance()->clear(false);
     unsetenv("TMPDIR");
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore_);
     SceneTest::TearDown();
   }
+
+  // A fresh folder with the rights a runtime folder has.
+  static QString PrivateFolder(std::string const& hint) {
+    const QString folder = QString::fromStdString(MakeTemporaryFolder(hint));
+    chmod(folder.toUtf8().constData(), S_IRWXU);
+    return folder;
+  }
+  static mode_t Mode(QString const& path) {
+    struct stat info {};
+    return lstat(path.toUtf8().constData(), &info) == 0 ? info.st_mode : 0;
+  }
+  QString RuntimePage() const { return runtime_ + "/Kestova/Report Preview.html"; }
 
   static ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSettings(); }
   static QString ReadFile(const QString& path) {
@@ -54,6 +73,8 @@ class BillOfMaterialsTest : public SceneTest {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString("<unreadable>");
   }
 
+  QByteArray runtimeBefore_;
+  QString runtime_;
   QString tempFolder_;
   BOMTableModel model_{nullptr};
   QTableView view_;
@@ -185,12 +206,17 @@ TEST(BillOfMaterialsEscaping, MarkupCharactersBecomeCompleteReferences) {
   for (const auto& c : cases) EXPECT_EQ(BillOfMaterialsAdapter::convertStringToHtml(c.text), c.escaped) << c.text;
 }
 
-TEST_F(BillOfMaterialsTest, PreviewWritesThePageToTheTemporaryFolderAndOpensIt) {
+// The page has a fixed name, so it goes into a folder no other user can write to, where
+// nobody can plant a link under that name.
+TEST_F(BillOfMaterialsTest, PreviewWritesThePageIntoAFolderOfOurOwnAndOpensIt) {
   Root()->AddChild(MakeArray(2, 1));
   Settings()->setDesigner(QString::fromUtf8("Müller & Co"));
   adapter_->buttonPreviewClicked();
-  const QString path = tempFolder_ + "/Report Preview.html";
+  const QString path = RuntimePage();
   EXPECT_EQ(BillOfMaterialsAdapter::previewPath(), path);
+  const mode_t folder = Mode(runtime_ + "/Kestova");
+  EXPECT_TRUE(S_ISDIR(folder));
+  EXPECT_EQ(folder & 077, 0u) << std::oct << folder;
   const QString page = ReadFile(path);
   EXPECT_EQ(page, QString::fromStdString(adapter_->formatAsHtml()));
   EXPECT_TRUE(page.contains(QString::fromUtf8("Müller &amp; Co")));
@@ -209,17 +235,17 @@ TEST_F(BillOfMaterialsTest, PreviewWritesThePageToTheTemporaryFolderAndOpensIt) 
 }
 
 TEST_F(BillOfMaterialsTest, PreviewUrlNamesTheFileEvenWithUrlCharactersInTheFolder) {
-  const QString folder = QString::fromStdString(MakeTemporaryFolder("a#b?c"));
-  setenv("TMPDIR", folder.toUtf8().constData(), 1);
+  const QString folder = PrivateFolder("a#b?c");
+  qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
   adapter_->buttonPreviewClicked();
   ASSERT_EQ(urls_.urls.size(), 1);
   EXPECT_TRUE(urls_.urls[0].isLocalFile());
-  EXPECT_EQ(urls_.urls[0].toLocalFile(), folder + "/Report Preview.html");
+  EXPECT_EQ(urls_.urls[0].toLocalFile(), folder + "/Kestova/Report Preview.html");
   EXPECT_TRUE(QFile::exists(urls_.urls[0].toLocalFile()));
 }
 
 TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
-  const QString path = tempFolder_ + "/Report Preview.html";
+  const QString path = RuntimePage();
   // A folder in the page's place cannot be opened; a full device takes the page but cannot
   // keep it.
   ASSERT_TRUE(QDir().mkpath(path));
@@ -236,6 +262,63 @@ TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
     EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
   }
   EXPECT_TRUE(urls_.urls.isEmpty());
+}
+
+// The page's folder must be the user's alone: one that others can write to, or a link in
+// its place, is refused, and nothing is written through it.
+TEST_F(BillOfMaterialsTest, PreviewFolderOpenToOthersOrALinkIsRefused) {
+  const QString own = runtime_ + "/Kestova";
+  const QString elsewhere = PrivateFolder("elsewhere");
+  const std::function<void()> plants[] = {
+      [&] { ASSERT_TRUE(QDir().mkpath(own));
+        chmod(own.toUtf8().constData(), 0777); },
+      [&] { chmod(own.toUtf8().constData(), 0770); },
+      [&] {
+        ASSERT_TRUE(QDir(own).removeRecursively());
+        ASSERT_EQ(symlink(elsewhere.toUtf8().constData(), own.toUtf8().constData()), 0);
+      },
+  };
+  for (auto const& plant : plants) {
+    plant();
+    WarningBoxCloser closer;
+    adapter_->buttonPreviewClicked();
+    EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
+  }
+  EXPECT_TRUE(urls_.urls.isEmpty());
+  EXPECT_FALSE(QFile::exists(own + "/Report Preview.html"));
+  EXPECT_FALSE(QFile::exists(elsewhere + "/Report Preview.html"));
+}
+
+// Without a runtime folder of its own the user gets one in the temporary folder, made by
+// the toolkit; where even that cannot be had, the page goes to a folder named after the
+// user's id in the temporary folder.
+TEST_F(BillOfMaterialsTest, WithoutARuntimeFolderThePageGoesToThePrivateTemporaryFolder) {
+  QFile notAFolder(tempFolder_ + "/not-a-folder");
+  ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+  notAFolder.close();
+  qputenv("XDG_RUNTIME_DIR", notAFolder.fileName().toUtf8());
+  const QString toolkits = tempFolder_ + "/runtime-" + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+  adapter_->buttonPreviewClicked();
+  ASSERT_EQ(urls_.urls.size(), 1);
+  EXPECT_EQ(urls_.urls[0].toLocalFile().toStdString(), (toolkits + "/Kestova/Report Preview.html").toStdString());
+
+  ASSERT_TRUE(QDir(toolkits).removeRecursively());
+  ASSERT_TRUE(QFile::copy(notAFolder.fileName(), toolkits));
+  const QString own = tempFolder_ + "/Kestova-" + QString::number(geteuid());
+  adapter_->buttonPreviewClicked();
+  ASSERT_EQ(urls_.urls.size(), 2);
+  EXPECT_EQ(urls_.urls[1].toLocalFile().toStdString(), (own + "/Report Preview.html").toStdString());
+  EXPECT_EQ(Mode(own) & 077, 0u);
+}
+
+// Where no browser or viewer can be started the click must not go without an answer.
+TEST_F(BillOfMaterialsTest, PreviewTheDesktopCannotOpenIsReported) {
+  vornsys::testing::UrlRecorder refusing;
+  QDesktopServices::setUrlHandler("file", &refusing, "noSuchSlot");
+  WarningBoxCloser closer;
+  adapter_->buttonPreviewClicked();
+  EXPECT_TRUE(QFile::exists(RuntimePage()));
+  EXPECT_EQ(closer.shown, QStringList{"WARNING|Unable to open " + QDir::toNativeSeparators(RuntimePage())});
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // undo, selection and drags from real mouse events, hit tests, navigation.
 #include <cmath>
 
+#include "src/data/Settings/AppSettings.h"
+#include "src/data/Settings/UnitSettings.h"
 #include "src/views/Render/AdornerEntity.h"
 #include "src/views/Render/GridEntity.h"
 #include "src/views/Render/HitPoint.h"
 #include "src/views/Render/QuadAdornerEntity.h"
 #include "src/views/Render/QuadEntity.h"
 #include "src/views/Render/SelectionBoxEntity.h"
+#include "src/views/Render/TextQP.h"
 #include "tests/src/views/Adapters/Model/ModelAdapterFixture.h"
 
 namespace vornsys::testing {
@@ -35,6 +38,27 @@ void ExpectSameCorners(QuadNode const& node, view::QuadEntity const& entity, con
     EXPECT_NEAR(a[i].y, b[i].y, 1e-9) << what << " corner " << i;
     EXPECT_NEAR(a[i].z, b[i].z, 1e-9) << what << " corner " << i;
   }
+}
+
+// A number under a view's grid and the pixel column its text is centred on.
+struct AxisNumber {
+  double value;
+  int centre;
+};
+
+std::vector<AxisNumber> BottomNumbers(view::VenueView3D& view) {
+  std::vector<AxisNumber> numbers;
+  const auto grid = view.grid();
+  if (!grid || !grid->labels()) return numbers;
+  const int baseline = view.viewport().height() - 4;
+  for (auto const& item : grid->labels()->items()) {
+    bool isNumber = false;
+    const double value = item.text.toDouble(&isNumber);
+    if (item.y != baseline || !isNumber) continue;
+    const int width = qpainter::TextQP::GetTextSize(item.fontFamily, item.fontSize, item.text, false).width();
+    numbers.push_back({value, item.x + width / 2});
+  }
+  return numbers;
 }
 
 // --- registry: a table of operations and the lookups after each ---
@@ -340,6 +364,39 @@ TEST_F(ModelAdapterTest, PanToShowLeavesAVisibleBoxAloneAndPansTheSideViewOnlyVe
   page_->PanToShow(side_, math::BBox({400, 0, 300}, {410, 0, 310}));
   EXPECT_DOUBLE_EQ(side_->camera().position().x, sideCamera.x);
   EXPECT_GT(side_->camera().position().z, sideCamera.z);
+}
+
+// A unit switch relabels both grids at once, also when a view repaints before its next
+// poll: the settings dialog lies over the plan view, and clicking its unit switch repaints
+// what lies under the switch.
+TEST_F(ModelAdapterTest, UnitSwitchRelabelsBothGridsWithoutAZoom) {
+  UnitSettings* units = AppSettings::Instance()->GetUnitSettings();
+  ASSERT_EQ(units->getMeasurementUnits(), UnitSettings::Metric);
+  struct Restore {
+    UnitSettings* units;
+    ~Restore() { units->setMeasurementUnits(UnitSettings::Metric); }
+  } restore{units};
+  auto idle = [this] { return !plan_->isRedrawNeeded() && !side_->isRedrawNeeded(); };
+  struct Row {
+    UnitSettings::MeasurementType units;
+    double metresPerUnit;
+  };
+  for (Row row : {Row{UnitSettings::Imperial, 0.3048}, Row{UnitSettings::Metric, 1.0}}) {
+    ASSERT_TRUE(QTest::qWaitFor(idle, 10000));
+    units->setMeasurementUnits(row.units);
+    plan_->repaint();
+    ASSERT_TRUE(QTest::qWaitFor(idle, 10000));
+    for (view::VenueView3D* view : {plan_, side_}) {
+      const std::vector<AxisNumber> numbers = BottomNumbers(*view);
+      ASSERT_GE(numbers.size(), 3u);
+      for (AxisNumber const& number : numbers) {
+        const math::Vec3 at = view->camera().worldRight() * (number.value * row.metresPerUnit);
+        EXPECT_NEAR(number.centre, Pixel(view, at).x(), 1)
+            << (view == plan_ ? "plan" : "side") << " view, number " << number.value << " in "
+            << (row.units == UnitSettings::Metric ? "metres" : "feet");
+      }
+    }
+  }
 }
 
 TEST_F(ModelAdapterTest, WorldBoxChecks) {

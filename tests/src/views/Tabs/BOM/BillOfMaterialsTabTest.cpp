@@ -114,16 +114,14 @@ TEST_F(BillOfMaterialsTabTest, CopyCollectsTheVenueIntoTableAndClipboard) {
 
 TEST_F(BillOfMaterialsTabTest, PreviewButtonOpensThePreviewPage) {
   vornsys::testing::UrlRecorder urls;
-  const std::string folder = MakeTemporaryFolder("preview");
-  setenv("TMPDIR", folder.c_str(), 1);
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   QDesktopServices::setUrlHandler("file", &urls, "open");
   AddArray(1);
   page_->show();
   QTest::mouseClick(preview_, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler("file");
-  unsetenv("TMPDIR");
   ASSERT_EQ(urls.urls.size(), 1);
-  EXPECT_EQ(urls.urls[0].toLocalFile(), QString::fromStdString(folder) + "/Report Preview.html");
+  EXPECT_EQ(urls.urls[0].toLocalFile(), runtime + "/Kestova/Report Preview.html");
   EXPECT_EQ(Cell(0, 0), "LN24VT");
 }
 

@@ -5,12 +5,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSysInfo>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 #include <vector>
 
@@ -47,6 +52,17 @@ std::unique_ptr<SplAdapter> MakeSplAdapter(SpeakerAnalysisTab& page) {
   };
   adapter->setSplAdapter(spl.get());
   return spl;
+}
+
+// One notch of the wheel at a widget's pixel as the window system delivers it: a
+// spontaneous event, for which Qt gives the focus as the widget's policy says and passes a
+// turn the widget ignores on to its parents. (Sending marks an event as the program's own,
+// so it goes to the application directly, as the test library does with its key events.)
+void TurnWheel(QWidget* widget, QPoint pos, int angle) {
+  QWheelEvent event(QPointF(pos), QPointF(widget->mapToGlobal(pos)), QPoint(), QPoint(0, angle), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  QApplication::instance()->notify(widget, &event);
 }
 
 class SpeakerAnalysisTabTest : public ::testing::Test {
@@ -279,6 +295,31 @@ TEST_F(SpeakerAnalysisTabTest, LayoutNamesHeightsAndToolBarPosition) {
   EXPECT_TRUE(page_->isRightToolbarVisible());
   page_->onToolbarPositionChanged(UiTypes::Top);
   EXPECT_FALSE(page_->isRightToolbarVisible());
+}
+
+// A user scrolling the array panel must not change the beam shape under the pointer: the
+// wheel scrolls the panel unless the box has the keyboard focus.
+TEST_F(SpeakerAnalysisTabTest, WheelOverAnUnfocusedComboBoxScrollsThePanel) {
+  Select({AddArray()});
+  auto* shape = page_->findChild<QComboBox*>("Beam_Manual1");
+  QScrollBar* bar = page_->findChild<QScrollArea*>("scrollAreaSpeakerProperties")->verticalScrollBar();
+  ASSERT_TRUE(shape && shape->isEnabled() && shape->isVisible());
+  ASSERT_GT(bar->maximum(), 0) << "the panel must be taller than its pane";
+  ASSERT_EQ(bar->value(), 0);
+  const QString before = shape->currentText();
+  TurnWheel(shape, shape->rect().center(), -120);
+  EXPECT_EQ(shape->currentText().toStdString(), before.toStdString());
+  EXPECT_FALSE(shape->hasFocus());
+  EXPECT_GT(bar->value(), 0);
+
+  // With the keyboard focus the box takes the wheel, and the panel stays where it is.
+  QApplication::setActiveWindow(page_.get());
+  shape->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(shape->hasFocus());
+  const int scrolled = bar->value();
+  TurnWheel(shape, shape->rect().center(), -120);
+  EXPECT_EQ(shape->currentText().toStdString(), "Flat Floor");
+  EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(SpeakerAnalysisTabTest, ThemeColoursTheSplColumn) {
