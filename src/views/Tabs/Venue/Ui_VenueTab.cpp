@@ -10,33 +10,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "src/views/Render/VenueView3D.h"
+#include "src/views/Tabs/PageFormParts.h"
 
 namespace vornsys {
 
 namespace {
 
-QFrame* makeFrame(QWidget* parent, char const* name) {
-  auto* frame = new QFrame(parent);
-  frame->setObjectName(QString::fromLatin1(name));
-  return frame;
-}
+using Parts = PageFormParts;
 
-// A tool-bar frame: as high as the tool bar and no higher.
-QFrame* makeToolbarFrame(QWidget* parent, char const* name) {
-  QFrame* frame = makeFrame(parent, name);
-  frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  frame->setMinimumHeight(38);
-  return frame;
-}
-
-view::VenueView3D* makeView(QWidget* parent, char const* name) {
-  auto* view = new view::VenueView3D(parent);
-  view->setObjectName(QString::fromLatin1(name));
-  view->setFocusPolicy(Qt::ClickFocus);
-  view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return view;
-}
+constexpr Parts::ViewLook kViewLook{QSizePolicy::Expanding, false};
 
 }  // namespace
 
@@ -45,30 +27,22 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   page->resize(962, 417);
   page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-  horizontalLayout = new QHBoxLayout(page);
-  horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
-  horizontalLayout->setSpacing(1);
-  horizontalLayout->setContentsMargins(1, 1, 1, 1);
+  horizontalLayout = Parts::layout<QHBoxLayout>(page, "horizontalLayout", 1, 1);
 
   splitterHorizVenue = new QSplitter(Qt::Horizontal, page);
   splitterHorizVenue->setObjectName(QStringLiteral("splitterHorizVenue"));
   splitterHorizVenue->setHandleWidth(2);
 
   // Left: header, then the surface list over the surface panel.
-  venuePropertiesContainerFrame = makeFrame(splitterHorizVenue, "venuePropertiesContainerFrame");
+  venuePropertiesContainerFrame = Parts::frame(splitterHorizVenue, "venuePropertiesContainerFrame");
   venuePropertiesContainerFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   venuePropertiesContainerFrame->setMaximumWidth(510);
-  verticalLayout_4 = new QVBoxLayout(venuePropertiesContainerFrame);
-  verticalLayout_4->setObjectName(QStringLiteral("verticalLayout_4"));
-  verticalLayout_4->setSpacing(0);
-  verticalLayout_4->setContentsMargins(0, 0, 0, 0);
+  verticalLayout_4 = Parts::layout<QVBoxLayout>(venuePropertiesContainerFrame, "verticalLayout_4", 0, 0);
 
-  propertiesSelectionHeaderFrame = makeFrame(venuePropertiesContainerFrame, "propertiesSelectionHeaderFrame");
+  propertiesSelectionHeaderFrame = Parts::frame(venuePropertiesContainerFrame, "propertiesSelectionHeaderFrame");
   propertiesSelectionHeaderFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   propertiesSelectionHeaderFrame->setMaximumHeight(40);
-  verticalLayout_3 = new QVBoxLayout(propertiesSelectionHeaderFrame);
-  verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-  verticalLayout_3->setSpacing(0);
+  verticalLayout_3 = Parts::layout<QVBoxLayout>(propertiesSelectionHeaderFrame, "verticalLayout_3", 0, -1);
   verticalLayout_3->setContentsMargins(15, 17, 15, 5);
   surfacePropertiesLabel = new QLabel(propertiesSelectionHeaderFrame);
   surfacePropertiesLabel->setObjectName(QStringLiteral("surfacePropertiesLabel"));
@@ -79,9 +53,7 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   surfacePropertiesLabel->setFont(bold);
   surfacePropertiesLabel->setText(QWidget::tr("SURFACE PROPERTIES"));
   verticalLayout_3->addWidget(surfacePropertiesLabel);
-  propertiesDividerLine = makeFrame(propertiesSelectionHeaderFrame, "propertiesDividerLine");
-  propertiesDividerLine->setFrameShape(QFrame::HLine);
-  propertiesDividerLine->setFrameShadow(QFrame::Plain);
+  propertiesDividerLine = Parts::line(propertiesSelectionHeaderFrame, "propertiesDividerLine", QFrame::HLine, 1);
   verticalLayout_3->addWidget(propertiesDividerLine);
   verticalLayout_4->addWidget(propertiesSelectionHeaderFrame);
 
@@ -89,7 +61,7 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   splitterPropsVenue->setObjectName(QStringLiteral("splitterPropsVenue"));
   splitterPropsVenue->setHandleWidth(2);
   splitterPropsVenue->setMaximumWidth(510);
-  quadSelectionContainerFrame = makeFrame(splitterPropsVenue, "quadSelectionContainerFrame");
+  quadSelectionContainerFrame = Parts::frame(splitterPropsVenue, "quadSelectionContainerFrame");
   quadSelectionContainerFrame->setMinimumHeight(50);
   quadSelectionContainerFrame->setMaximumWidth(510);
   quadDefinitionScrollArea = new QScrollArea(splitterPropsVenue);
@@ -111,25 +83,21 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   splitterViewsVenue->setObjectName(QStringLiteral("splitterViewsVenue"));
   splitterViewsVenue->setHandleWidth(2);
 
-  planContainerFrame = makeFrame(splitterViewsVenue, "planContainerFrame");
-  verticalLayout = new QVBoxLayout(planContainerFrame);
-  verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-  verticalLayout->setSpacing(0);
-  verticalLayout->setContentsMargins(0, 0, 0, 0);
-  planToolbarContainerFrame = makeToolbarFrame(planContainerFrame, "planToolbarContainerFrame");
-  verticalLayout->addWidget(planToolbarContainerFrame);
-  openGLPlan = makeView(planContainerFrame, "openGLPlan");
-  verticalLayout->addWidget(openGLPlan);
+  const Parts::ViewPane plan = Parts::viewPane(
+      splitterViewsVenue, {"planContainerFrame", "verticalLayout", "planToolbarContainerFrame", "openGLPlan"},
+      kViewLook);
+  planContainerFrame = plan.container;
+  verticalLayout = plan.layout;
+  planToolbarContainerFrame = plan.toolbarFrame;
+  openGLPlan = plan.view;
 
-  sideContainerFrame = makeFrame(splitterViewsVenue, "sideContainerFrame");
-  verticalLayout_2 = new QVBoxLayout(sideContainerFrame);
-  verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
-  verticalLayout_2->setSpacing(0);
-  verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-  sideToolbarContainerFrame = makeToolbarFrame(sideContainerFrame, "sideToolbarContainerFrame");
-  verticalLayout_2->addWidget(sideToolbarContainerFrame);
-  openGLSide = makeView(sideContainerFrame, "openGLSide");
-  verticalLayout_2->addWidget(openGLSide);
+  const Parts::ViewPane side = Parts::viewPane(
+      splitterViewsVenue, {"sideContainerFrame", "verticalLayout_2", "sideToolbarContainerFrame", "openGLSide"},
+      kViewLook);
+  sideContainerFrame = side.container;
+  verticalLayout_2 = side.layout;
+  sideToolbarContainerFrame = side.toolbarFrame;
+  openGLSide = side.view;
 
   splitterViewsVenue->addWidget(planContainerFrame);
   splitterViewsVenue->addWidget(sideContainerFrame);
@@ -137,7 +105,7 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   splitterHorizVenue->addWidget(splitterViewsVenue);
   horizontalLayout->addWidget(splitterHorizVenue);
 
-  rightToolbarContainerFrame = makeFrame(page, "rightToolbarContainerFrame");
+  rightToolbarContainerFrame = Parts::frame(page, "rightToolbarContainerFrame");
   rightToolbarContainerFrame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
   rightToolbarContainerFrame->setMinimumWidth(60);
   rightToolbarContainerFrame->setMaximumWidth(60);
