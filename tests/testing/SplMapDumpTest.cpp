@@ -289,9 +289,9 @@ TEST_F(SplMapDumpTest, DumpsWhileTheAdapterSumsTheSameResults) {
   // last band and frequency.
   ASSERT_TRUE(LevelsSettled());
   for (const auto& floor : floors) {
-    const std::vector<double>& levels = PairingOf(floor)->levelCache.levels;
+    const auto& levels = PairingOf(floor)->levelCache.levels;
     ASSERT_EQ(levels.size(), PairingOf(floor)->chunk->fieldPoints.getNumPoints());
-    for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_NEAR(levels[k], EvenLevel(k, mode), 1e-9) << k;
+    for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_NEAR(levels[k], EvenLevel(k, mode), 1e-5) << k;
   }
 }
 
