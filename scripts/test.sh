@@ -3,7 +3,9 @@
 #   bash scripts/test.sh            # normal build in build/
 #   VORN_SANITIZE=thread bash scripts/test.sh   # thread-sanitizer build in build-thread/
 # VORN_BUILD_TARGETS (targets to build instead of all) and VORN_CTEST_ARGS (more ctest
-# arguments, such as a label filter) narrow a run; .ci/run uses them.
+# arguments, such as a label filter) narrow a run; .ci/run uses them. The tests of a
+# program left unbuilt (a test program, or the tool a test runs) appear to ctest as one
+# unlabelled placeholder each, which a label filter leaves out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -112,14 +112,15 @@ struct PairingView {
 
 // The points of a result with their levels, matched by position in the two lists.
 void WritePoints(JsonStreamWriter& out, const acoustics::FieldPointsData& result, int mode, double frequency) {
-  std::shared_ptr<acoustics::DataSet> data;
+  // Summed under the result's lock, as the SPL adapter's worker sums the same result for
+  // the map: the two summations of one result take turns.
+  std::vector<std::pair<unsigned long long, double>> levels;
   {
     std::lock_guard<std::recursive_timed_mutex> lock(result.getDataLock());
-    data = result.getDataSet();
+    const std::shared_ptr<acoustics::DataSet> data = result.getDataSet();
+    if (!data) return;
+    data->GetSPL(levels, static_cast<acoustics::Bandwidth>(mode), frequency);
   }
-  if (!data) return;
-  std::vector<std::pair<unsigned long long, double>> levels;
-  data->GetSPL(levels, static_cast<acoustics::Bandwidth>(mode), frequency);
   std::vector<acoustics::FieldPoint> points;
   result.getPoints(0, result.getNumPoints(), points);
   const std::size_t count = std::min(points.size(), levels.size());

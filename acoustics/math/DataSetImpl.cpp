@@ -101,11 +101,16 @@ void DataSetImpl::GetSPL(Levels& out, Bandwidth bandwidth, double frequencyHz) {
     lowest = std::min(lowest, level.second);
     highest = std::max(highest, level.second);
   }
+  // A published data set may be summed by several readers at once (a map's worker and
+  // the test-automation dump): the range is stored as one pair, under the lock, so no
+  // reader sees the minimum of one answer with the maximum of another.
+  std::lock_guard<std::recursive_timed_mutex> lock(lock_);
   minLevel_ = lowest;
   maxLevel_ = out.empty() ? DBL_MIN : highest;
 }
 
 void DataSetImpl::GetMinMax(double& min, double& max) {
+  std::lock_guard<std::recursive_timed_mutex> lock(lock_);
   min = minLevel_;
   max = maxLevel_;
 }

@@ -63,9 +63,11 @@ class DataSetImpl : public DataSet {
   void resetLevels(Levels& out) const;
 
   std::vector<Entry> results_;
+  // The range of the last GetSPL answer, under the lock.
   double minLevel_ = 0.0;
   double maxLevel_ = 0.0;
   ArrivalsSumCrossPower summer_;
+  // Guards the size of the results and the range.
   std::recursive_timed_mutex lock_;
 };
 

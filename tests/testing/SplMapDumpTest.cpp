@@ -4,8 +4,12 @@
 #include <QJsonValue>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
+
+#include "acoustics/math/DataSetImpl.h"
 
 #include "testing/SquishCommandProcessor.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
@@ -34,6 +38,34 @@ class TellingDataSet : public acoustics::DataSet {
  private:
   std::size_t count_;
 };
+
+// A data set as the engine leaves it for a chunk's points: point k holds the power
+// (k + 1) 1e-6 Pa^2 in every third-octave band.
+double EvenPower(std::size_t k) { return 1e-6 * double(k + 1); }
+
+std::shared_ptr<acoustics::DataSetImpl> EvenBands(const FieldChunk& chunk) {
+  std::vector<acoustics::FieldPoint> points;
+  chunk.fieldPoints.getPoints(0, chunk.fieldPoints.getNumPoints(), points);
+  acoustics::DataSetImpl::PointArrivals arrivals;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    using CB = acoustics::CepstralBasis;
+    CB response(acoustics::MemoryBlock<double>(28, std::sqrt(EvenPower(k))), acoustics::MemoryBlock<double>(28, 0.01),
+                CB::GainMagnitude, CB::TimeDelay);
+    arrivals.emplace_back(points[k].id, std::vector<acoustics::Arrival>{
+                                            acoustics::Arrival(math::Vector3T<double>(), math::Vector3T<double>(), response)});
+  }
+  auto data = std::make_shared<acoustics::DataSetImpl>();
+  const std::atomic<bool> never{false};
+  data->sumArrivalData(arrivals, 0, arrivals.size(), never, 1);
+  return data;
+}
+
+// The level of point k of EvenBands: one band of it, or the three of an octave (none of
+// the octaves asked for lies at the edge of the band list).
+double EvenLevel(std::size_t k, SplTypes::Mode mode) {
+  const double bands = mode == SplTypes::Octave ? 3.0 : 1.0;
+  return 10.0 * std::log10(bands * EvenPower(k) / 4e-10);
+}
 
 class SplMapDumpTest : public SplAdapterFixture {
  protected:
@@ -221,6 +253,45 @@ TEST_F(SplMapDumpTest, DumpsWhileEveryMapIsTessellatedAgainAndCalculated) {
   for (const QJsonValue& point : front) {
     const double level = point.toObject().value("spl").toDouble(-1000);
     EXPECT_TRUE(level > 0 && level < 200) << level;
+  }
+}
+
+// The adapter sums a map's result on its worker whenever the band or the frequency
+// changes, and the dump sums the very same result on this thread. Each step asks the
+// adapter for new levels and dumps at once, so the two summations of one result meet
+// while the worker still works through what was asked.
+TEST_F(SplMapDumpTest, DumpsWhileTheAdapterSumsTheSameResults) {
+  const std::vector<std::shared_ptr<QuadNode>> floors = {AddToVenue(MakeFloor("Front", 2, -6, 8, 6)),
+                                                         AddToVenue(MakeFloor("Back", 2, 2, 8, 6))};
+  ASSERT_TRUE(WaitFor([&] { return TesselationsDone(); }));
+  for (const auto& floor : floors) GiveResult(PairingOf(floor)->chunk, EvenBands(*PairingOf(floor)->chunk));
+
+  const std::pair<SplTypes::Mode, double> steps[] = {
+      {SplTypes::ThirdOctave, 250.0}, {SplTypes::Octave, 1000.0}, {SplTypes::ThirdOctave, 4000.0}, {SplTypes::Octave, 250.0}};
+  SplTypes::Mode mode = SplTypes::ThirdOctave;
+  for (int step = 0; step < 60; ++step) {
+    const double frequency = steps[step % 4].second;
+    mode = steps[step % 4].first;
+    adapter_->SetOctaveMode(mode);
+    adapter_->SetFrequencyCenter(frequency);
+    const QJsonArray pairings = Pairings();
+    for (const auto& floor : floors) {
+      const QJsonArray points = Named(pairings, QString::fromStdString(floor->name())).value("points").toArray();
+      ASSERT_EQ(std::size_t(points.size()), PairingOf(floor)->chunk->fieldPoints.getNumPoints());
+      for (int k = 0; k < points.size(); ++k) {
+        ASSERT_NEAR(points[k].toObject().value("spl").toDouble(), EvenLevel(k, mode), 1e-9)
+            << floor->name() << " step " << step << " point " << k;
+      }
+    }
+  }
+
+  // The adapter's own summations, taken once the worker is through, are those of the
+  // last band and frequency.
+  ASSERT_TRUE(LevelsSettled());
+  for (const auto& floor : floors) {
+    const auto& levels = PairingOf(floor)->levelCache.levels;
+    ASSERT_EQ(levels.size(), PairingOf(floor)->chunk->fieldPoints.getNumPoints());
+    for (std::size_t k = 0; k < levels.size(); ++k) EXPECT_NEAR(levels[k], EvenLevel(k, mode), 1e-5) << k;
   }
 }
 

@@ -214,5 +214,45 @@ TEST(DataSetImpl, JobsFillDisjointRangesConcurrently) {
   EXPECT_EQ(data.getResults().size(), 10u);
 }
 
+// A published data set is summed by the map's worker and, at the same time, by a reader
+// on another thread (the test-automation dump). Each keeps its own answer, and the range
+// read afterwards is always the range of one whole answer: never the minimum of one and
+// the maximum of the other.
+TEST(DataSetImpl, TwoReadersSumOneDataSetAtOnce) {
+  DataSetImpl::PointArrivals points;
+  for (int i = 0; i < 64; ++i) points.emplace_back(i + 1, withPowers(std::vector<double>(28, 1e-6 * (i + 1))));
+  DataSetImpl data;
+  fill(data, points);
+  // One band against three: every level of the octave lies 10 log10(3) dB higher.
+  struct Reader {
+    Bandwidth bandwidth;
+    double factor;
+  };
+  const Reader readers[] = {{ThirdOctave, 1.0}, {Octave, 3.0}};
+  const auto rangeOf = [](const Reader& r) { return std::pair{spl(1e-6 * r.factor), spl(64e-6 * r.factor)}; };
+  std::atomic<int> wrongLevels{0}, tornRanges{0};
+  std::vector<std::thread> threads;
+  for (const Reader& reader : readers) {
+    threads.emplace_back([&, reader] {
+      for (int pass = 0; pass < 200; ++pass) {
+        Levels out;
+        data.GetSPL(out, reader.bandwidth, 1000);
+        for (size_t i = 0; i < out.size(); ++i) {
+          if (std::abs(out[i].second - spl(1e-6 * (i + 1) * reader.factor)) > 1e-9) ++wrongLevels;
+        }
+        double min = 0, max = 0;
+        data.GetMinMax(min, max);
+        const auto is = [&](const Reader& r) {
+          return std::abs(min - rangeOf(r).first) < 1e-9 && std::abs(max - rangeOf(r).second) < 1e-9;
+        };
+        if (!is(readers[0]) && !is(readers[1])) ++tornRanges;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrongLevels.load(), 0);
+  EXPECT_EQ(tornRanges.load(), 0);
+}
+
 }  // namespace
 }  // namespace vornsys::acoustics
