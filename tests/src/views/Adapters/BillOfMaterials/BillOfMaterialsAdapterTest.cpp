@@ -35,6 +35,9 @@ class BillOfMaterialsTest : public SceneTest {
     SceneTest::SetUp();
     ProjectDefinition::instance()->clear(false);
     tempFolder_ = QString::fromStdString(MakeTemporaryFolder("tmp"));
+    // The test main's own temporary folder comes back afterwards.
+    const char* temporary = std::getenv("TMPDIR");
+    previousTemporary_ = temporary ? temporary : "";
     setenv("TMPDIR", tempFolder_.toUtf8().constData(), 1);
     view_.setModel(&model_);
     adapter_ = new BillOfMaterialsAdapter(&view_);
@@ -44,7 +47,11 @@ class BillOfMaterialsTest : public SceneTest {
     QDesktopServices::unsetUrlHandler("file");
     ClearVenue();
     ProjectDefinition::instance()->clear(false);
-    unsetenv("TMPDIR");
+    if (previousTemporary_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previousTemporary_.c_str(), 1);
+    }
     SceneTest::TearDown();
   }
 
@@ -55,6 +62,7 @@ class BillOfMaterialsTest : public SceneTest {
   }
 
   QString tempFolder_;
+  std::string previousTemporary_;
   BOMTableModel model_{nullptr};
   QTableView view_;
   BillOfMaterialsAdapter* adapter_ = nullptr;  // owned by the view

@@ -115,13 +115,19 @@ TEST_F(BillOfMaterialsTabTest, CopyCollectsTheVenueIntoTableAndClipboard) {
 TEST_F(BillOfMaterialsTabTest, PreviewButtonOpensThePreviewPage) {
   vornsys::testing::UrlRecorder urls;
   const std::string folder = MakeTemporaryFolder("preview");
+  const std::string previous = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
   setenv("TMPDIR", folder.c_str(), 1);
   QDesktopServices::setUrlHandler("file", &urls, "open");
   AddArray(1);
   page_->show();
   QTest::mouseClick(preview_, Qt::LeftButton);
   QDesktopServices::unsetUrlHandler("file");
-  unsetenv("TMPDIR");
+  // The test main's own temporary folder comes back.
+  if (previous.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", previous.c_str(), 1);
+  }
   ASSERT_EQ(urls.urls.size(), 1);
   EXPECT_EQ(urls.urls[0].toLocalFile(), QString::fromStdString(folder) + "/Report Preview.html");
   EXPECT_EQ(Cell(0, 0), "LN24VT");
