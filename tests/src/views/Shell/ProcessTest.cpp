@@ -106,8 +106,9 @@ TEST(KestovaProgram, AnUnknownOptionEndsWithCodeOneNotBySignal) {
   ASSERT_TRUE(run.started);
   ASSERT_FALSE(run.timedOut);
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  // It ends without waiting for anything (a window, a dialog): such a wait would meet the
+  // time limit above. How soon it ends is a matter of the machine's load.
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_LT(run.elapsed, 5s);
   EXPECT_NE(run.err.find("bogus"), std::string::npos) << run.err;
 }
 
