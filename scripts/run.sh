@@ -34,24 +34,48 @@ install_missing "$build_dir/Loudspeakers/LN24VT.vlf" "$data/Loudspeakers/LN24VT.
 install_missing "$root/Resources/Licenses/EULA.pdf" "$data/EULA.pdf"
 install_missing "$root/Resources/Help/default.htm" "$data/Help/default.htm"
 
+# Whatever ends the script - the application's end, a signal, an error - stops what the
+# script started and waits for it: the application when it still runs, then the script's
+# own X server. Set before anything is started, so no way out skips it.
+child=""
+wants_server=""
+stop_started() {
+  if [ -n "$child" ]; then
+    kill -TERM "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
+  fi
+  if [ -n "$wants_server" ] && [ -n "${VORN_XVFB_PID:-}" ]; then
+    kill "$VORN_XVFB_PID" 2>/dev/null || true
+    wait "$VORN_XVFB_PID" 2>/dev/null || true
+  fi
+}
+trap stop_started EXIT
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "No display was found (DISPLAY is not set): starting a virtual X server (Xvfb) for Kestova."
+  wants_server=1
   source "$root/scripts/xvfb.sh"
   start_xvfb
+  # start_xvfb sets a trap of its own; ours stops the application first.
+  trap stop_started EXIT
   if [ -z "${DISPLAY:-}" ]; then
     echo "Xvfb could not be started (is the xvfb package installed?); Kestova needs a display." >&2
     exit 1
   fi
-  # Stop the server and wait for it, however the script ends.
-  trap 'kill "$VORN_XVFB_PID" 2>/dev/null || true; wait "$VORN_XVFB_PID" 2>/dev/null || true' EXIT
   echo "Kestova runs on display $DISPLAY (screenshots: point a screenshot tool at DISPLAY=$DISPLAY)."
   # Xvfb has no GPU: Mesa draws in software.
   export LIBGL_ALWAYS_SOFTWARE=1
 fi
 
 # The application runs as a child, so that the script outlives it and cleans up; a signal
-# to the script is passed on to the application.
-"$app" "$@" &
+# to the script is passed on to the application. A script killed outright (SIGKILL) runs
+# no trap: the application is then told by the kernel (its parent-death signal) and ends
+# too, as the X server does (see xvfb.sh).
+if command -v setpriv >/dev/null 2>&1; then
+  setpriv --pdeathsig TERM -- "$app" "$@" &
+else
+  "$app" "$@" &
+fi
 child=$!
 trap 'kill -TERM "$child" 2>/dev/null || true' TERM INT HUP
 status=0
@@ -61,4 +85,5 @@ while kill -0 "$child" 2>/dev/null; do
   status=0
   wait "$child" || status=$?
 done
+child=""
 exit "$status"

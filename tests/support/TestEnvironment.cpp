@@ -52,15 +52,19 @@ bool ProcessRuns(const std::string& pid) {
   return kill(static_cast<pid_t>(number), 0) == 0 || errno == EPERM;
 }
 
+// Other test processes create and remove their folders here meanwhile: every step takes
+// an error code (a range-for's increment would throw), and an entry that went is skipped.
 void RemoveFoldersOfEndedProcesses(const fs::path& folder) {
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
+  fs::directory_iterator entry(folder, error);
+  for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
     const std::string prefix = "vorn-test-";
-    if (name.compare(0, prefix.size(), prefix) != 0 || !entry.is_directory(error)) continue;
+    std::error_code ignored;
+    if (name.compare(0, prefix.size(), prefix) != 0 || !entry->is_directory(ignored)) continue;
     const size_t dash = name.find('-', prefix.size());
     if (dash == std::string::npos) continue;
-    if (!ProcessRuns(name.substr(prefix.size(), dash - prefix.size()))) fs::remove_all(entry.path(), error);
+    if (!ProcessRuns(name.substr(prefix.size(), dash - prefix.size()))) fs::remove_all(entry->path(), ignored);
   }
 }
 
@@ -93,6 +97,9 @@ void IsolateUserFolders() {
   SetFolderVariable("XDG_RUNTIME_DIR", tree.root + "/runtime", fs::perms::owner_all);
   setenv("HOME", (tree.root + "/home").c_str(), 1);
   fs::create_directories(tree.root + "/home");
+  // The temporary folder too: what the program writes to fixed names there (the report
+  // preview) and the test's own temporary files must not meet another process's.
+  SetFolderVariable("TMPDIR", tree.root + "/tmp", fs::perms::owner_all);
   // The isolated user has no session bus. Left unset, Qt's D-Bus users (the accessibility
   // bridge, the platform theme) would have libdbus look for one through X11 auto-launch:
   // it forks and runs dbus-launch, which either starts a bus daemon for the test run's

@@ -4,10 +4,11 @@
 
 namespace vornsys::testing {
 
-// Points XDG_DATA_HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR at fresh folders below
-// a temporary root (in the build folder's "test-data") so no test touches the real
-// application-data or settings folders, and DBUS_SESSION_BUS_ADDRESS at a bus that does
-// not exist, so no test talks to (or starts) a session bus.
+// Points XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, HOME and TMPDIR at fresh
+// folders below a temporary root (in the build folder's "test-data") so no test touches
+// the real application-data or settings folders or meets another process's temporary
+// files, and DBUS_SESSION_BUS_ADDRESS at a bus that does not exist, so no test talks to
+// (or starts) a session bus.
 // Called by both test mains before any test runs.
 void IsolateUserFolders();
 

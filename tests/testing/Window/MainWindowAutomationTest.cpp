@@ -24,6 +24,10 @@ namespace {
 
 ProjectDefinition* Project() { return ProjectDefinition::instance(); }
 
+// A bound only a page that went wrong reaches: building the VENUE page with its GL views on
+// a loaded machine can take far longer than Qt's default of five seconds.
+constexpr int kPageShownMs = 30000;
+
 class MainWindowAutomationTest : public MainWindowFixture {
  protected:
   MainWindowAutomationTest() : MainWindowFixture("automation") {}
@@ -48,7 +52,7 @@ class MainWindowAutomationTest : public MainWindowFixture {
         add = bar->findChild<QAbstractButton*>("Toolbar_AddEntity");
       }
       return add && add->isVisible();
-    }));
+    }, kPageShownMs));
     const auto before = Project()->venue()->rootNode()->children().size();
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_EQ(Project()->venue()->rootNode()->children().size(), before + 1);

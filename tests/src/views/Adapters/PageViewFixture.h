@@ -50,9 +50,12 @@ class PageViewFixture : public ::testing::Test {
     page_->AddPlanView(plan_);
     page_->AddSideView(side_);
     window_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // Bounds only a window that went wrong reaches: on a loaded machine the display's answer
+    // may take far longer than Qt's default of five seconds.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), view::testing::kSettleMs));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; }, 10000));
+        [this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; },
+        view::testing::kSettleMs));
     page_->Clean(true);
     QObject::connect(page_, &ModelAdapter::entitiesChanged, [this] { ++entitiesChanged_; });
   }
@@ -88,7 +91,7 @@ class PageViewFixture : public ::testing::Test {
     };
     plan_->update();
     side_->update();
-    EXPECT_TRUE(QTest::qWaitFor(drawn, 10000)) << "the views never drew their entities";
+    EXPECT_TRUE(QTest::qWaitFor(drawn, view::testing::kSettleMs)) << "the views never drew their entities";
   }
 
   static QPoint Pixel(view::VenueView3D* view, math::Vec3 const& world) {

@@ -26,19 +26,37 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
                      const std::map<std::string, std::string>& environment, const std::string& folder,
                      std::chrono::milliseconds limit);
 
-// A child started and not yet waited for.
-struct RunningChild {
+// A child started and not yet waited for. The child runs in a process group of its own,
+// and it gets SIGTERM when the thread that started it ends (so call StartChild from the
+// test's own thread): a test process that dies leaves nothing running. Whichever way the
+// owner leaves - a failed assertion returns early, an exception unwinds - the destructor
+// ends what still runs: the child is asked to stop (SIGTERM, so that a script can run its
+// own clean-up), after a grace time its whole process group is killed, and the child is
+// reaped.
+class RunningChild {
+ public:
+  RunningChild() = default;
+  RunningChild(RunningChild&& other) noexcept;
+  RunningChild& operator=(RunningChild&& other) noexcept;
+  RunningChild(const RunningChild&) = delete;
+  RunningChild& operator=(const RunningChild&) = delete;
+  ~RunningChild();
+
   int pid = -1;
   std::string outPath;
   std::string errPath;
   std::chrono::steady_clock::time_point start;
+  bool reaped = false;  // WaitChild has collected the child's end
+
+ private:
+  void EndAll();
 };
 
 // Starts the child as RunChild does and returns at once.
 RunningChild StartChild(const std::string& program, const std::vector<std::string>& args,
                         const std::map<std::string, std::string>& environment, const std::string& folder);
 // Waits for a started child as RunChild does.
-ChildResult WaitChild(const RunningChild& child, std::chrono::milliseconds limit);
+ChildResult WaitChild(RunningChild& child, std::chrono::milliseconds limit);
 // What the child has written to its standard output so far.
 std::string OutputSoFar(const RunningChild& child);
 

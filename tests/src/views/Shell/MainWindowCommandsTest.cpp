@@ -52,7 +52,12 @@ class MainWindowCommandsTest : public testing::MainWindowFixture {
     if (!designer) return nullptr;
     auto* edit = designer->getWidget()->findChild<QLineEdit*>();
     if (!edit) edit = qobject_cast<QLineEdit*>(designer->getWidget());
-    if (edit) edit->setFocus();
+    if (!edit) return nullptr;
+    // The dialog that was answered was the active window; no window system need give the
+    // activation back (the offscreen platform does not), and a shortcut reaches only the
+    // active window: the user clicks back into the window first.
+    QApplication::setActiveWindow(window_.get());
+    edit->setFocus();
     return edit;
   }
 };

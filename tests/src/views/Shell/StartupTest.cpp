@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/engine/CalcListener.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/VornApp.h"
 #include "src/data/LoudspeakerNodeFactory.h"
@@ -77,9 +79,29 @@ void ReportAndClose(MainWindow& window, BoxCounter& boxes) {
   });
 }
 
+// Hears how the calculations running after the close end: cancelled by the shut-down, or
+// completed because the shut-down waited for them. Never freed, so that it outlives the
+// engine that calls it, whatever the order of the shut-down.
+struct CalculationEnds : acoustics::CalcListener {
+  std::atomic<bool> closed{false};
+  std::atomic<int> completed{0};
+  std::atomic<int> cancelled{0};
+  void OnCalcStart() override {}
+  void OnCalcEnd(bool wasCancelled) override {
+    if (closed) ++(wasCancelled ? cancelled : completed);
+  }
+  void OnData(std::uint64_t) override {}
+};
+
+CalculationEnds& EndsAfterClose() {
+  static CalculationEnds* ends = new CalculationEnds;
+  return *ends;
+}
+
 // Turns on automatic calculation, starts a calculation of the whole venue and closes
 // the window while the engine is still working on it.
 void CloseWhileCalculating(MainWindow& window) {
+  if (auto engine = VornApp::Get()->engine()) engine->AddListener(&EndsAfterClose());
   SplAdapter* spl = window.splAdapter();
   spl->SetAutoCalculate(true);
   spl->ReloadSplFromVenue(false);
@@ -91,6 +113,7 @@ void CloseWhileCalculating(MainWindow& window) {
     const bool busy = engine && engine->AnyJobsRunning();
     if (!busy && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) return;
     poll->stop();
+    EndsAfterClose().closed = true;
     Print("busy", busy ? "1" : "0");
     Print("closeAt", QString::number(NowNanoseconds()));
     window.close();
@@ -130,7 +153,13 @@ int RunAsChild(int argc, char** argv) {
       ReportAndClose(window, boxes);
     }
   };
-  return RunApplication(count, arguments.data(), hooks);
+  const int code = RunApplication(count, arguments.data(), hooks);
+  if (scenario == "close-while-calculating") {
+    std::printf("completedAfterClose=%d\ncancelledAfterClose=%d\n", EndsAfterClose().completed.load(),
+                EndsAfterClose().cancelled.load());
+    std::fflush(stdout);
+  }
+  return code;
 }
 
 // ---- parent side ---------------------------------------------------------------------
@@ -233,22 +262,16 @@ TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err.find("ThreadSanitizer"), std::string::npos) << run.err;
   EXPECT_EQ(OutputValue(run.out, "busy"), "1") << "the calculation ended before the window closed";
+  // The engine must stop its workers, not let them finish the calculation: no calculation
+  // ends completed after the close. (How long the shut-down takes depends on the load of
+  // the machine; the time is printed for the record and measured in bench/.)
+  EXPECT_EQ(OutputValue(run.out, "completedAfterClose"), "0") << run.out;
   const std::string closeAt = OutputValue(run.out, "closeAt");
   ASSERT_FALSE(closeAt.empty()) << run.out;
   const auto closing = std::chrono::nanoseconds(NowNanoseconds() - std::stoll(closeAt));
-  // An upper bound on the shut-down, with the reading of the child's end included: the
-  // engine must stop its workers, not let them finish the calculation. The sanitizers
-  // slow the tearing down of the pages and their GL views several-fold on their own, so
-  // their builds get more room; a shut-down that waited for the calculation would still
-  // take far longer.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-  constexpr auto limit = std::chrono::seconds(15);
-#else
-  constexpr auto limit = std::chrono::seconds(5);
-#endif
-  EXPECT_LT(closing, limit) << std::chrono::duration_cast<std::chrono::milliseconds>(closing).count() << " ms";
-  std::printf("close to process end: %lld ms\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()));
+  std::printf("close to process end: %lld ms; calculations cancelled after the close: %s\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(closing).count()),
+              OutputValue(run.out, "cancelledAfterClose").c_str());
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ class LoopbackPeer {
 
   // Port 0 lets the system choose, which keeps parallel runs apart.
   bool listen(quint16 port = 0) { return server_.listen(QHostAddress::LocalHost, port); }
+  // Takes over a socket that already listens (the server closes it in the end).
+  bool takeListeningSocket(qintptr descriptor) { return server_.setSocketDescriptor(descriptor); }
   quint16 port() const { return server_.serverPort(); }
   QString error() const { return server_.errorString(); }
   void close() { server_.close(); }

@@ -1,10 +1,14 @@
-// The transfer against a stand-in peer on the loopback address: an ephemeral port keeps
-// parallel test runs apart, and short checks keep the tests quick. Waits are bounds, not
+// The transfer against a stand-in peer on the loopback address: ports the system hands
+// out keep parallel test runs apart, and short checks keep the tests quick. Waits are bounds, not
 // assertions about time.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "src/views/Adapters/QlnFileTransferer.h"
 #include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
@@ -17,14 +21,42 @@ constexpr int kWaitMs = 10000;
 
 using Peer = testing::LoopbackPeer;
 
-// A port nobody listens on: one the system handed out and that was closed again.
-quint16 ClosedPort() {
-  Peer peer;
-  EXPECT_TRUE(peer.listen());
-  const quint16 port = peer.port();
-  peer.close();
-  return port;
-}
+// A port nobody listens on, held for the test: a socket bound to it that does not listen
+// refuses connections, and no other process (another test's listener, a connection's own
+// end) can take the port meanwhile, as it could a port merely closed again.
+class ClosedPort {
+ public:
+  ClosedPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "no loopback port to hold";
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  ClosedPort(ClosedPort const&) = delete;
+  ClosedPort& operator=(ClosedPort const&) = delete;
+
+  quint16 port() const { return port_; }
+  // Starts listening on the held port and hands the socket to the peer.
+  bool openFor(Peer& peer) {
+    if (fd_ < 0 || listen(fd_, SOMAXCONN) != 0 || !peer.takeListeningSocket(fd_)) return false;
+    fd_ = -1;
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  quint16 port_ = 0;
+};
 
 TEST(QlnFileTransfererTest, SendsExactlyTheUtf8BytesThenCloses) {
   Peer peer;
@@ -74,7 +106,8 @@ TEST(QlnFileTransfererTest, SecondSendWhileBusyIsDropped) {
 }
 
 TEST(QlnFileTransfererTest, NoListenerFailsAfterTheChecksAndTheNextSendWorks) {
-  const quint16 port = ClosedPort();
+  ClosedPort closed;
+  const quint16 port = closed.port();
   QlnFileTransferer transferer(nullptr, port, kCheckMs);
   QSignalSpy done(&transferer, &QlnFileTransferer::transferCompleted);
 
@@ -85,7 +118,8 @@ TEST(QlnFileTransfererTest, NoListenerFailsAfterTheChecksAndTheNextSendWorks) {
   EXPECT_FALSE(transferer.isTransferInProgress());
 
   Peer peer;
-  ASSERT_TRUE(peer.listen(port));
+  ASSERT_TRUE(closed.openFor(peer));
+  ASSERT_EQ(peer.port(), port);
   transferer.transferQlnFile("found");
   ASSERT_TRUE(done.wait(kWaitMs));
   EXPECT_EQ(done.at(1).at(0).toBool(), true);
@@ -93,7 +127,8 @@ TEST(QlnFileTransfererTest, NoListenerFailsAfterTheChecksAndTheNextSendWorks) {
 }
 
 TEST(QlnFileTransfererTest, DestroyedWhileWaitingReportsNothing) {
-  auto transferer = std::make_unique<QlnFileTransferer>(nullptr, ClosedPort(), kCheckMs);
+  ClosedPort closed;
+  auto transferer = std::make_unique<QlnFileTransferer>(nullptr, closed.port(), kCheckMs);
   int reports = 0;
   QObject::connect(transferer.get(), &QlnFileTransferer::transferCompleted, [&reports] { ++reports; });
   transferer->transferQlnFile("never");

@@ -41,6 +41,9 @@ class BillOfMaterialsTest : public SceneTest {
     runtime_ = PrivateFolder("runtime");
     tempFolder_ = QString::fromStdString(MakeTemporaryFolder("tmp"));
     qputenv("XDG_RUNTIME_DIR", runtime_.toUtf8());
+    // The test main's own temporary folder comes back afterwards.
+    const char* temporary = std::getenv("TMPDIR");
+    previousTemporary_ = temporary ? temporary : "";
     setenv("TMPDIR", tempFolder_.toUtf8().constData(), 1);
     view_.setModel(&model_);
     adapter_ = new BillOfMaterialsAdapter(&view_);
@@ -50,7 +53,11 @@ class BillOfMaterialsTest : public SceneTest {
     QDesktopServices::unsetUrlHandler("file");
     ClearVenue();
     ProjectDefinition::instance()->clear(false);
-    unsetenv("TMPDIR");
+    if (previousTemporary_.empty()) {
+      unsetenv("TMPDIR");
+    } else {
+      setenv("TMPDIR", previousTemporary_.c_str(), 1);
+    }
     qputenv("XDG_RUNTIME_DIR", runtimeBefore_);
     SceneTest::TearDown();
   }
@@ -76,6 +83,7 @@ class BillOfMaterialsTest : public SceneTest {
   QByteArray runtimeBefore_;
   QString runtime_;
   QString tempFolder_;
+  std::string previousTemporary_;
   BOMTableModel model_{nullptr};
   QTableView view_;
   BillOfMaterialsAdapter* adapter_ = nullptr;  // owned by the view

@@ -185,9 +185,12 @@ class SpeakerFixture : public ::testing::Test {
   bool Show() {
     if (!view::testing::HaveDisplay()) return false;
     window_->show();
-    if (!QTest::qWaitForWindowExposed(window_.get())) return false;
+    // Bounds only a window that went wrong reaches (on a loaded machine the display may
+    // answer far later than Qt's default of five seconds, and the test would skip).
+    if (!QTest::qWaitForWindowExposed(window_.get(), view::testing::kSettleMs)) return false;
     return QTest::qWaitFor(
-        [this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; }, 10000);
+        [this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; },
+        view::testing::kSettleMs);
   }
 
   static QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack(); }

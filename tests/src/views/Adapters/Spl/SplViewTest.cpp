@@ -46,7 +46,7 @@ class SplViewTest : public SplAdapterFixture {
     side_->viewport().setPixelsPerMeter(kPixelsPerMeter);
     side_->viewport().MoveCamera(math::Vec3(15, 0, 5));
     parent_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent_.get(), view::testing::kSettleMs));
     SplAdapterFixture::SetUp();
     StartHandler();
   }

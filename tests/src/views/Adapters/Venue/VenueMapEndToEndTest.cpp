@@ -100,7 +100,8 @@ class VenueMapEndToEndTest : public VenueFixture {
   // Waits until the plan view has drawn everything and the map's textures are made.
   QImage Frame(Node::Ptr const& node, QString const& name) {
     auto const* pairing = PairingOf(node);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pairing->entity->texturesReady() && !plan_->isRedrawNeeded(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pairing->entity->texturesReady() && !plan_->isRedrawNeeded(); },
+                                view::testing::kSettleMs));
     QImage frame = plan_->grabFramebuffer();
     artefacts_.push_back(view::testing::SaveArtefact(frame, name));
     return frame;
@@ -156,7 +157,8 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   spl_->SetAutoCalculate(true);
   auto* add = qobject_cast<QAbstractButton*>(toolBar_->findProperty(QStringLiteral("Toolbar_AddEntity"))->getWidget());
   ASSERT_TRUE(add);
-  ASSERT_TRUE(QTest::qWaitFor([add] { return add->isVisible(); }, 5000)) << "the tool bar's button is not shown";
+  ASSERT_TRUE(QTest::qWaitFor([add] { return add->isVisible(); }, view::testing::kSettleMs))
+      << "the tool bar's button is not shown";
   QTest::mouseClick(add, Qt::LeftButton);
   ASSERT_EQ(Stack()->count(), 1);
   EXPECT_EQ(Stack()->text(0), QStringLiteral("Add Surface 1"));
