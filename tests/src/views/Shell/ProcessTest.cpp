@@ -102,7 +102,7 @@ bool Alive(int pid, const ProcessState& earlier) {
 }
 
 TEST(KestovaProgram, AnUnknownOptionEndsWithCodeOneNotBySignal) {
-  const ChildResult run = RunChild(VORN_KESTOVA, {VORN_KESTOVA, "--bogus"}, DisplayEnvironment(), "", 30s);
+  const ChildResult run = RunChild(VORN_KESTOVA, {VORN_KESTOVA, "--bogus"}, DisplayEnvironment(), "", 120s);
   ASSERT_TRUE(run.started);
   ASSERT_FALSE(run.timedOut);
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;

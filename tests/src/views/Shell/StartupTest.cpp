@@ -186,7 +186,9 @@ class StartupTest : public ::testing::Test {
     // lose the creating stack, and then the suppression of Qt's own hand-over (by the
     // creating function) cannot match. The longest history keeps that stack.
     if (const char* tsan = std::getenv("TSAN_OPTIONS")) environment["TSAN_OPTIONS"] = std::string(tsan) + " history_size=7";
-    return RunChild(self, all, environment, folder, std::chrono::seconds(120));
+    // The limit only catches a hang: a whole start-up on a loaded two-core machine can take
+    // minutes.
+    return RunChild(self, all, environment, folder, std::chrono::seconds(240));
   }
 
   std::string writeProject(const std::string& name) {
