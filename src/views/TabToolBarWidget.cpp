@@ -95,7 +95,7 @@ void TabToolBarWidget::setupUi() {
 QWidget* TabToolBarWidget::buildVLine() {
   QFrame* line = createLine(QFrame::VLine);
   CheckAlloc(line);
-  m_vLines.push_back(line);
+  vLines_.push_back(line);
   return line;
 }
 
@@ -142,7 +142,7 @@ void TabToolBarWidget::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   const QString font = QStringLiteral("\"Gotham Bold\"");
   getWidget()->setStyleSheet(
       AppStyleFormatter::create("QFrame", {{"background-color", background}, {"font-family", font}}));
-  for (QWidget* line : m_vLines) {
+  for (QWidget* line : vLines_) {
     line->setStyleSheet(AppStyleFormatter::create(
         "QFrame", {{"background-color", background}, {"color", "#777777"}, {"font-family", font}}));
   }

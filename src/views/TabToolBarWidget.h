@@ -33,7 +33,7 @@ class TabToolBarWidget : public BoundPropertiesGrid {
   void selectTab(const QString& name);
   void setSelected(const char* name, bool selected);
 
-  std::vector<QWidget*> m_vLines;
+  std::vector<QWidget*> vLines_;
 };
 
 }  // namespace vornsys

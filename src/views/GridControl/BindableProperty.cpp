@@ -65,8 +65,8 @@ Impl* ImplAs(IBindablePropertyImpl* base) {
 
 BindableProperty::BindableProperty(const BindablePropertyType& type, const QString& name) {
   try {
-    m_impl = MakeImpl(type, name);
-    CheckAlloc(m_impl);
+    impl_ = MakeImpl(type, name);
+    CheckAlloc(impl_);
   } catch (const std::exception& error) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "BindableProperty", __LINE__);
     throw std::exception();
@@ -75,32 +75,32 @@ BindableProperty::BindableProperty(const BindablePropertyType& type, const QStri
 
 BindableProperty::~BindableProperty() = default;
 
-QString BindableProperty::boundName() const { return m_impl->boundName(); }
+QString BindableProperty::boundName() const { return impl_->boundName(); }
 
-BindablePropertyType BindableProperty::boundType() const { return m_impl->boundType(); }
+BindablePropertyType BindableProperty::boundType() const { return impl_->boundType(); }
 
-QVariant BindableProperty::boundValue() const { return m_impl->boundValue(); }
+QVariant BindableProperty::boundValue() const { return impl_->boundValue(); }
 
-QWidget* BindableProperty::getWidget() const { return m_impl->getWidget(); }
+QWidget* BindableProperty::getWidget() const { return impl_->getWidget(); }
 
 void BindableProperty::setBoundValue(const QVariant& value, bool fireEvent) {
-  m_impl->setBoundValue(value, fireEvent);
+  impl_->setBoundValue(value, fireEvent);
 }
 
-void BindableProperty::setBoundPropertyFocus(bool focus) { m_impl->setBoundPropertyFocus(focus); }
+void BindableProperty::setBoundPropertyFocus(bool focus) { impl_->setBoundPropertyFocus(focus); }
 
-bool BindableProperty::boundPropertyFocus() const { return m_impl->boundPropertyFocus(); }
+bool BindableProperty::boundPropertyFocus() const { return impl_->boundPropertyFocus(); }
 
 void BindableProperty::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
-  m_impl->setBoundPropertyEnabled(enabled, clearWhenDisabled);
+  impl_->setBoundPropertyEnabled(enabled, clearWhenDisabled);
 }
 
 void BindableProperty::setPropertyEventListener(IBindablePropertyEventListener* listener) {
-  m_impl->setPropertyEventListener(listener);
+  impl_->setPropertyEventListener(listener);
 }
 
 void BindableProperty::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  m_impl->onAppThemeChanged(theme);
+  impl_->onAppThemeChanged(theme);
 }
 
 BindableProperty* BindableProperty::createColorPickerButton(const QString& name) {
@@ -113,7 +113,7 @@ BindableProperty* BindableProperty::createIconButton(const QString& name, const 
                                                      bool checkable, const QKeySequence& shortcut) {
   return Build<BindableProperty>("createIconButton", [&] {
     auto property = std::make_unique<BindableProperty>(IconProperty, name);
-    IconPropertyImpl* button = ImplAs<IconPropertyImpl>(property->m_impl.get());
+    IconPropertyImpl* button = ImplAs<IconPropertyImpl>(property->impl_.get());
     button->configure(icons, checkable);
     if (!shortcut.isEmpty()) {
       button->setShortcut(shortcut);
@@ -127,7 +127,7 @@ BindableProperty* BindableProperty::createTabButton(const QString& name, const Q
                                                     const QKeySequence& shortcut) {
   return Build<BindableProperty>("createTabButton", [&] {
     auto property = std::make_unique<BindableProperty>(TabProperty, name);
-    TabPropertyImpl* tab = ImplAs<TabPropertyImpl>(property->m_impl.get());
+    TabPropertyImpl* tab = ImplAs<TabPropertyImpl>(property->impl_.get());
     tab->configure(text, icons);
     if (!shortcut.isEmpty()) {
       tab->setShortcut(shortcut);
@@ -147,7 +147,7 @@ BindableProperty* BindableProperty::createLineEdit(const QString& name, LineEdit
                                                    int precision) {
   return Build<BindableProperty>("createLineEdit", [&] {
     auto property = std::make_unique<BindableProperty>(LineEditProperty, name);
-    LineEditPropertyImpl* edit = ImplAs<LineEditPropertyImpl>(property->m_impl.get());
+    LineEditPropertyImpl* edit = ImplAs<LineEditPropertyImpl>(property->impl_.get());
     edit->setUnitType(unit);
     if (maxLength <= 0) {
       throw std::logic_error("Max length must be greater than 0");
@@ -163,7 +163,7 @@ BindableProperty* BindableProperty::createLineEdit(const QString& name, LineEdit
 BindableProperty* BindableProperty::createMultiLineEdit(const QString& name, int maxLength) {
   return Build<BindableProperty>("createMultiLineEdit", [&] {
     auto property = std::make_unique<BindableProperty>(MultiLineEditProperty, name);
-    ImplAs<MultiLineEditPropertyImpl>(property->m_impl.get())->setMaxLength(maxLength);
+    ImplAs<MultiLineEditPropertyImpl>(property->impl_.get())->setMaxLength(maxLength);
     return property.release();
   });
 }
@@ -171,7 +171,7 @@ BindableProperty* BindableProperty::createMultiLineEdit(const QString& name, int
 BindableProperty* BindableProperty::createSlider(const QString& name, int min, int max) {
   return Build<BindableProperty>("createSlider", [&] {
     auto property = std::make_unique<BindableProperty>(SliderProperty, name);
-    ImplAs<SliderPropertyImpl>(property->m_impl.get())->configure(min, max);
+    ImplAs<SliderPropertyImpl>(property->impl_.get())->configure(min, max);
     return property.release();
   });
 }
@@ -180,7 +180,7 @@ BindableProperty* BindableProperty::createToggleSwitch(const QString& name, cons
                                                        const QString& onText) {
   return Build<BindableProperty>("createToggleSwitch", [&] {
     auto property = std::make_unique<BindableProperty>(ToggleSwitchProperty, name);
-    ImplAs<ToggleSwitchPropertyImpl>(property->m_impl.get())->configureToggleSwitch(offText, onText);
+    ImplAs<ToggleSwitchPropertyImpl>(property->impl_.get())->configureToggleSwitch(offText, onText);
     return property.release();
   });
 }
@@ -199,7 +199,7 @@ MyPropertyButton* BindableProperty::createButton(const QString& name, const QStr
 }
 
 void BindableProperty::setComboBoxOptions(BindableProperty* property, const QStringList& options) {
-  auto* combo = property ? dynamic_cast<ComboBoxPropertyImpl*>(property->m_impl.get()) : nullptr;
+  auto* combo = property ? dynamic_cast<ComboBoxPropertyImpl*>(property->impl_.get()) : nullptr;
   if (combo == nullptr) {
     LogInvariantFailure("Non-combo box bindable property specified", __FILE__,
                         "setComboBoxOptions", __LINE__);
@@ -209,7 +209,7 @@ void BindableProperty::setComboBoxOptions(BindableProperty* property, const QStr
 }
 
 void BindableProperty::setSelected(BindableProperty* property, bool selected) {
-  IBindablePropertyImpl* impl = property ? property->m_impl.get() : nullptr;
+  IBindablePropertyImpl* impl = property ? property->impl_.get() : nullptr;
   if (auto* button = dynamic_cast<IconPropertyImpl*>(impl)) {
     button->setSelected(selected);
   } else if (auto* picker = dynamic_cast<ColorPickerPropertyImpl*>(impl)) {

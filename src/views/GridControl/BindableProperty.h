@@ -62,7 +62,7 @@ class BindableProperty : public IAppThemeListener {
   static void setSelected(BindableProperty* property, bool selected);
 
  private:
-  std::unique_ptr<IBindablePropertyImpl> m_impl;
+  std::unique_ptr<IBindablePropertyImpl> impl_;
 };
 
 }  // namespace vornsys

@@ -16,21 +16,21 @@ QGridLayout* GridOf(QWidget* widget) { return qobject_cast<QGridLayout*>(widget-
 }  // namespace
 
 BoundPropertiesGrid::BoundPropertiesGrid(const QString& name)
-    : m_frame(new BoundPropertiesGridImpl(name)) {
-  CheckAlloc(m_frame->layout());
+    : frame_(new BoundPropertiesGridImpl(name)) {
+  CheckAlloc(frame_->layout());
 }
 
-BoundPropertiesGrid::~BoundPropertiesGrid() { delete m_frame; }
+BoundPropertiesGrid::~BoundPropertiesGrid() { delete frame_; }
 
 void BoundPropertiesGrid::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
                                                  const QVariant& value) {
-  if (m_frame->listener != nullptr) {
-    m_frame->listener->onBoundPropertyChanged(event, name, value);
+  if (frame_->listener != nullptr) {
+    frame_->listener->onBoundPropertyChanged(event, name, value);
   }
 }
 
 void BoundPropertiesGrid::setPropertiesEnabled(bool enabled, bool clearWhenDisabled) {
-  for (auto& entry : m_frame->boundProperties) {
+  for (auto& entry : frame_->boundProperties) {
     // Taking the focus first lets a field commit its edit before it is cleared.
     entry.second->setBoundPropertyFocus(false);
     entry.second->setBoundPropertyEnabled(enabled, clearWhenDisabled);
@@ -38,8 +38,8 @@ void BoundPropertiesGrid::setPropertiesEnabled(bool enabled, bool clearWhenDisab
 }
 
 void BoundPropertiesGrid::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  m_frame->currentTheme = theme;
-  for (auto& entry : m_frame->boundProperties) {
+  frame_->currentTheme = theme;
+  for (auto& entry : frame_->boundProperties) {
     entry.second->onAppThemeChanged(theme);
   }
 }
@@ -58,7 +58,7 @@ void BoundPropertiesGrid::bindProperty(BindableProperty* property) {
   if (property == nullptr) {
     return;
   }
-  BindableProperty*& slot = m_frame->boundProperties[property->boundName()];
+  BindableProperty*& slot = frame_->boundProperties[property->boundName()];
   if (slot != nullptr) {
     LogInvariantFailure("BindableProperty already exists with this control", __FILE__,
                         "bindProperty", __LINE__);
@@ -71,35 +71,35 @@ void BoundPropertiesGrid::bindProperty(BindableProperty* property) {
 void BoundPropertiesGrid::addWidget(QWidget* widget, int row, int column, int rowSpan,
                                     int columnSpan, Qt::Alignment alignment) {
   if (widget != nullptr) {
-    GridOf(m_frame)->addWidget(widget, row, column, rowSpan, columnSpan, alignment);
+    GridOf(frame_)->addWidget(widget, row, column, rowSpan, columnSpan, alignment);
   }
 }
 
 void BoundPropertiesGrid::addItem(QLayoutItem* item, int row, int column, int rowSpan,
                                   int columnSpan, Qt::Alignment alignment) {
   if (item != nullptr) {
-    GridOf(m_frame)->addItem(item, row, column, rowSpan, columnSpan, alignment);
+    GridOf(frame_)->addItem(item, row, column, rowSpan, columnSpan, alignment);
   }
 }
 
 BindableProperty* BoundPropertiesGrid::findProperty(const QString& name) const {
-  const auto found = m_frame->boundProperties.find(name);
-  return found == m_frame->boundProperties.end() ? nullptr : found->second;
+  const auto found = frame_->boundProperties.find(name);
+  return found == frame_->boundProperties.end() ? nullptr : found->second;
 }
 
 void BoundPropertiesGrid::setPropertyEventListener(IBindablePropertyEventListener* listener) {
-  m_frame->listener = listener;
+  frame_->listener = listener;
 }
 
 void BoundPropertiesGrid::clearFocus() {
-  for (auto& entry : m_frame->boundProperties) {
+  for (auto& entry : frame_->boundProperties) {
     entry.second->setBoundPropertyFocus(false);
   }
 }
 
-QWidget* BoundPropertiesGrid::getWidget() const { return m_frame; }
+QWidget* BoundPropertiesGrid::getWidget() const { return frame_; }
 
-UiTypes::UiTheme BoundPropertiesGrid::currentTheme() const { return m_frame->currentTheme; }
+UiTypes::UiTheme BoundPropertiesGrid::currentTheme() const { return frame_->currentTheme; }
 
 QLabel* BoundPropertiesGrid::createLabel(const QString& text, int fixedWidth) {
   auto* label = new QLabel(text);
@@ -108,7 +108,7 @@ QLabel* BoundPropertiesGrid::createLabel(const QString& text, int fixedWidth) {
     label->setFixedWidth(fixedWidth);
     label->setMaximumWidth(fixedWidth);
   }
-  m_frame->createdWidgets.push_back(label);
+  frame_->createdWidgets.push_back(label);
   return label;
 }
 
@@ -117,7 +117,7 @@ QFrame* BoundPropertiesGrid::createLine(QFrame::Shape shape) {
   line->setFrameShape(shape);
   line->setFrameShadow(QFrame::Plain);
   line->setContentsMargins(0, 0, 0, 0);
-  m_frame->createdWidgets.push_back(line);
+  frame_->createdWidgets.push_back(line);
   return line;
 }
 
@@ -128,7 +128,7 @@ void BoundPropertiesGrid::addBreak(QWidget* widget, int* row, int column) {
   QGridLayout* layout = GridOf(widget);
   CheckAlloc(layout);
   auto* label = new QLabel();
-  m_frame->createdWidgets.push_back(label);
+  frame_->createdWidgets.push_back(label);
   ++*row;
   layout->addWidget(label, *row, column, 1, 1, Qt::Alignment());
 }

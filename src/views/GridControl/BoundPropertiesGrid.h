@@ -56,7 +56,7 @@ class BoundPropertiesGrid : public IBindablePropertyEventListener,
   void addBreak(QWidget* widget, int* row, int column);
 
  private:
-  BoundPropertiesGridImpl* m_frame = nullptr;
+  BoundPropertiesGridImpl* frame_ = nullptr;
 };
 
 }  // namespace vornsys

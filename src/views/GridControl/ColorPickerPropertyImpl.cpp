@@ -31,17 +31,17 @@ IconRenderer PaletteIcons() {
 }  // namespace
 
 ColorPickerPropertyImpl::ColorPickerPropertyImpl(const QString& name)
-    : QWidget(nullptr), IBindablePropertyImpl(ColorPickerProperty), m_color("#ff8632") {
-  m_dialog = new QColorDialog();
-  m_strip = new QLabel();
-  m_button = new IconPropertyImpl("ColorPickerButton");
+    : QWidget(nullptr), IBindablePropertyImpl(ColorPickerProperty), color_("#ff8632") {
+  dialog_ = new QColorDialog();
+  strip_ = new QLabel();
+  button_ = new IconPropertyImpl("ColorPickerButton");
   CheckTextEmpty(name);
-  CheckAlloc(m_strip);
-  CheckAlloc(m_dialog);
+  CheckAlloc(strip_);
+  CheckAlloc(dialog_);
   setBoundName(name);
   setObjectName(name);
-  m_focusPolicy = m_button->focusPolicy();
-  m_button->setFocusPolicy(Qt::NoFocus);
+  focusPolicy_ = button_->focusPolicy();
+  button_->setFocusPolicy(Qt::NoFocus);
 
   auto* layout = new QHBoxLayout();
   setLayout(layout);
@@ -52,57 +52,57 @@ ColorPickerPropertyImpl::ColorPickerPropertyImpl(const QString& name)
   setFixedSize(35, 24);
   setMaximumSize(35, 24);
 
-  m_strip->setMinimumSize(4, 24);
-  m_strip->setFixedSize(4, 24);
-  m_strip->setMaximumSize(4, 24);
-  m_strip->installEventFilter(this);
-  m_strip->setObjectName("ChosenColorLabel");
+  strip_->setMinimumSize(4, 24);
+  strip_->setFixedSize(4, 24);
+  strip_->setMaximumSize(4, 24);
+  strip_->installEventFilter(this);
+  strip_->setObjectName("ChosenColorLabel");
 
-  m_button->configure(PaletteIcons(), false);
-  m_button->click();  // draws the normal picture; nothing is connected yet
+  button_->configure(PaletteIcons(), false);
+  button_->click();  // draws the normal picture; nothing is connected yet
 
-  layout->addWidget(m_strip);
-  layout->addWidget(m_button);
-  connect(m_button, &QPushButton::clicked, this, &ColorPickerPropertyImpl::runDialog);
-  connect(m_button, &MyPropertyButton::focusGained, this,
+  layout->addWidget(strip_);
+  layout->addWidget(button_);
+  connect(button_, &QPushButton::clicked, this, &ColorPickerPropertyImpl::runDialog);
+  connect(button_, &MyPropertyButton::focusGained, this,
           [this] { firePropertyEventListener(PropertyFocusGained, QVariant()); });
-  connect(m_button, &MyPropertyButton::focusLost, this,
+  connect(button_, &MyPropertyButton::focusLost, this,
           [this] { firePropertyEventListener(PropertyFocusLost, QVariant()); });
 }
 
 ColorPickerPropertyImpl::~ColorPickerPropertyImpl() {
-  delete m_strip;
-  delete m_button;
-  delete m_dialog;
+  delete strip_;
+  delete button_;
+  delete dialog_;
 }
 
-void ColorPickerPropertyImpl::setSelected(bool selected) { m_button->setSelected(selected); }
+void ColorPickerPropertyImpl::setSelected(bool selected) { button_->setSelected(selected); }
 
 void ColorPickerPropertyImpl::setPickedColor(QColor color) {
   if (!color.isValid()) {
     return;
   }
-  m_color = color;
-  m_strip->setStyleSheet(AppStyleFormatter::create("QLabel", {{"background-color", color.name()}}));
+  color_ = color;
+  strip_->setStyleSheet(AppStyleFormatter::create("QLabel", {{"background-color", color.name()}}));
 }
 
 void ColorPickerPropertyImpl::runDialog() {
-  m_dialog->setOption(QColorDialog::DontUseNativeDialog);
-  m_dialog->setCurrentColor(m_color);
-  const QColor before = m_color;
-  for (QPushButton* button : m_dialog->findChildren<QPushButton*>()) {
+  dialog_->setOption(QColorDialog::DontUseNativeDialog);
+  dialog_->setCurrentColor(color_);
+  const QColor before = color_;
+  for (QPushButton* button : dialog_->findChildren<QPushButton*>()) {
     button->setCursor(Qt::PointingHandCursor);
     button->setMinimumSize(80, 24);
   }
-  m_dialog->exec();
+  dialog_->exec();
   // A cancelled dialog has no valid selected colour: the value stays as it was.
-  const QColor selected = m_dialog->selectedColor();
+  const QColor selected = dialog_->selectedColor();
   setPickedColor(selected.isValid() ? selected : before);
   firePropertyEventListener(PropertyValueChanged, QVariant());
 }
 
 bool ColorPickerPropertyImpl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_strip && event->type() == QEvent::ToolTip) {
+  if (watched == strip_ && event->type() == QEvent::ToolTip) {
     QToolTip::showText(QPoint(0, 0), QString());
     return true;  // the strip never shows a tooltip
   }
@@ -110,22 +110,22 @@ bool ColorPickerPropertyImpl::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ColorPickerPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(m_button, focus);
+  SetWidgetFocus(button_, focus);
 }
 
-bool ColorPickerPropertyImpl::boundPropertyFocus() const { return m_button->hasFocus(); }
+bool ColorPickerPropertyImpl::boundPropertyFocus() const { return button_->hasFocus(); }
 
-QVariant ColorPickerPropertyImpl::boundValue() const { return m_color; }
+QVariant ColorPickerPropertyImpl::boundValue() const { return color_; }
 
 void ColorPickerPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  setPickedColor(m_color);
-  m_button->onAppThemeChanged(theme);
+  setPickedColor(color_);
+  button_->onAppThemeChanged(theme);
 }
 
 void ColorPickerPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
   setEnabled(enabled);
   if (enabled) {
-    setFocusPolicy(m_focusPolicy);
+    setFocusPolicy(focusPolicy_);
     return;
   }
   setFocusPolicy(Qt::NoFocus);

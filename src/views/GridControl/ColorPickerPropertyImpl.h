@@ -43,11 +43,11 @@ class ColorPickerPropertyImpl : public QWidget, public IBindablePropertyImpl {
  private:
   void runDialog();
 
-  QColor m_color;
-  QColorDialog* m_dialog = nullptr;
-  Qt::FocusPolicy m_focusPolicy = Qt::TabFocus;
-  QLabel* m_strip = nullptr;
-  IconPropertyImpl* m_button = nullptr;
+  QColor color_;
+  QColorDialog* dialog_ = nullptr;
+  Qt::FocusPolicy focusPolicy_ = Qt::TabFocus;
+  QLabel* strip_ = nullptr;
+  IconPropertyImpl* button_ = nullptr;
 };
 
 }  // namespace vornsys

@@ -15,8 +15,8 @@ namespace vornsys {
 ComboBoxPropertyImpl::ComboBoxPropertyImpl(const QString& name)
     : QComboBox(nullptr),
       IBindablePropertyImpl(ComboBoxProperty),
-      m_focusPolicy(focusPolicy()),
-      m_day(AppThemeAdapter::instance()->currentTheme() == UiTypes::UiTheme(1)) {
+      focusPolicy_(focusPolicy()),
+      day_(AppThemeAdapter::instance()->currentTheme() == UiTypes::UiTheme(1)) {
   CheckTextEmpty(name);
   setBoundName(name);
   setObjectName(name);
@@ -24,7 +24,7 @@ ComboBoxPropertyImpl::ComboBoxPropertyImpl(const QString& name)
   // turn changes the choice: over a scrolling panel a user who only scrolls would change
   // the beam shape unawares. It takes the focus from clicks and tabs only.
   setFocusPolicy(Qt::StrongFocus);
-  m_focusPolicy = focusPolicy();
+  focusPolicy_ = focusPolicy();
   setCursor(Qt::PointingHandCursor);
   connect(this, &QComboBox::textHighlighted, this,
           [this](const QString& text) { firePropertyEventListener(PropertyValuePreview, text); });
@@ -91,28 +91,28 @@ bool ComboBoxPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 QVariant ComboBoxPropertyImpl::boundValue() const { return currentText(); }
 
 void ComboBoxPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  m_day = theme == UiTypes::UiTheme(1);
+  day_ = theme == UiTypes::UiTheme(1);
   // The disabled colour goes into the plain rule, so enabling and disabling restyle.
-  const QString color = isEnabled() ? (m_day ? "#000000" : "#FFFFFF")
-                                    : (m_day ? "#cccccc" : "#575757");
+  const QString color = isEnabled() ? (day_ ? "#000000" : "#FFFFFF")
+                                    : (day_ ? "#cccccc" : "#575757");
   const QString box = AppStyleFormatter::create(
-      "QComboBox", {{"background-color", m_day ? "#e0e0e0" : "#3b3b3b"}, {"color", color}});
+      "QComboBox", {{"background-color", day_ ? "#e0e0e0" : "#3b3b3b"}, {"color", color}});
   const QString focused = AppStyleFormatter::create(
-      "QComboBox:focus", {{"border", m_day ? "1px solid #000000" : "1px solid #FFFFFF"}});
+      "QComboBox:focus", {{"border", day_ ? "1px solid #000000" : "1px solid #FFFFFF"}});
   setStyleSheet(box + focused);
 }
 
 void ComboBoxPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
   setEnabled(enabled);
   if (enabled) {
-    setFocusPolicy(m_focusPolicy);
+    setFocusPolicy(focusPolicy_);
   } else {
     setFocusPolicy(Qt::NoFocus);
     if (clearWhenDisabled) {
       selectFirstSilently();
     }
   }
-  onAppThemeChanged(m_day ? UiTypes::UiTheme(1) : UiTypes::UiTheme(0));
+  onAppThemeChanged(day_ ? UiTypes::UiTheme(1) : UiTypes::UiTheme(0));
 }
 
 QWidget* ComboBoxPropertyImpl::getWidget() const { return const_cast<ComboBoxPropertyImpl*>(this); }

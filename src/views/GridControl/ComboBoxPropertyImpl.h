@@ -43,8 +43,8 @@ class ComboBoxPropertyImpl : public QComboBox, public IBindablePropertyImpl {
  private:
   void selectFirstSilently();
 
-  Qt::FocusPolicy m_focusPolicy;
-  bool m_day;
+  Qt::FocusPolicy focusPolicy_;
+  bool day_;
 };
 
 }  // namespace vornsys

@@ -2,9 +2,9 @@
 
 namespace vornsys {
 
-IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : m_type(type) {}
+IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : type_(type) {}
 
-BindablePropertyType IBindablePropertyImpl::boundType() const { return m_type; }
+BindablePropertyType IBindablePropertyImpl::boundType() const { return type_; }
 
 void IBindablePropertyImpl::squish_set_bound_value(const QVariant& value) {
   setBoundValue(value, true);
@@ -16,9 +16,9 @@ void IBindablePropertyImpl::squish_set_has_focus(bool focus) { setBoundPropertyF
 
 bool IBindablePropertyImpl::squish_has_focus() const { return boundPropertyFocus(); }
 
-void IBindablePropertyImpl::setBoundName(const QString& name) { m_boundName = name; }
+void IBindablePropertyImpl::setBoundName(const QString& name) { boundName_ = name; }
 
-QString IBindablePropertyImpl::boundName() const { return m_boundName; }
+QString IBindablePropertyImpl::boundName() const { return boundName_; }
 
 void IBindablePropertyImpl::setBoundValue(const QVariant& value, bool fireEvent) {
   // The widget's own change signals fire while it shows the value; they are not user
@@ -31,25 +31,25 @@ void IBindablePropertyImpl::setBoundValue(const QVariant& value, bool fireEvent)
   }
 }
 
-void IBindablePropertyImpl::setIsPropertyBeingSet(bool beingSet) { m_propertyBeingSet = beingSet; }
+void IBindablePropertyImpl::setIsPropertyBeingSet(bool beingSet) { propertyBeingSet_ = beingSet; }
 
 void IBindablePropertyImpl::firePropertyEventListener(const BoundPropertyEvent& event,
                                                       const QVariant& value) {
-  if (m_listener == nullptr || m_propertyBeingSet) {
+  if (listener_ == nullptr || propertyBeingSet_) {
     return;
   }
   // A copy: the listener may rename or replace things while it handles the event.
-  const QString name = m_boundName;
+  const QString name = boundName_;
   switch (event) {
     case PropertyValueChanged:
-      m_listener->onBoundPropertyChanged(event, name, boundValue());
+      listener_->onBoundPropertyChanged(event, name, boundValue());
       break;
     case PropertyFocusGained:
     case PropertyFocusLost:
-      m_listener->onBoundPropertyChanged(event, name, QVariant());
+      listener_->onBoundPropertyChanged(event, name, QVariant());
       break;
     case PropertyValuePreview:
-      m_listener->onBoundPropertyChanged(event, name, value);
+      listener_->onBoundPropertyChanged(event, name, value);
       break;
     default:
       break;
@@ -57,7 +57,7 @@ void IBindablePropertyImpl::firePropertyEventListener(const BoundPropertyEvent& 
 }
 
 void IBindablePropertyImpl::setPropertyEventListener(IBindablePropertyEventListener* listener) {
-  m_listener = listener;
+  listener_ = listener;
 }
 
 }  // namespace vornsys

@@ -49,10 +49,10 @@ class IBindablePropertyImpl : public ISquishInterface {
   void setPropertyEventListener(IBindablePropertyEventListener* listener);
 
  private:
-  const BindablePropertyType m_type;
-  bool m_propertyBeingSet = false;
-  IBindablePropertyEventListener* m_listener = nullptr;
-  QString m_boundName;
+  const BindablePropertyType type_;
+  bool propertyBeingSet_ = false;
+  IBindablePropertyEventListener* listener_ = nullptr;
+  QString boundName_;
 };
 
 }  // namespace vornsys

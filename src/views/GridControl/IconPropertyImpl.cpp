@@ -14,7 +14,7 @@ IconPropertyImpl::IconPropertyImpl(const QString& name)
   setObjectName(name);
   setMinimumSize(16, 16);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  m_focusPolicy = focusPolicy();
+  focusPolicy_ = focusPolicy();
   connect(this, &QPushButton::clicked, this, &IconPropertyImpl::handleIconClicked);
   connect(this, &MyPropertyButton::focusGained, this,
           [this] { firePropertyEventListener(PropertyFocusGained, QVariant()); });
@@ -23,26 +23,26 @@ IconPropertyImpl::IconPropertyImpl(const QString& name)
 }
 
 void IconPropertyImpl::configure(const IconRenderer& icons, bool checkable) {
-  if (&icons != &m_icons) {
-    m_icons = icons;
+  if (&icons != &icons_) {
+    icons_ = icons;
   }
   setCheckable(checkable);
 }
 
 void IconPropertyImpl::setSelected(bool selected) {
-  m_selected = selected;
+  selected_ = selected;
   updateIconState(isChecked());
 }
 
 QIcon::Mode IconPropertyImpl::currentMode() const {
-  if (m_selected) return QIcon::Selected;
+  if (selected_) return QIcon::Selected;
   if (!isEnabled()) return QIcon::Disabled;
-  if (m_hover) return QIcon::Active;
+  if (hover_) return QIcon::Active;
   return QIcon::Normal;
 }
 
 void IconPropertyImpl::updateIconState(bool checked) {
-  m_icons.drawIcon(this, currentMode(), checked ? QIcon::On : QIcon::Off);
+  icons_.drawIcon(this, currentMode(), checked ? QIcon::On : QIcon::Off);
   if (!icon().isNull()) {
     // Only the picture is seen: no button face behind it.
     setStyleSheet(AppStyleFormatter::create(
@@ -50,9 +50,9 @@ void IconPropertyImpl::updateIconState(bool checked) {
   }
 }
 
-void IconPropertyImpl::setActive(bool active) { m_hover = active; }
+void IconPropertyImpl::setActive(bool active) { hover_ = active; }
 
-bool IconPropertyImpl::hasIconDefinitions() const { return m_icons.hasDefinitions(); }
+bool IconPropertyImpl::hasIconDefinitions() const { return icons_.hasDefinitions(); }
 
 void IconPropertyImpl::handleIconClicked(bool checked) {
   updateIconState(checked);
@@ -60,13 +60,13 @@ void IconPropertyImpl::handleIconClicked(bool checked) {
 }
 
 void IconPropertyImpl::enterEvent(QEvent* event) {
-  m_hover = true;
+  hover_ = true;
   updateIconState(isChecked());
   QWidget::enterEvent(event);
 }
 
 void IconPropertyImpl::leaveEvent(QEvent* event) {
-  m_hover = false;
+  hover_ = false;
   updateIconState(isChecked());
   QWidget::leaveEvent(event);
 }
@@ -80,14 +80,14 @@ bool IconPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 QVariant IconPropertyImpl::boundValue() const { return isChecked(); }
 
 void IconPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  m_icons.onAppThemeChanged(theme);
+  icons_.onAppThemeChanged(theme);
   updateIconState(isChecked());
 }
 
 void IconPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
   setEnabled(enabled);
   if (enabled) {
-    setFocusPolicy(m_focusPolicy);
+    setFocusPolicy(focusPolicy_);
   } else {
     setFocusPolicy(Qt::NoFocus);
     if (clearWhenDisabled) {

@@ -46,10 +46,10 @@ class IconPropertyImpl : public MyPropertyButton, public IBindablePropertyImpl {
   void handleIconClicked(bool checked);
   QIcon::Mode currentMode() const;
 
-  IconRenderer m_icons;
-  Qt::FocusPolicy m_focusPolicy = Qt::TabFocus;
-  bool m_selected = false;
-  bool m_hover = false;
+  IconRenderer icons_;
+  Qt::FocusPolicy focusPolicy_ = Qt::TabFocus;
+  bool selected_ = false;
+  bool hover_ = false;
 };
 
 }  // namespace vornsys

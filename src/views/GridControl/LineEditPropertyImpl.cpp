@@ -81,29 +81,29 @@ UnitSettings* Units() { return AppSettings::Instance()->GetUnitSettings(); }
 LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
     : QWidget(nullptr), IBindablePropertyImpl(LineEditProperty) {
   try {
-    m_edit = new MyLineEdit(this);
-    CheckAlloc(m_edit);
-    m_unitLabel = new QLabel(this);
-    CheckAlloc(m_unitLabel);
+    edit_ = new MyLineEdit(this);
+    CheckAlloc(edit_);
+    unitLabel_ = new QLabel(this);
+    CheckAlloc(unitLabel_);
     CheckTextEmpty(name);
     auto* layout = new QHBoxLayout();
     setLayout(layout);
     CheckAlloc(this->layout());
     setContentsMargins(0, 0, 0, 0);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_edit);
-    layout->addWidget(m_unitLabel);
-    m_unitLabel->hide();
-    m_edit->setAlignment(Qt::AlignLeft);
-    m_editFocusPolicy = m_edit->focusPolicy();
+    layout->addWidget(edit_);
+    layout->addWidget(unitLabel_);
+    unitLabel_->hide();
+    edit_->setAlignment(Qt::AlignLeft);
+    editFocusPolicy_ = edit_->focusPolicy();
     setObjectName(name);
-    m_edit->setObjectName(name + "Edit");
-    m_unitLabel->setObjectName(name + "Label");
+    edit_->setObjectName(name + "Edit");
+    unitLabel_->setObjectName(name + "Label");
     setBoundName(name);
-    connect(m_edit, &QLineEdit::returnPressed, this, &LineEditPropertyImpl::handleReturnPressed);
-    connect(m_edit, &MyLineEdit::focusGained, this, [this] { focusInEvent(nullptr); });
-    connect(m_edit, &MyLineEdit::focusLost, this, [this] { focusOutEvent(nullptr); });
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString&) { m_edited = true; });
+    connect(edit_, &QLineEdit::returnPressed, this, &LineEditPropertyImpl::handleReturnPressed);
+    connect(edit_, &MyLineEdit::focusGained, this, [this] { focusInEvent(nullptr); });
+    connect(edit_, &MyLineEdit::focusLost, this, [this] { focusOutEvent(nullptr); });
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString&) { edited_ = true; });
   } catch (const std::exception& error) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "LineEditPropertyImpl", __LINE__);
     throw std::exception();
@@ -111,15 +111,15 @@ LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
 }
 
 void LineEditPropertyImpl::setUnitType(const LineEditUnitType& unit) {
-  m_unitLabel->hide();
+  unitLabel_->hide();
   if (unit != LineEditText) {
-    m_edit->setStyleSheet(AppStyleFormatter::create(
+    edit_->setStyleSheet(AppStyleFormatter::create(
         "QLineEdit", {{"font-family", QStringLiteral("\"Gotham\"")}}));
-    m_edit->setAlignment(Qt::AlignRight);
-    m_edit->setValidator(new QDoubleValidator(this));
-    CheckAlloc(m_edit->validator());
+    edit_->setAlignment(Qt::AlignRight);
+    edit_->setValidator(new QDoubleValidator(this));
+    CheckAlloc(edit_->validator());
     if (unit != LineEditNumber) {
-      m_unitLabel->show();
+      unitLabel_->show();
     }
     if (unit == LineEditLength || unit == LineEditMass) {
       connect(Units(), &UnitSettings::measurementUnitsChanged, this,
@@ -129,78 +129,78 @@ void LineEditPropertyImpl::setUnitType(const LineEditUnitType& unit) {
               &LineEditPropertyImpl::handleUnitsChanged);
     }
   }
-  m_unitType = unit;
+  unitType_ = unit;
   handleUnitsChanged();
 }
 
-LineEditUnitType LineEditPropertyImpl::unitType() const { return m_unitType; }
+LineEditUnitType LineEditPropertyImpl::unitType() const { return unitType_; }
 
 void LineEditPropertyImpl::setMin(double min) {
-  if (!(min < m_max)) {
+  if (!(min < max_)) {
     throw std::logic_error("Min must be less than max");
   }
-  m_min = min;
+  min_ = min;
 }
 
-double LineEditPropertyImpl::min() const { return m_min; }
+double LineEditPropertyImpl::min() const { return min_; }
 
 void LineEditPropertyImpl::setMax(double max) {
-  if (!(max > m_min)) {
+  if (!(max > min_)) {
     throw std::logic_error("Max must be greater than min");
   }
-  m_max = max;
+  max_ = max;
 }
 
-double LineEditPropertyImpl::max() const { return m_max; }
+double LineEditPropertyImpl::max() const { return max_; }
 
 void LineEditPropertyImpl::setDisplayPrecision(int precision) {
   if (precision < 0) {
     throw std::logic_error("Precision must be greater than or equal to 0");
   }
-  m_displayPrecision = precision;
+  displayPrecision_ = precision;
 }
 
-int LineEditPropertyImpl::displayPrecision() const { return m_displayPrecision; }
+int LineEditPropertyImpl::displayPrecision() const { return displayPrecision_; }
 
 void LineEditPropertyImpl::setMaxLength(int maxLength) {
   if (maxLength <= 0) {
     throw std::logic_error("Max length must be greater than 0");
   }
-  m_edit->setMaxLength(maxLength);
+  edit_->setMaxLength(maxLength);
 }
 
-int LineEditPropertyImpl::maxLength() const { return m_edit->maxLength(); }
+int LineEditPropertyImpl::maxLength() const { return edit_->maxLength(); }
 
-MyLineEdit* LineEditPropertyImpl::getLineEditRef() const { return m_edit; }
+MyLineEdit* LineEditPropertyImpl::getLineEditRef() const { return edit_; }
 
 QString LineEditPropertyImpl::formatDisplayDouble(double value) const {
-  QString text = locale().toString(value, 'f', m_displayPrecision);
-  const QString zero = locale().toString(0.0, 'f', m_displayPrecision);
+  QString text = locale().toString(value, 'f', displayPrecision_);
+  const QString zero = locale().toString(0.0, 'f', displayPrecision_);
   if (text.startsWith('-') && text.mid(1) == zero) {
     text.remove(0, 1);  // a value that rounds to zero shows without a sign
   }
   return text;
 }
 
-bool LineEditPropertyImpl::isNumeric() const { return m_unitType != LineEditText; }
+bool LineEditPropertyImpl::isNumeric() const { return unitType_ != LineEditText; }
 
 double LineEditPropertyImpl::toDisplay(double modelValue) const {
-  return ToDisplayTable().at(m_unitType)(modelValue);
+  return ToDisplayTable().at(unitType_)(modelValue);
 }
 
 double LineEditPropertyImpl::fromDisplay(double shownValue) const {
-  return FromDisplayTable().at(m_unitType)(shownValue);
+  return FromDisplayTable().at(unitType_)(shownValue);
 }
 
 int LineEditPropertyImpl::indexOfEventEnumeration() {
-  if (m_unitType == LineEditTemperature) {
+  if (unitType_ == LineEditTemperature) {
     return Units()->getTemperatureUnits() == UnitSettings::TemperatureType(1) ? 1 : 0;
   }
   return Units()->getMeasurementUnits() == UnitSettings::MeasurementType(1) ? 1 : 0;
 }
 
 bool LineEditPropertyImpl::doesRequireConversion() {
-  if (m_unitType == LineEditAngle) {
+  if (unitType_ == LineEditAngle) {
     return true;
   }
   return indexOfEventEnumeration() == 1;
@@ -210,16 +210,16 @@ void LineEditPropertyImpl::handleUnitsChanged() {
   if (!isNumeric()) {
     return;
   }
-  const QString text = m_edit->text();
+  const QString text = edit_->text();
   if (!text.isEmpty()) {
     // The setting has just switched, so the shown number is in the other system. It is
     // read from the rounded text: each switch works on what the user saw.
     double value = locale().toDouble(text);
     value = doesRequireConversion() ? toDisplay(value) : fromDisplay(value);
-    m_edit->setText(formatDisplayDouble(value));
-    m_displayValue = value;
+    edit_->setText(formatDisplayDouble(value));
+    displayValue_ = value;
   }
-  m_unitLabel->setText(SuffixTable().at(m_unitType).at(indexOfEventEnumeration()));
+  unitLabel_->setText(SuffixTable().at(unitType_).at(indexOfEventEnumeration()));
 }
 
 QString LineEditPropertyImpl::editingText(double shownValue) const {
@@ -233,7 +233,7 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
                           "onSetBoundValue", __LINE__);
       return false;
     }
-    m_edit->setText(value.toString());
+    edit_->setText(value.toString());
     return true;
   }
   bool isNumber = false;
@@ -247,59 +247,59 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (doesRequireConversion()) {
     shown = toDisplay(shown);
   }
-  m_edit->setText(m_edit->hasFocus() ? editingText(shown) : formatDisplayDouble(shown));
-  m_displayValue = shown;
-  m_edited = false;
+  edit_->setText(edit_->hasFocus() ? editingText(shown) : formatDisplayDouble(shown));
+  displayValue_ = shown;
+  edited_ = false;
   return true;
 }
 
 QVariant LineEditPropertyImpl::boundValue() const {
   if (!isNumeric()) {
-    return m_edit->text();
+    return edit_->text();
   }
   auto* self = const_cast<LineEditPropertyImpl*>(this);
-  return self->doesRequireConversion() ? fromDisplay(m_displayValue) : m_displayValue;
+  return self->doesRequireConversion() ? fromDisplay(displayValue_) : displayValue_;
 }
 
 void LineEditPropertyImpl::showEditingView() {
-  QString text = editingText(m_displayValue);
+  QString text = editingText(displayValue_);
   if (text.contains("e-")) {
     text = editingText(0.0);  // tiny leftovers of arithmetic read as zero while editing
   }
-  m_edit->setText(text);
-  m_edit->selectAll();
+  edit_->setText(text);
+  edit_->selectAll();
 }
 
 void LineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
-  if (m_edit->isReadOnly()) {
+  if (edit_->isReadOnly()) {
     return;
   }
-  m_textAtFocusIn = m_edit->text();
+  textAtFocusIn_ = edit_->text();
   if (isNumeric()) {
     // After the focus event, or Qt's own focus handling would undo the selection.
     QTimer::singleShot(0, this, [this] { showEditingView(); });
   }
   firePropertyEventListener(PropertyFocusGained, QVariant());
-  m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+  edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
   if (event != nullptr) {
     QWidget::focusInEvent(event);
   }
 }
 
 void LineEditPropertyImpl::clampShownText() {
-  if (m_edit->text().isEmpty()) {
-    m_edit->setText(m_textAtFocusIn);
+  if (edit_->text().isEmpty()) {
+    edit_->setText(textAtFocusIn_);
   }
-  const double value = locale().toDouble(m_edit->text());
+  const double value = locale().toDouble(edit_->text());
   const bool convert = doesRequireConversion();
-  const double shownMin = convert ? toDisplay(m_min) : m_min;
-  const double shownMax = convert ? toDisplay(m_max) : m_max;
+  const double shownMin = convert ? toDisplay(min_) : min_;
+  const double shownMax = convert ? toDisplay(max_) : max_;
   if (value < shownMin || value > shownMax) {
-    m_edit->setText(formatDisplayDouble(value < shownMin ? shownMin : shownMax));
-    m_displayValue = locale().toDouble(m_edit->text());
+    edit_->setText(formatDisplayDouble(value < shownMin ? shownMin : shownMax));
+    displayValue_ = locale().toDouble(edit_->text());
   } else {
-    m_edit->setText(formatDisplayDouble(value));
-    m_displayValue = value;
+    edit_->setText(formatDisplayDouble(value));
+    displayValue_ = value;
   }
 }
 
@@ -308,14 +308,14 @@ void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
     clampShownText();
   }
   // A focus change without typing never commits, even when clamping changed the text.
-  if (m_edited) {
+  if (edited_) {
     firePropertyEventListener(PropertyValueChanged, QVariant());
   }
   firePropertyEventListener(PropertyFocusLost, QVariant());
   if (event != nullptr) {
     QWidget::focusOutEvent(event);
   }
-  m_edited = false;
+  edited_ = false;
 }
 
 void LineEditPropertyImpl::handleReturnPressed() {
@@ -330,10 +330,10 @@ void LineEditPropertyImpl::handleReturnPressed() {
 }
 
 void LineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(m_edit, focus);
+  SetWidgetFocus(edit_, focus);
 }
 
-bool LineEditPropertyImpl::boundPropertyFocus() const { return m_edit->hasFocus(); }
+bool LineEditPropertyImpl::boundPropertyFocus() const { return edit_->hasFocus(); }
 
 void LineEditPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   const bool day = theme == UiTypes::UiTheme(1);
@@ -350,23 +350,23 @@ void LineEditPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
       {"border", "none"},
       {"border-bottom", day ? "0.5px solid #aaaaaa" : "0.5px solid #575757"},
       {"color", day ? "#aaaaaa" : "#575757"}};
-  m_edit->setStyleSheet(AppStyleFormatter::create("QLineEdit", enabled) + " " +
+  edit_->setStyleSheet(AppStyleFormatter::create("QLineEdit", enabled) + " " +
                         AppStyleFormatter::create("QLineEdit:disabled", disabled));
 }
 
 void LineEditPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
-  m_edit->setReadOnly(!enabled);
+  edit_->setReadOnly(!enabled);
   setEnabled(enabled);
   if (enabled) {
-    m_edit->setFocusPolicy(m_editFocusPolicy);
+    edit_->setFocusPolicy(editFocusPolicy_);
     return;
   }
-  m_edit->setFocusPolicy(Qt::NoFocus);
+  edit_->setFocusPolicy(Qt::NoFocus);
   if (clearWhenDisabled) {
-    if (m_edit->hasFocus()) {
-      m_edit->clearFocus();
+    if (edit_->hasFocus()) {
+      edit_->clearFocus();
     }
-    m_edit->clear();
+    edit_->clear();
   }
 }
 
@@ -378,16 +378,16 @@ void LineEditPropertyImpl::squish_set_display_value(const QVariant& value) {
                         "squish_set_display_value", __LINE__);
     return;
   }
-  m_edit->selectAll();
+  edit_->selectAll();
   for (const QChar unit : value.toString()) {
     const int key = unit.unicode() <= 255 ? unit.unicode() : 0;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(unit));
-    m_edit->keyPressEvent(&press);
+    edit_->keyPressEvent(&press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(unit));
-    m_edit->keyReleaseEvent(&release);
+    edit_->keyReleaseEvent(&release);
   }
 }
 
-QVariant LineEditPropertyImpl::squish_display_value() const { return m_edit->text(); }
+QVariant LineEditPropertyImpl::squish_display_value() const { return edit_->text(); }
 
 }  // namespace vornsys

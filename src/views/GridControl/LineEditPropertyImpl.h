@@ -70,16 +70,16 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   void handleReturnPressed();
   void clampShownText();
 
-  MyLineEdit* m_edit = nullptr;
-  QLabel* m_unitLabel = nullptr;
-  LineEditUnitType m_unitType = LineEditText;
-  int m_displayPrecision = 2;
-  double m_min = std::numeric_limits<double>::lowest();
-  double m_max = std::numeric_limits<double>::max();
-  QString m_textAtFocusIn;
-  double m_displayValue = 0.0;
-  Qt::FocusPolicy m_editFocusPolicy = Qt::StrongFocus;
-  bool m_edited = false;
+  MyLineEdit* edit_ = nullptr;
+  QLabel* unitLabel_ = nullptr;
+  LineEditUnitType unitType_ = LineEditText;
+  int displayPrecision_ = 2;
+  double min_ = std::numeric_limits<double>::lowest();
+  double max_ = std::numeric_limits<double>::max();
+  QString textAtFocusIn_;
+  double displayValue_ = 0.0;
+  Qt::FocusPolicy editFocusPolicy_ = Qt::StrongFocus;
+  bool edited_ = false;
 };
 
 }  // namespace vornsys

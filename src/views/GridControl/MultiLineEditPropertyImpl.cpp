@@ -14,12 +14,12 @@ namespace vornsys {
 
 MultiLineEditPropertyImpl::MultiLineEditPropertyImpl(const QString& name)
     : QPlainTextEdit(nullptr), IBindablePropertyImpl(MultiLineEditProperty),
-      m_focusPolicy(focusPolicy()) {
+      focusPolicy_(focusPolicy()) {
   CheckTextEmpty(name);
   setObjectName(name);
   setBoundName(name);
   setWordWrapMode(QTextOption::WordWrap);
-  m_focusPolicy = focusPolicy();
+  focusPolicy_ = focusPolicy();
   connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditPropertyImpl::enforceMaxLength);
 }
 
@@ -27,13 +27,13 @@ void MultiLineEditPropertyImpl::setMaxLength(int maxLength) {
   if (maxLength <= 0) {
     throw std::logic_error("Max length must be greater than 0");
   }
-  m_maxLength = maxLength;
+  maxLength_ = maxLength;
 }
 
-int MultiLineEditPropertyImpl::maxLength() const { return m_maxLength; }
+int MultiLineEditPropertyImpl::maxLength() const { return maxLength_; }
 
 void MultiLineEditPropertyImpl::enforceMaxLength() {
-  if (toPlainText().length() <= m_maxLength) {
+  if (toPlainText().length() <= maxLength_) {
     return;
   }
   // One character before the cursor per event-loop pass: the deletion changes the text
@@ -41,7 +41,7 @@ void MultiLineEditPropertyImpl::enforceMaxLength() {
   // limit vanish right after they appear. The deferred step checks the length again, so
   // deletions queued by two quick changes never cut the text below the limit.
   QTimer::singleShot(0, this, [this] {
-    if (toPlainText().length() > m_maxLength) {
+    if (toPlainText().length() > maxLength_) {
       textCursor().deletePreviousChar();
     }
   });
@@ -92,7 +92,7 @@ void MultiLineEditPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clear
   setReadOnly(!enabled);
   setEnabled(enabled);
   if (enabled) {
-    setFocusPolicy(m_focusPolicy);
+    setFocusPolicy(focusPolicy_);
     return;
   }
   setFocusPolicy(Qt::NoFocus);
@@ -129,7 +129,7 @@ bool MultiLineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
                         __LINE__);
     return false;
   }
-  setPlainText(value.toString().left(m_maxLength));
+  setPlainText(value.toString().left(maxLength_));
   return true;
 }
 

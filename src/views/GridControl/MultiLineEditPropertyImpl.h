@@ -37,8 +37,8 @@ class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropert
  private:
   void enforceMaxLength();
 
-  int m_maxLength = 280;
-  Qt::FocusPolicy m_focusPolicy;
+  int maxLength_ = 280;
+  Qt::FocusPolicy focusPolicy_;
 };
 
 }  // namespace vornsys

@@ -17,17 +17,17 @@ namespace vornsys {
 
 SliderPropertyImpl::SliderPropertyImpl(const QString& name)
     : QWidget(nullptr), IBindablePropertyImpl(SliderProperty) {
-  m_minusButton = new MyPropertyButton();
-  m_slider = new MySlider();
-  m_plusButton = new MyPropertyButton();
+  minusButton_ = new MyPropertyButton();
+  slider_ = new MySlider();
+  plusButton_ = new MyPropertyButton();
   CheckTextEmpty(name);
-  CheckAlloc(m_minusButton);
-  CheckAlloc(m_slider);
+  CheckAlloc(minusButton_);
+  CheckAlloc(slider_);
   setObjectName(name);
   setBoundName(name);
-  m_minusButton->setObjectName(name + "SubtractButton");
-  m_slider->setObjectName(name + "Slider");
-  m_plusButton->setObjectName(name + "AddButton");
+  minusButton_->setObjectName(name + "SubtractButton");
+  slider_->setObjectName(name + "Slider");
+  plusButton_->setObjectName(name + "AddButton");
 
   auto* layout = new QHBoxLayout();
   setLayout(layout);
@@ -36,44 +36,44 @@ SliderPropertyImpl::SliderPropertyImpl(const QString& name)
   layout->setSpacing(1);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
-  m_minusButton->setText("-");
-  m_minusButton->setFixedSize(16, 11);
-  m_minusButton->setStyleSheet(AppStyleFormatter::create(
+  minusButton_->setText("-");
+  minusButton_->setFixedSize(16, 11);
+  minusButton_->setStyleSheet(AppStyleFormatter::create(
       QString(), {{"border", "none"}, {"font-size", "24px"}, {"font-style", "bold"}}));
-  m_slider->setTracking(true);
-  m_slider->setFixedHeight(16);
-  m_slider->setOrientation(Qt::Horizontal);
-  m_plusButton->setText("+");
-  m_plusButton->setFixedSize(16, 10);
-  m_plusButton->setStyleSheet(AppStyleFormatter::create(
+  slider_->setTracking(true);
+  slider_->setFixedHeight(16);
+  slider_->setOrientation(Qt::Horizontal);
+  plusButton_->setText("+");
+  plusButton_->setFixedSize(16, 10);
+  plusButton_->setStyleSheet(AppStyleFormatter::create(
       QString(), {{"border", "none"}, {"font-size", "22px"}, {"font-style", "bold"}}));
 
-  layout->addWidget(m_minusButton);
-  layout->addWidget(m_slider);
-  layout->addWidget(m_plusButton);
+  layout->addWidget(minusButton_);
+  layout->addWidget(slider_);
+  layout->addWidget(plusButton_);
   setFixedWidth(110);
-  m_focusPolicy = m_plusButton->focusPolicy();
+  focusPolicy_ = plusButton_->focusPolicy();
 
-  connect(m_minusButton, &MyPropertyButton::focusGained, this, [this] { focusInEvent(nullptr); });
-  connect(m_minusButton, &MyPropertyButton::focusLost, this, [this] { focusOutEvent(nullptr); });
-  connect(m_slider, &MySlider::focusGained, this, [this] { focusInEvent(nullptr); });
-  connect(m_slider, &MySlider::focusLost, this, [this] { focusOutEvent(nullptr); });
-  connect(m_plusButton, &MyPropertyButton::focusGained, this, [this] { focusInEvent(nullptr); });
-  connect(m_plusButton, &MyPropertyButton::focusLost, this, [this] { focusOutEvent(nullptr); });
+  connect(minusButton_, &MyPropertyButton::focusGained, this, [this] { focusInEvent(nullptr); });
+  connect(minusButton_, &MyPropertyButton::focusLost, this, [this] { focusOutEvent(nullptr); });
+  connect(slider_, &MySlider::focusGained, this, [this] { focusInEvent(nullptr); });
+  connect(slider_, &MySlider::focusLost, this, [this] { focusOutEvent(nullptr); });
+  connect(plusButton_, &MyPropertyButton::focusGained, this, [this] { focusInEvent(nullptr); });
+  connect(plusButton_, &MyPropertyButton::focusLost, this, [this] { focusOutEvent(nullptr); });
   // One step whatever the slider's own step; QSlider clamps at the ends.
-  connect(m_minusButton, &QPushButton::clicked, this,
-          [this] { m_slider->setValue(m_slider->value() - 1); });
-  connect(m_slider, &QSlider::valueChanged, this,
+  connect(minusButton_, &QPushButton::clicked, this,
+          [this] { slider_->setValue(slider_->value() - 1); });
+  connect(slider_, &QSlider::valueChanged, this,
           [this](int) { firePropertyEventListener(PropertyValueChanged, QVariant()); });
-  connect(m_plusButton, &QPushButton::clicked, this,
-          [this] { m_slider->setValue(m_slider->value() + 1); });
-  m_slider->setFocusPolicy(Qt::NoFocus);
+  connect(plusButton_, &QPushButton::clicked, this,
+          [this] { slider_->setValue(slider_->value() + 1); });
+  slider_->setFocusPolicy(Qt::NoFocus);
 }
 
 SliderPropertyImpl::~SliderPropertyImpl() {
-  delete m_minusButton;
-  delete m_slider;
-  delete m_plusButton;
+  delete minusButton_;
+  delete slider_;
+  delete plusButton_;
 }
 
 void SliderPropertyImpl::configure(int min, int max) {
@@ -82,8 +82,8 @@ void SliderPropertyImpl::configure(int min, int max) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "configure", __LINE__);
     throw error;
   }
-  m_slider->setMinimum(min);
-  m_slider->setMaximum(max);
+  slider_->setMinimum(min);
+  slider_->setMaximum(max);
 }
 
 void SliderPropertyImpl::focusInEvent(QFocusEvent* event) {
@@ -101,33 +101,33 @@ void SliderPropertyImpl::focusOutEvent(QFocusEvent* event) {
 }
 
 void SliderPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(m_slider, focus);
+  SetWidgetFocus(slider_, focus);
 }
 
-bool SliderPropertyImpl::boundPropertyFocus() const { return m_slider->hasFocus(); }
+bool SliderPropertyImpl::boundPropertyFocus() const { return slider_->hasFocus(); }
 
-QVariant SliderPropertyImpl::boundValue() const { return m_slider->value(); }
+QVariant SliderPropertyImpl::boundValue() const { return slider_->value(); }
 
 void SliderPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme&) {
   // The application style sheet and the buttons' fixed sheets give the look.
 }
 
 void SliderPropertyImpl::setChildrenFocusPolicy(Qt::FocusPolicy policy) {
-  m_plusButton->setFocusPolicy(policy);
-  m_slider->setFocusPolicy(policy);
-  m_minusButton->setFocusPolicy(policy);
+  plusButton_->setFocusPolicy(policy);
+  slider_->setFocusPolicy(policy);
+  minusButton_->setFocusPolicy(policy);
 }
 
 void SliderPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
   setEnabled(enabled);
   if (enabled) {
-    setChildrenFocusPolicy(m_focusPolicy);
+    setChildrenFocusPolicy(focusPolicy_);
     return;
   }
   setChildrenFocusPolicy(Qt::NoFocus);
   if (clearWhenDisabled) {
     // A plain change of the value, so a listener hears it like any other.
-    m_slider->setValue(m_slider->maximum() / 2);
+    slider_->setValue(slider_->maximum() / 2);
   }
 }
 
@@ -140,7 +140,7 @@ void SliderPropertyImpl::squish_set_display_value(const QVariant& value) {
     return;
   }
   const int steps = value.toInt();
-  MyPropertyButton* button = steps < 0 ? m_minusButton : m_plusButton;
+  MyPropertyButton* button = steps < 0 ? minusButton_ : plusButton_;
   for (int i = 0; i < std::abs(steps); ++i) {
     button->click();
   }
@@ -156,7 +156,7 @@ bool SliderPropertyImpl::onSetBoundValue(const QVariant& value) {
                         __LINE__);
     return false;
   }
-  m_slider->setValue(number);
+  slider_->setValue(number);
   return true;
 }
 

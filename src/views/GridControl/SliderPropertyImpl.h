@@ -42,10 +42,10 @@ class SliderPropertyImpl : public QWidget, public IBindablePropertyImpl {
  private:
   void setChildrenFocusPolicy(Qt::FocusPolicy policy);
 
-  MyPropertyButton* m_minusButton = nullptr;
-  MySlider* m_slider = nullptr;
-  MyPropertyButton* m_plusButton = nullptr;
-  Qt::FocusPolicy m_focusPolicy = Qt::TabFocus;
+  MyPropertyButton* minusButton_ = nullptr;
+  MySlider* slider_ = nullptr;
+  MyPropertyButton* plusButton_ = nullptr;
+  Qt::FocusPolicy focusPolicy_ = Qt::TabFocus;
 };
 
 }  // namespace vornsys

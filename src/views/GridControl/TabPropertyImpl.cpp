@@ -7,7 +7,7 @@
 namespace vornsys {
 
 TabPropertyImpl::TabPropertyImpl(const QString& name) : IconPropertyImpl(name) {
-  m_day = true;
+  day_ = true;
   CheckTextEmpty(name);
   setObjectName(name);
   setBoundName(name);
@@ -34,16 +34,16 @@ void TabPropertyImpl::handleTabClicked(bool checked) {
 void TabPropertyImpl::setActiveTab(bool active) {
   const bool emphasised = active && isCheckable();
   const std::map<QString, QString> face = {
-      {"background-color", m_day ? "#FFFFFF" : "#000000"},
+      {"background-color", day_ ? "#FFFFFF" : "#000000"},
       {"border", "none"},
       {"border-radius", "0px"},
-      {"color", m_day ? "#242424" : "#F8F8F8"},
+      {"color", day_ ? "#242424" : "#F8F8F8"},
       {"font-family", emphasised ? "\"Gotham Bold\"" : "\"Gotham\""},
       {"font-size", "16px"},
       {"text-decoration", emphasised ? "underline" : "none"}};
   const std::map<QString, QString> focused = {
       {"border", "none"},
-      {"outline", m_day ? "1px solid #000000" : "1px solid #FFFFFF"},
+      {"outline", day_ ? "1px solid #000000" : "1px solid #FFFFFF"},
       {"outline-radius", "0px"},
       {"outline-style", "outset"}};
   setStyleSheet(AppStyleFormatter::create("QPushButton", face) +
@@ -55,7 +55,7 @@ void TabPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
     IconPropertyImpl::onAppThemeChanged(theme);
     return;
   }
-  m_day = theme == UiTypes::UiTheme(1);
+  day_ = theme == UiTypes::UiTheme(1);
   setActiveTab(isChecked());
 }
 

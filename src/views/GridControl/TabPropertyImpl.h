@@ -27,7 +27,7 @@ class TabPropertyImpl : public IconPropertyImpl {
  private:
   void handleTabClicked(bool checked);
 
-  bool m_day = true;
+  bool day_ = true;
 };
 
 }  // namespace vornsys

@@ -25,7 +25,7 @@ QColor Pick(bool day, const char* dayColor, const char* nightColor) {
 
 ToggleSwitchPropertyImpl::ToggleSwitchPropertyImpl(const QString& name)
     : MyPropertyButton(nullptr), IBindablePropertyImpl(ToggleSwitchProperty) {
-  m_animation = new QPropertyAnimation(this, "offset", this);
+  animation_ = new QPropertyAnimation(this, "offset", this);
   CheckTextEmpty(name);
   setObjectName(name);
   setBoundName(name);
@@ -41,14 +41,14 @@ ToggleSwitchPropertyImpl::ToggleSwitchPropertyImpl(const QString& name)
   connect(this, &MyPropertyButton::focusGained, this,
           [this] { firePropertyEventListener(PropertyFocusGained, QVariant()); });
   setFocusPolicy(Qt::TabFocus);
-  m_focusPolicy = focusPolicy();
+  focusPolicy_ = focusPolicy();
   setBoundValue(false, false);
-  setOffset(m_knobSize / 2);
-  m_knobRow = m_knobSize / 2;
+  setOffset(knobSize_ / 2);
+  knobRow_ = knobSize_ / 2;
 }
 
 ToggleSwitchPropertyImpl::~ToggleSwitchPropertyImpl() {
-  delete m_animation;  // before the widget it animates
+  delete animation_;  // before the widget it animates
 }
 
 void ToggleSwitchPropertyImpl::configureToggleSwitch(const QString& offText,
@@ -59,8 +59,8 @@ void ToggleSwitchPropertyImpl::configureToggleSwitch(const QString& offText,
   if (onText.isEmpty()) {
     throw std::logic_error("ON label was empty");
   }
-  m_offText = offText;
-  m_onText = onText;
+  offText_ = offText;
+  onText_ = onText;
   if (isOffOnToggle()) {
     return;
   }
@@ -72,14 +72,14 @@ void ToggleSwitchPropertyImpl::configureToggleSwitch(const QString& offText,
 }
 
 void ToggleSwitchPropertyImpl::setOffset(int offset) {
-  m_offset = offset;
+  offset_ = offset;
   update();
 }
 
-int ToggleSwitchPropertyImpl::offset() const { return m_offset; }
+int ToggleSwitchPropertyImpl::offset() const { return offset_; }
 
 bool ToggleSwitchPropertyImpl::isOffOnToggle() const {
-  return m_offText == QLatin1String("OFF") && m_onText == QLatin1String("ON");
+  return offText_ == QLatin1String("OFF") && onText_ == QLatin1String("ON");
 }
 
 void ToggleSwitchPropertyImpl::handleClicked(bool checked) {
@@ -89,16 +89,16 @@ void ToggleSwitchPropertyImpl::handleClicked(bool checked) {
 
 void ToggleSwitchPropertyImpl::doAnimation(bool checked) {
   // A running slide is replaced, so a quick second click turns the knob around.
-  m_animation->stop();
+  animation_->stop();
   if (checked) {
-    m_animation->setStartValue(m_knobSize / 2);
-    m_animation->setEndValue(width() - m_knobSize);
+    animation_->setStartValue(knobSize_ / 2);
+    animation_->setEndValue(width() - knobSize_);
   } else {
-    m_animation->setStartValue(m_offset);
-    m_animation->setEndValue(m_knobSize / 2);
+    animation_->setStartValue(offset_);
+    animation_->setEndValue(knobSize_ / 2);
   }
-  m_animation->setDuration(kAnimationMs);
-  m_animation->start(QAbstractAnimation::KeepWhenStopped);
+  animation_->setDuration(kAnimationMs);
+  animation_->start(QAbstractAnimation::KeepWhenStopped);
 }
 
 void ToggleSwitchPropertyImpl::paintEvent(QPaintEvent* event) {
@@ -115,7 +115,7 @@ void ToggleSwitchPropertyImpl::beginPainting(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setOpacity(isEnabled() ? 1.0 : 0.4);
   if (hasFocus()) {
-    painter.setPen(QPen(Pick(m_day, "#000000", "#FFFFFF"), 1, Qt::SolidLine));
+    painter.setPen(QPen(Pick(day_, "#000000", "#FFFFFF"), 1, Qt::SolidLine));
     painter.drawRoundedRect(QRectF(0, 0, width(), height()), kRadius, kRadius);
   }
 }
@@ -124,36 +124,36 @@ void ToggleSwitchPropertyImpl::paintOffOnToggle() {
   QPainter painter(this);
   beginPainting(painter);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(isChecked() ? Pick(m_day, "#575757", "#cccccc")
-                               : Pick(m_day, "#e0e0e0", "#3b3b3b"));
+  painter.setBrush(isChecked() ? Pick(day_, "#575757", "#cccccc")
+                               : Pick(day_, "#e0e0e0", "#3b3b3b"));
   const QRectF track = hasFocus() ? QRectF(1, 1, width() - 2, height() - 2)
                                   : QRectF(0, 0, width(), height());
   painter.drawRoundedRect(track, kRadius, kRadius);
-  painter.setBrush(Pick(m_day, "#FFFFFF", "#000000"));
-  painter.drawEllipse(QRectF(m_offset - m_knobSize / 2 + 3, m_knobRow - m_knobSize / 2 + 2,
+  painter.setBrush(Pick(day_, "#FFFFFF", "#000000"));
+  painter.drawEllipse(QRectF(offset_ - knobSize_ / 2 + 3, knobRow_ - knobSize_ / 2 + 2,
                              height() - 4, height() - 4));
 }
 
 void ToggleSwitchPropertyImpl::paintLabeledToggle() {
   QPainter painter(this);
   beginPainting(painter);
-  painter.setBrush(Pick(m_day, "#e0e0e0", "#3d3d3d"));
+  painter.setBrush(Pick(day_, "#e0e0e0", "#3d3d3d"));
   painter.drawRoundedRect(QRectF(0, 0, width(), height()), kRadius, kRadius);
 
   const QRectF offHalf(0, 0, width() / 2, height());
   const QRectF onHalf(width() / 2, 0, width() / 2, height());
   const QRectF& current = isChecked() ? onHalf : offHalf;
   const QRectF& other = isChecked() ? offHalf : onHalf;
-  const QString& currentText = isChecked() ? m_onText : m_offText;
-  const QString& otherText = isChecked() ? m_offText : m_onText;
+  const QString& currentText = isChecked() ? onText_ : offText_;
+  const QString& otherText = isChecked() ? offText_ : onText_;
   const int align = Qt::AlignHCenter | Qt::AlignVCenter;
 
-  painter.setPen(Pick(m_day, "#aaaaaa", "#777777"));
+  painter.setPen(Pick(day_, "#aaaaaa", "#777777"));
   painter.drawText(other, align, otherText);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(Pick(m_day, "#575757", "#cccccc"));
+  painter.setBrush(Pick(day_, "#575757", "#cccccc"));
   painter.drawRoundedRect(current, kRadius, kRadius);
-  painter.setPen(Pick(m_day, "#F8F8F8", "#000000"));
+  painter.setPen(Pick(day_, "#F8F8F8", "#000000"));
   painter.drawText(current, align, currentText);
 }
 
@@ -166,20 +166,20 @@ bool ToggleSwitchPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 QVariant ToggleSwitchPropertyImpl::boundValue() const { return isChecked(); }
 
 void ToggleSwitchPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  m_day = theme == UiTypes::UiTheme(1);  // the next paint uses the new colours
+  day_ = theme == UiTypes::UiTheme(1);  // the next paint uses the new colours
 }
 
 void ToggleSwitchPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
   setEnabled(enabled);
   if (enabled) {
-    setFocusPolicy(m_focusPolicy);
+    setFocusPolicy(focusPolicy_);
   } else {
     setFocusPolicy(Qt::NoFocus);
     if (clearWhenDisabled) {
       setBoundValue(false, false);
     }
   }
-  onAppThemeChanged(m_day ? UiTypes::UiTheme(1) : UiTypes::UiTheme(0));
+  onAppThemeChanged(day_ ? UiTypes::UiTheme(1) : UiTypes::UiTheme(0));
 }
 
 QWidget* ToggleSwitchPropertyImpl::getWidget() const {
@@ -188,8 +188,8 @@ QWidget* ToggleSwitchPropertyImpl::getWidget() const {
 
 void ToggleSwitchPropertyImpl::squish_set_display_value(const QVariant& value) {
   const QString text = value.toString().toUpper();
-  const QString offText = m_offText.toUpper();
-  const QString onText = m_onText.toUpper();
+  const QString offText = offText_.toUpper();
+  const QString onText = onText_.toUpper();
   if (text != offText && text != onText) {
     LogInvariantFailure("Label specified does not match label of OFF/ON switch of the toggle property",
                         __FILE__, "squish_set_display_value", __LINE__);
@@ -202,7 +202,7 @@ void ToggleSwitchPropertyImpl::squish_set_display_value(const QVariant& value) {
 }
 
 QVariant ToggleSwitchPropertyImpl::squish_display_value() const {
-  return isChecked() ? m_onText : m_offText;
+  return isChecked() ? onText_ : offText_;
 }
 
 bool ToggleSwitchPropertyImpl::onSetBoundValue(const QVariant& value) {

@@ -50,14 +50,14 @@ class ToggleSwitchPropertyImpl : public MyPropertyButton, public IBindableProper
   void handleClicked(bool checked);
   void beginPainting(QPainter& painter);
 
-  bool m_day = true;
-  Qt::FocusPolicy m_focusPolicy = Qt::TabFocus;
-  QString m_offText = QStringLiteral("OFF");
-  QString m_onText = QStringLiteral("ON");
-  int m_offset = 0;
-  int m_knobRow = 0;
-  int m_knobSize = 14;
-  QPropertyAnimation* m_animation = nullptr;
+  bool day_ = true;
+  Qt::FocusPolicy focusPolicy_ = Qt::TabFocus;
+  QString offText_ = QStringLiteral("OFF");
+  QString onText_ = QStringLiteral("ON");
+  int offset_ = 0;
+  int knobRow_ = 0;
+  int knobSize_ = 14;
+  QPropertyAnimation* animation_ = nullptr;
 };
 
 }  // namespace vornsys

@@ -28,38 +28,38 @@ using testing::WidgetTestHost;
 class BoundPropertiesGridTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_panel.setPropertyEventListener(&m_listener);
-    m_host.add(m_panel.getWidget());
-    ASSERT_TRUE(m_host.show());
+    panel_.setPropertyEventListener(&listener_);
+    host_.add(panel_.getWidget());
+    ASSERT_TRUE(host_.show());
   }
 
-  QWidget* widget(const char* name) { return m_panel.findProperty(name)->getWidget(); }
+  QWidget* widget(const char* name) { return panel_.findProperty(name)->getWidget(); }
 
-  WidgetTestHost m_host;
-  DemoPanel m_panel;
-  RecordingListener m_listener;
+  WidgetTestHost host_;
+  DemoPanel panel_;
+  RecordingListener listener_;
 };
 
 TEST_F(BoundPropertiesGridTest, EveryPropertyEventReachesTheOutwardListenerUnchanged) {
-  EXPECT_EQ(m_panel.getWidget()->objectName(), "DemoPanel");
-  m_panel.findProperty("Quad_P0X")->setBoundPropertyFocus(true);
+  EXPECT_EQ(panel_.getWidget()->objectName(), "DemoPanel");
+  panel_.findProperty("Quad_P0X")->setBoundPropertyFocus(true);
   QCoreApplication::processEvents();
   QTest::keyClicks(widget("Quad_P0X")->findChild<QLineEdit*>(), "7");
-  m_host.park();
+  host_.park();
   qobject_cast<QPushButton*>(widget("AirAbsorb"))->click();
   widget("Toolbar_SliderPlan")->findChild<QPushButton*>("Toolbar_SliderPlanAddButton")->click();
 
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2, 0, 0}));
-  EXPECT_EQ(m_listener.events[1].name, "Quad_P0X");
-  EXPECT_EQ(m_listener.events[1].value, QVariant(7.0));
-  EXPECT_EQ(m_listener.events[3].name, "AirAbsorb");
-  EXPECT_EQ(m_listener.events[3].value, QVariant(false));
-  EXPECT_EQ(m_listener.events[4].name, "Toolbar_SliderPlan");
-  EXPECT_EQ(m_listener.events[4].value, QVariant(31));
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2, 0, 0}));
+  EXPECT_EQ(listener_.events[1].name, "Quad_P0X");
+  EXPECT_EQ(listener_.events[1].value, QVariant(7.0));
+  EXPECT_EQ(listener_.events[3].name, "AirAbsorb");
+  EXPECT_EQ(listener_.events[3].value, QVariant(false));
+  EXPECT_EQ(listener_.events[4].name, "Toolbar_SliderPlan");
+  EXPECT_EQ(listener_.events[4].value, QVariant(31));
 
-  m_panel.setPropertyEventListener(nullptr);  // dropped without harm
+  panel_.setPropertyEventListener(nullptr);  // dropped without harm
   qobject_cast<QPushButton*>(widget("AirAbsorb"))->click();
-  EXPECT_EQ(m_listener.events.size(), 5u);
+  EXPECT_EQ(listener_.events.size(), 5u);
 }
 
 TEST_F(BoundPropertiesGridTest, ModelValuesComeBackSilentlyForEveryKind) {
@@ -76,11 +76,11 @@ TEST_F(BoundPropertiesGridTest, ModelValuesComeBackSilentlyForEveryKind) {
       {"TabVenue", false},
   };
   for (const auto& update : updates) {
-    m_panel.updateBoundPropertyValue(update.first, update.second);
-    EXPECT_EQ(m_panel.findProperty(update.first)->boundValue(), update.second) << update.first;
+    panel_.updateBoundPropertyValue(update.first, update.second);
+    EXPECT_EQ(panel_.findProperty(update.first)->boundValue(), update.second) << update.first;
   }
   QCoreApplication::processEvents();  // nothing deferred may report either
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(BoundPropertiesGridTest, UpdatingAnUnboundNameIsLoggedAndChangesNothing) {
@@ -88,71 +88,71 @@ TEST_F(BoundPropertiesGridTest, UpdatingAnUnboundNameIsLoggedAndChangesNothing) 
   DemoPanel other;
   RecordingListener listener;
   other.setPropertyEventListener(&listener);
-  m_panel.updateBoundPropertyValue("Spl_Res", QString("Fine"));
+  panel_.updateBoundPropertyValue("Spl_Res", QString("Fine"));
   EXPECT_TRUE(log.waitFor("Exception Spl_Res not bound for property update occurred @"));
-  EXPECT_EQ(m_panel.findProperty("Spl_Res"), nullptr);
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_EQ(panel_.findProperty("Spl_Res"), nullptr);
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(BoundPropertiesGridTest, DuplicateBindingKeepsTheFirstButListensToTheSecond) {
   LogCapture log;
-  BindableProperty* first = m_panel.findProperty("AirAbsorb");
+  BindableProperty* first = panel_.findProperty("AirAbsorb");
   std::unique_ptr<BindableProperty> second(
       BindableProperty::createToggleSwitch("AirAbsorb", "OFF", "ON"));
-  m_panel.bindProperty(second.get());
-  m_panel.bindProperty(nullptr);
+  panel_.bindProperty(second.get());
+  panel_.bindProperty(nullptr);
 
-  EXPECT_EQ(m_panel.findProperty("AirAbsorb"), first);
+  EXPECT_EQ(panel_.findProperty("AirAbsorb"), first);
   EXPECT_TRUE(log.waitFor("Exception BindableProperty already exists with this control occurred @"));
   log.settle();
   EXPECT_EQ(log.count("BindableProperty already exists with this control"), 1);
   second->setBoundValue(true, true);
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{0}));
-  EXPECT_EQ(m_listener.events[0].name, "AirAbsorb");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0}));
+  EXPECT_EQ(listener_.events[0].name, "AirAbsorb");
   second->setPropertyEventListener(nullptr);
 }
 
 TEST_F(BoundPropertiesGridTest, DisablingWithClearingCommitsTheFocusedEditFirst) {
-  m_panel.findProperty("Quad_P0X")->setBoundPropertyFocus(true);
+  panel_.findProperty("Quad_P0X")->setBoundPropertyFocus(true);
   QCoreApplication::processEvents();
   auto* edit = widget("Quad_P0X")->findChild<QLineEdit*>();
   QTest::keyClicks(edit, "42");
-  m_listener.clear();
+  listener_.clear();
 
-  m_panel.setPropertiesEnabled(false, true);
-  ASSERT_GE(m_listener.events.size(), 2u);
-  EXPECT_EQ(m_listener.kinds()[0], 0);
-  EXPECT_EQ(m_listener.events[0].value, QVariant(42.0));
-  EXPECT_EQ(m_listener.kinds()[1], 2);
+  panel_.setPropertiesEnabled(false, true);
+  ASSERT_GE(listener_.events.size(), 2u);
+  EXPECT_EQ(listener_.kinds()[0], 0);
+  EXPECT_EQ(listener_.events[0].value, QVariant(42.0));
+  EXPECT_EQ(listener_.kinds()[1], 2);
   EXPECT_EQ(edit->text(), "");
   EXPECT_FALSE(widget("Spl_Freq")->isEnabled());
-  EXPECT_EQ(m_panel.findProperty("Toolbar_SliderPlan")->boundValue(), QVariant(50));  // reset
-  EXPECT_EQ(m_panel.findProperty("Spl_Freq")->boundValue(), QVariant("125 Hz"));
+  EXPECT_EQ(panel_.findProperty("Toolbar_SliderPlan")->boundValue(), QVariant(50));  // reset
+  EXPECT_EQ(panel_.findProperty("Spl_Freq")->boundValue(), QVariant("125 Hz"));
 
-  m_panel.setPropertiesEnabled(true, false);
+  panel_.setPropertiesEnabled(true, false);
   EXPECT_TRUE(widget("Spl_Freq")->isEnabled());
 }
 
 TEST_F(BoundPropertiesGridTest, BreaksLabelsAndLinesAreMadeForThePanel) {
   int row = 30;  // below the demo panel's own rows
-  m_panel.addBreak(m_panel.getWidget(), &row, 0);
+  panel_.addBreak(panel_.getWidget(), &row, 0);
   EXPECT_EQ(row, 31);
-  auto* grid = qobject_cast<QGridLayout*>(m_panel.getWidget()->layout());
+  auto* grid = qobject_cast<QGridLayout*>(panel_.getWidget()->layout());
   auto* spacer = qobject_cast<QLabel*>(grid->itemAtPosition(31, 0)->widget());
   ASSERT_NE(spacer, nullptr);
   EXPECT_EQ(spacer->text(), "");
-  m_panel.addBreak(m_panel.getWidget(), nullptr, 0);
+  panel_.addBreak(panel_.getWidget(), nullptr, 0);
   QWidget plain;
-  EXPECT_THROW(m_panel.addBreak(&plain, &row, 0), std::logic_error);
+  EXPECT_THROW(panel_.addBreak(&plain, &row, 0), std::logic_error);
   EXPECT_EQ(row, 31);
 
-  QLabel* free = m_panel.createLabel("X", -1);
-  QLabel* fixed = m_panel.createLabel("X", 120);
+  QLabel* free = panel_.createLabel("X", -1);
+  QLabel* fixed = panel_.createLabel("X", 120);
   EXPECT_EQ(free->minimumWidth(), 0);
   EXPECT_EQ(free->maximumWidth(), QWIDGETSIZE_MAX);
   EXPECT_EQ(fixed->minimumWidth(), 120);
   EXPECT_EQ(fixed->maximumWidth(), 120);
-  QFrame* line = m_panel.createLine(QFrame::VLine);
+  QFrame* line = panel_.createLine(QFrame::VLine);
   EXPECT_EQ(line->frameShape(), QFrame::VLine);
   EXPECT_EQ(line->frameShadow(), QFrame::Plain);
 }
@@ -169,11 +169,11 @@ TEST_F(BoundPropertiesGridTest, ThemeIsKeptAndHandedToEveryProperty) {
 }
 
 TEST_F(BoundPropertiesGridTest, ClearFocusTakesTheFocusFromTheFocusedProperty) {
-  m_panel.findProperty("Spl_Freq")->setBoundPropertyFocus(true);
-  EXPECT_TRUE(m_panel.findProperty("Spl_Freq")->boundPropertyFocus());
-  m_panel.clearFocus();
-  EXPECT_FALSE(m_panel.findProperty("Spl_Freq")->boundPropertyFocus());
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 2}));
+  panel_.findProperty("Spl_Freq")->setBoundPropertyFocus(true);
+  EXPECT_TRUE(panel_.findProperty("Spl_Freq")->boundPropertyFocus());
+  panel_.clearFocus();
+  EXPECT_FALSE(panel_.findProperty("Spl_Freq")->boundPropertyFocus());
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
 }
 
 TEST(BoundPropertiesGridLifetime, DestroyingThePanelDeletesEachWidgetOnce) {

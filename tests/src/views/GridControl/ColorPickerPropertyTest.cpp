@@ -24,12 +24,12 @@ using testing::RecordingListener;
 class ColorPickerProperty : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_picker.setPropertyEventListener(&m_listener);
-    m_picker.onAppThemeChanged(UiTypes::Day);
+    picker_.setPropertyEventListener(&listener_);
+    picker_.onAppThemeChanged(UiTypes::Day);
   }
 
-  QLabel* strip() { return m_picker.findChild<QLabel*>("ChosenColorLabel"); }
-  IconPropertyImpl* button() { return m_picker.findChild<IconPropertyImpl*>("ColorPickerButton"); }
+  QLabel* strip() { return picker_.findChild<QLabel*>("ChosenColorLabel"); }
+  IconPropertyImpl* button() { return picker_.findChild<IconPropertyImpl*>("ColorPickerButton"); }
 
   // Clicks the palette button; once the modal dialog runs, picks `color` (when valid)
   // and accepts, or cancels.
@@ -43,13 +43,13 @@ class ColorPickerProperty : public ::testing::Test {
     button()->click();
   }
 
-  ColorPickerPropertyImpl m_picker{"17Entity_Color"};
-  RecordingListener m_listener;
+  ColorPickerPropertyImpl picker_{"17Entity_Color"};
+  RecordingListener listener_;
 };
 
 TEST_F(ColorPickerProperty, NewPickerIsOrangeWithAStripBesideItsButton) {
-  EXPECT_EQ(m_picker.boundValue().value<QColor>().name(), "#ff8632");
-  EXPECT_EQ(m_picker.size(), QSize(35, 24));
+  EXPECT_EQ(picker_.boundValue().value<QColor>().name(), "#ff8632");
+  EXPECT_EQ(picker_.size(), QSize(35, 24));
   ASSERT_NE(strip(), nullptr);
   EXPECT_EQ(strip()->size(), QSize(4, 24));
   EXPECT_EQ(strip()->styleSheet(), "QLabel { background-color: #ff8632; }");
@@ -60,42 +60,42 @@ TEST_F(ColorPickerProperty, NewPickerIsOrangeWithAStripBesideItsButton) {
 
 TEST_F(ColorPickerProperty, AcceptedAndCancelledDialogsBothCommit) {
   runDialog(QColor("#12ab34"), true);
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{0}));
-  EXPECT_EQ(m_listener.events[0].value.value<QColor>().name(), "#12ab34");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0}));
+  EXPECT_EQ(listener_.events[0].value.value<QColor>().name(), "#12ab34");
   EXPECT_EQ(strip()->styleSheet(), "QLabel { background-color: #12ab34; }");
 
-  m_picker.setBoundValue(QColor(0, 128, 255), false);
+  picker_.setBoundValue(QColor(0, 128, 255), false);
   runDialog(QColor("#ffffff"), false);  // looked at white, then cancelled
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{0, 0}));
-  EXPECT_EQ(m_listener.events[1].value.value<QColor>().name(), "#0080ff");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(listener_.events[1].value.value<QColor>().name(), "#0080ff");
 }
 
 TEST_F(ColorPickerProperty, OnlyColoursAreValuesAndAnInvalidColourChangesNothing) {
   LogCapture log;
-  m_picker.setBoundValue(QColor(0, 128, 255), false);
+  picker_.setBoundValue(QColor(0, 128, 255), false);
   EXPECT_EQ(strip()->styleSheet(), "QLabel { background-color: #0080ff; }");
-  m_picker.setBoundValue(QColor(), false);
-  EXPECT_EQ(m_picker.boundValue().value<QColor>().name(), "#0080ff");
-  m_picker.setBoundValue(QString("#ff0000"), true);
+  picker_.setBoundValue(QColor(), false);
+  EXPECT_EQ(picker_.boundValue().value<QColor>().name(), "#0080ff");
+  picker_.setBoundValue(QString("#ff0000"), true);
   EXPECT_TRUE(log.waitFor("Exception Bound property could not convert bound value"));
-  EXPECT_EQ(m_picker.boundValue().value<QColor>().name(), "#0080ff");
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_EQ(picker_.boundValue().value<QColor>().name(), "#0080ff");
+  EXPECT_TRUE(listener_.events.empty());
 
-  m_picker.setProperty("squish_display_value", QColor("#010203"));
-  EXPECT_EQ(m_picker.property("squish_display_value").value<QColor>().name(), "#010203");
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{0}));
+  picker_.setProperty("squish_display_value", QColor("#010203"));
+  EXPECT_EQ(picker_.property("squish_display_value").value<QColor>().name(), "#010203");
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{0}));
 }
 
 TEST_F(ColorPickerProperty, DisablingWithClearingSetsWhiteSilently) {
-  m_picker.setBoundPropertyEnabled(false, true);
-  EXPECT_EQ(m_picker.boundValue().value<QColor>().name(), "#ffffff");
-  EXPECT_FALSE(m_picker.isEnabled());
-  EXPECT_TRUE(m_listener.events.empty());
+  picker_.setBoundPropertyEnabled(false, true);
+  EXPECT_EQ(picker_.boundValue().value<QColor>().name(), "#ffffff");
+  EXPECT_FALSE(picker_.isEnabled());
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(ColorPickerProperty, SelectionShowsTheSelectedPicture) {
   const QImage normal = button()->icon().pixmap(button()->iconSize()).toImage();
-  m_picker.setSelected(true);
+  picker_.setSelected(true);
   const QImage selected = button()->icon().pixmap(button()->iconSize()).toImage();
   const QImage expected = QImage(":/Resources/Icons/ColorPicker_Light_Selected_Off.png");
   EXPECT_NE(selected, normal);

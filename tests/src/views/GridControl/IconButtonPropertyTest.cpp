@@ -50,58 +50,58 @@ void Hover(QWidget& widget, bool inside) {
 class IconButtonProperty : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_toggle.configure(Family(IconRenderer::VisibleEntity, true), true);
-    m_toggle.setPropertyEventListener(&m_listener);
-    m_host.add(&m_toggle);
-    ASSERT_TRUE(m_host.show());
-    m_toggle.onAppThemeChanged(UiTypes::Day);
+    toggle_.configure(Family(IconRenderer::VisibleEntity, true), true);
+    toggle_.setPropertyEventListener(&listener_);
+    host_.add(&toggle_);
+    ASSERT_TRUE(host_.show());
+    toggle_.onAppThemeChanged(UiTypes::Day);
   }
 
-  WidgetTestHost m_host;
-  IconPropertyImpl m_toggle{"Entity_Visibility"};
-  RecordingListener m_listener;
+  WidgetTestHost host_;
+  IconPropertyImpl toggle_{"Entity_Visibility"};
+  RecordingListener listener_;
 };
 
 TEST_F(IconButtonProperty, CheckableButtonTogglesItsPictureWithEachClick) {
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Normal_Off"));
-  EXPECT_FALSE(Shows(m_toggle, "VisibleEntity_Light_Active_Off"));
-  EXPECT_EQ(m_toggle.size(), QSize(21, 18));
-  EXPECT_TRUE(m_toggle.styleSheet().contains("border: none;"));
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Normal_Off"));
+  EXPECT_FALSE(Shows(toggle_, "VisibleEntity_Light_Active_Off"));
+  EXPECT_EQ(toggle_.size(), QSize(21, 18));
+  EXPECT_TRUE(toggle_.styleSheet().contains("border: none;"));
 
-  m_toggle.click();
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Normal_On"));
-  EXPECT_EQ(m_toggle.size(), QSize(21, 18));  // the Off picture's size, not 21 x 15
-  m_toggle.click();
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Normal_Off"));
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{0, 0}));
-  EXPECT_EQ(m_listener.events[0].value, QVariant(true));
-  EXPECT_EQ(m_listener.events[1].value, QVariant(false));
+  toggle_.click();
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Normal_On"));
+  EXPECT_EQ(toggle_.size(), QSize(21, 18));  // the Off picture's size, not 21 x 15
+  toggle_.click();
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Normal_Off"));
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(listener_.events[0].value, QVariant(true));
+  EXPECT_EQ(listener_.events[1].value, QVariant(false));
 }
 
 TEST_F(IconButtonProperty, ModeFollowsHoverDisablingAndSelection) {
-  Hover(m_toggle, true);
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Active_Off"));
-  Hover(m_toggle, false);
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Normal_Off"));
+  Hover(toggle_, true);
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Active_Off"));
+  Hover(toggle_, false);
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Normal_Off"));
 
-  m_toggle.setBoundValue(true, false);
-  m_toggle.setBoundPropertyEnabled(false, false);
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Disabled_On"));
-  m_toggle.setBoundPropertyEnabled(false, true);  // clearing unchecks without an event
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Disabled_Off"));
-  EXPECT_EQ(m_toggle.focusPolicy(), Qt::NoFocus);
+  toggle_.setBoundValue(true, false);
+  toggle_.setBoundPropertyEnabled(false, false);
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Disabled_On"));
+  toggle_.setBoundPropertyEnabled(false, true);  // clearing unchecks without an event
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Disabled_Off"));
+  EXPECT_EQ(toggle_.focusPolicy(), Qt::NoFocus);
 
-  m_toggle.setSelected(true);  // selection wins over every other mode
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Selected_Off"));
-  m_toggle.setBoundPropertyEnabled(true, false);
-  Hover(m_toggle, true);
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Light_Selected_Off"));
-  EXPECT_EQ(m_toggle.focusPolicy(), Qt::TabFocus);
+  toggle_.setSelected(true);  // selection wins over every other mode
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Selected_Off"));
+  toggle_.setBoundPropertyEnabled(true, false);
+  Hover(toggle_, true);
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Light_Selected_Off"));
+  EXPECT_EQ(toggle_.focusPolicy(), Qt::TabFocus);
 
-  m_toggle.setSelected(false);
-  m_toggle.onAppThemeChanged(UiTypes::Night);
-  EXPECT_TRUE(Shows(m_toggle, "VisibleEntity_Dark_Active_Off"));
-  EXPECT_TRUE(m_listener.events.empty());
+  toggle_.setSelected(false);
+  toggle_.onAppThemeChanged(UiTypes::Night);
+  EXPECT_TRUE(Shows(toggle_, "VisibleEntity_Dark_Active_Off"));
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(IconButtonProperty, OneShotButtonCommitsFalseOnEveryClickAndIgnoresSetValues) {
@@ -122,71 +122,71 @@ TEST_F(IconButtonProperty, OneShotButtonCommitsFalseOnEveryClickAndIgnoresSetVal
 
 TEST_F(IconButtonProperty, TestToolNamesTheStateAndOnlyBooleansAreValues) {
   LogCapture log;
-  m_toggle.setProperty("squish_display_value", "on");
-  EXPECT_EQ(m_toggle.property("squish_display_value"), QVariant("ON"));
-  m_toggle.setProperty("squish_display_value", "ON");
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{0}));
-  m_toggle.setProperty("squish_display_value", "Maybe");
+  toggle_.setProperty("squish_display_value", "on");
+  EXPECT_EQ(toggle_.property("squish_display_value"), QVariant("ON"));
+  toggle_.setProperty("squish_display_value", "ON");
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{0}));
+  toggle_.setProperty("squish_display_value", "Maybe");
   EXPECT_TRUE(log.waitFor("Label specified does not match label of OFF/ON"));
 
-  m_toggle.setBoundValue(QString("true"), true);
+  toggle_.setBoundValue(QString("true"), true);
   EXPECT_TRUE(log.waitFor("Exception Boolean is the expected type for this property"));
-  EXPECT_EQ(m_listener.events.size(), 1u);
+  EXPECT_EQ(listener_.events.size(), 1u);
 }
 
 TEST_F(IconButtonProperty, ReturnAndSpaceClickAFocusedButtonAndFocusIsReported) {
-  m_toggle.setBoundPropertyFocus(true);
-  QTest::keyClick(&m_toggle, Qt::Key_Return);
-  QTest::keyClick(&m_toggle, Qt::Key_Space);
-  m_host.park();
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 0, 2}));
+  toggle_.setBoundPropertyFocus(true);
+  QTest::keyClick(&toggle_, Qt::Key_Return);
+  QTest::keyClick(&toggle_, Qt::Key_Space);
+  host_.park();
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 0, 2}));
 }
 
 class TabButtonProperty : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_tab.configure("VENUE", IconRenderer());
-    m_tab.setPropertyEventListener(&m_listener);
+    tab_.configure("VENUE", IconRenderer());
+    tab_.setPropertyEventListener(&listener_);
   }
 
-  TabPropertyImpl m_tab{"TabVenue"};
-  RecordingListener m_listener;
+  TabPropertyImpl tab_{"TabVenue"};
+  RecordingListener listener_;
 };
 
 TEST_F(TabButtonProperty, ClickActivatesEmphasisesAndCommitsTwice) {
-  EXPECT_EQ(m_tab.boundType(), TabProperty);
-  EXPECT_TRUE(m_tab.styleSheet().contains("font-family: \"Gotham\";"));
-  EXPECT_TRUE(m_tab.styleSheet().contains("text-decoration: none;"));
+  EXPECT_EQ(tab_.boundType(), TabProperty);
+  EXPECT_TRUE(tab_.styleSheet().contains("font-family: \"Gotham\";"));
+  EXPECT_TRUE(tab_.styleSheet().contains("text-decoration: none;"));
 
-  m_tab.click();
-  EXPECT_TRUE(m_tab.isChecked());
-  EXPECT_EQ(m_tab.styleSheet(),
+  tab_.click();
+  EXPECT_TRUE(tab_.isChecked());
+  EXPECT_EQ(tab_.styleSheet(),
             "QPushButton { background-color: #FFFFFF; border: none; border-radius: 0px; "
             "color: #242424; font-family: \"Gotham Bold\"; font-size: 16px; "
             "text-decoration: underline; }"
             "QPushButton:focus { border: none; outline: 1px solid #000000; "
             "outline-radius: 0px; outline-style: outset; }");
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{0, 0}));
-  EXPECT_EQ(m_listener.events[0].value, QVariant(true));
-  EXPECT_EQ(m_listener.events[1].value, QVariant(true));
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(listener_.events[0].value, QVariant(true));
+  EXPECT_EQ(listener_.events[1].value, QVariant(true));
 
-  m_tab.onAppThemeChanged(UiTypes::Night);
-  EXPECT_TRUE(m_tab.styleSheet().contains("background-color: #000000;"));
-  EXPECT_TRUE(m_tab.styleSheet().contains("text-decoration: underline;"));
+  tab_.onAppThemeChanged(UiTypes::Night);
+  EXPECT_TRUE(tab_.styleSheet().contains("background-color: #000000;"));
+  EXPECT_TRUE(tab_.styleSheet().contains("text-decoration: underline;"));
 }
 
 TEST_F(TabButtonProperty, SetValueEmphasisesSilentlyAndTheTestToolClicks) {
   LogCapture log;
-  m_tab.setBoundValue(true, false);
-  EXPECT_TRUE(m_tab.styleSheet().contains("\"Gotham Bold\""));
-  EXPECT_TRUE(m_listener.events.empty());
-  m_tab.setBoundValue(QString("yes"), false);
+  tab_.setBoundValue(true, false);
+  EXPECT_TRUE(tab_.styleSheet().contains("\"Gotham Bold\""));
+  EXPECT_TRUE(listener_.events.empty());
+  tab_.setBoundValue(QString("yes"), false);
   EXPECT_TRUE(log.waitFor("Exception Boolean is the expected type for this property"));
-  EXPECT_EQ(m_tab.property("squish_display_value"), QVariant(true));  // a bool, not a text
+  EXPECT_EQ(tab_.property("squish_display_value"), QVariant(true));  // a bool, not a text
 
-  m_tab.setProperty("squish_display_value", "anything");
-  EXPECT_EQ(m_tab.boundValue(), QVariant(false));  // clicking the active tab leaves it
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{0, 0}));
+  tab_.setProperty("squish_display_value", "anything");
+  EXPECT_EQ(tab_.boundValue(), QVariant(false));  // clicking the active tab leaves it
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{0, 0}));
 }
 
 TEST_F(TabButtonProperty, TabWithPicturesIsAOneShotIconButton) {

@@ -32,7 +32,7 @@ class LineEditProperty : public ::testing::Test {
  protected:
   void SetUp() override {
     setUnits(0, 0);
-    ASSERT_TRUE(m_host.show());
+    ASSERT_TRUE(host_.show());
   }
   void TearDown() override { setUnits(0, 0); }
 
@@ -44,34 +44,34 @@ class LineEditProperty : public ::testing::Test {
   // A configured field in the shown window, reporting to the recording listener.
   LineEditPropertyImpl& field(LineEditUnitType unit, double min = kLowest, double max = kHighest,
                               int precision = 2) {
-    m_field = std::make_unique<LineEditPropertyImpl>("Quad_P0X");
-    m_field->setUnitType(unit);
-    m_field->setMaxLength(50);
-    if (min != kLowest) m_field->setMin(min);
-    if (max != kHighest) m_field->setMax(max);
-    m_field->setDisplayPrecision(precision);
-    m_field->setPropertyEventListener(&m_listener);
-    m_host.add(m_field.get());
-    return *m_field;
+    field_ = std::make_unique<LineEditPropertyImpl>("Quad_P0X");
+    field_->setUnitType(unit);
+    field_->setMaxLength(50);
+    if (min != kLowest) field_->setMin(min);
+    if (max != kHighest) field_->setMax(max);
+    field_->setDisplayPrecision(precision);
+    field_->setPropertyEventListener(&listener_);
+    host_.add(field_.get());
+    return *field_;
   }
 
-  QString text() const { return m_field->getLineEditRef()->text(); }
-  QString suffix() const { return m_field->findChild<QLabel*>("Quad_P0XLabel")->text(); }
+  QString text() const { return field_->getLineEditRef()->text(); }
+  QString suffix() const { return field_->findChild<QLabel*>("Quad_P0XLabel")->text(); }
 
   // Focus in as the user would, then let the queued editing view appear.
   void focusIn() {
-    m_field->setBoundPropertyFocus(true);
+    field_->setBoundPropertyFocus(true);
     QCoreApplication::processEvents();
   }
-  void type(const QString& keys) { QTest::keyClicks(m_field->getLineEditRef(), keys); }
+  void type(const QString& keys) { QTest::keyClicks(field_->getLineEditRef(), keys); }
   void leave() {
-    m_host.park();
+    host_.park();
     QCoreApplication::processEvents();
   }
 
-  WidgetTestHost m_host;
-  RecordingListener m_listener;
-  std::unique_ptr<LineEditPropertyImpl> m_field;
+  WidgetTestHost host_;
+  RecordingListener listener_;
+  std::unique_ptr<LineEditPropertyImpl> field_;
 };
 
 TEST_F(LineEditProperty, ImperialLengthIsClampedOnScreenAndCommittedInMetres) {
@@ -83,9 +83,9 @@ TEST_F(LineEditProperty, ImperialLengthIsClampedOnScreenAndCommittedInMetres) {
 
   EXPECT_EQ(text(), "984.25");
   EXPECT_EQ(suffix(), "ft");
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_NEAR(m_listener.events[1].value.toDouble(), 984.25 * 0.3048, 1e-12);
-  EXPECT_EQ(m_listener.events[1].name, "Quad_P0X");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+  EXPECT_NEAR(listener_.events[1].value.toDouble(), 984.25 * 0.3048, 1e-12);
+  EXPECT_EQ(listener_.events[1].name, "Quad_P0X");
 }
 
 TEST_F(LineEditProperty, ModelValuesAreShownConvertedAndReadBackUnchanged) {
@@ -115,9 +115,9 @@ TEST_F(LineEditProperty, ModelValuesAreShownConvertedAndReadBackUnchanged) {
     field(c.unit).setBoundValue(c.model, false);
     EXPECT_EQ(text(), c.shown) << "unit " << c.unit;
     EXPECT_EQ(suffix(), QString::fromUtf8(c.suffix)) << "unit " << c.unit;
-    EXPECT_NEAR(m_field->boundValue().toDouble(), c.model, 1e-12) << "unit " << c.unit;
+    EXPECT_NEAR(field_->boundValue().toDouble(), c.model, 1e-12) << "unit " << c.unit;
   }
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(LineEditProperty, UnitSwitchConvertsTheShownPrecisionWithoutAnEvent) {
@@ -128,26 +128,26 @@ TEST_F(LineEditProperty, UnitSwitchConvertsTheShownPrecisionWithoutAnEvent) {
   setUnits(0, 0);
   EXPECT_EQ(text(), "10.00");
   EXPECT_EQ(suffix(), "m");
-  EXPECT_NEAR(m_field->boundValue().toDouble(), 32.81 * 0.3048, 1e-12);  // 10.000488
+  EXPECT_NEAR(field_->boundValue().toDouble(), 32.81 * 0.3048, 1e-12);  // 10.000488
 
   field(LineEditTemperature).setBoundValue(22.0, false);
   EXPECT_EQ(suffix(), "C");
   setUnits(0, 1);
   EXPECT_EQ(text(), "71.60");
   EXPECT_EQ(suffix(), "F");
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_TRUE(listener_.events.empty());
 }
 
 TEST_F(LineEditProperty, NegativeZeroIsNeverShownButTheValueIsKept) {
   field(LineEditNumber);
-  EXPECT_EQ(m_field->formatDisplayDouble(-0.001), "0.00");
-  EXPECT_EQ(m_field->formatDisplayDouble(-0.006), "-0.01");
+  EXPECT_EQ(field_->formatDisplayDouble(-0.001), "0.00");
+  EXPECT_EQ(field_->formatDisplayDouble(-0.006), "-0.01");
   focusIn();
   type("-0.001");
   leave();
   EXPECT_EQ(text(), "0.00");
-  EXPECT_DOUBLE_EQ(m_field->boundValue().toDouble(), -0.001);
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2}));
+  EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), -0.001);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
 }
 
 TEST_F(LineEditProperty, EditingViewShowsSixSignificantDigitsAndHidesTinyResidues) {
@@ -155,24 +155,24 @@ TEST_F(LineEditProperty, EditingViewShowsSixSignificantDigitsAndHidesTinyResidue
   EXPECT_EQ(text(), "12.35");
   focusIn();
   EXPECT_EQ(text(), "12.3457");
-  EXPECT_EQ(m_field->getLineEditRef()->selectedText(), "12.3457");
+  EXPECT_EQ(field_->getLineEditRef()->selectedText(), "12.3457");
   leave();
 
-  m_field->setBoundValue(1e-07, false);
+  field_->setBoundValue(1e-07, false);
   focusIn();
   EXPECT_EQ(text(), "0");
-  EXPECT_EQ(m_field->getLineEditRef()->selectedText(), "0");
+  EXPECT_EQ(field_->getLineEditRef()->selectedText(), "0");
 }
 
 TEST_F(LineEditProperty, ClearedTextIsRestoredFromFocusInAndCommitted) {
   field(LineEditNumber).setBoundValue(4.5, false);
   focusIn();
-  QTest::keyClick(m_field->getLineEditRef(), Qt::Key_Backspace);  // all text is selected
+  QTest::keyClick(field_->getLineEditRef(), Qt::Key_Backspace);  // all text is selected
   EXPECT_EQ(text(), "");
   leave();
   EXPECT_EQ(text(), "4.50");
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_DOUBLE_EQ(m_listener.events[1].value.toDouble(), 4.5);
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+  EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 4.5);
 }
 
 TEST_F(LineEditProperty, OutOfRangeModelValueIsClampedOnScreenButNotCommittedWithoutTyping) {
@@ -181,83 +181,83 @@ TEST_F(LineEditProperty, OutOfRangeModelValueIsClampedOnScreenButNotCommittedWit
   focusIn();
   leave();
   EXPECT_EQ(text(), "10.00");
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 2}));
-  EXPECT_DOUBLE_EQ(m_field->boundValue().toDouble(), 10.0);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+  EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 10.0);
 
   focusIn();
   type("-99");
   leave();
   EXPECT_EQ(text(), "-10.00");
-  EXPECT_DOUBLE_EQ(m_listener.events.at(3).value.toDouble(), -10.0);
+  EXPECT_DOUBLE_EQ(listener_.events.at(3).value.toDouble(), -10.0);
 }
 
 TEST_F(LineEditProperty, TypingAloneDoesNotChangeTheBoundValue) {
   field(LineEditNumber).setBoundValue(1.0, false);
   focusIn();
   type("7");
-  EXPECT_DOUBLE_EQ(m_field->boundValue().toDouble(), 1.0);
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1}));
+  EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 1.0);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1}));
 }
 
 TEST_F(LineEditProperty, EnterInANumberFieldCommitsAndKeepsEditing) {
   field(LineEditNumber);
   focusIn();
   type("3.25");
-  QTest::keyClick(m_field->getLineEditRef(), Qt::Key_Return);
+  QTest::keyClick(field_->getLineEditRef(), Qt::Key_Return);
   QCoreApplication::processEvents();  // the queued focus steps
   QCoreApplication::processEvents();  // the editing view after refocusing
 
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2, 1}));
-  EXPECT_DOUBLE_EQ(m_listener.events[1].value.toDouble(), 3.25);
-  EXPECT_TRUE(m_field->boundPropertyFocus());
-  EXPECT_EQ(m_field->getLineEditRef()->selectedText(), "3.25");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2, 1}));
+  EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 3.25);
+  EXPECT_TRUE(field_->boundPropertyFocus());
+  EXPECT_EQ(field_->getLineEditRef()->selectedText(), "3.25");
 }
 
 TEST_F(LineEditProperty, EnterInATextFieldCommitsAtOnceAndAgainOnLeaving) {
   field(LineEditText);
   focusIn();
   type("Stage left");
-  QTest::keyClick(m_field->getLineEditRef(), Qt::Key_Enter);
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 0}));
+  QTest::keyClick(field_->getLineEditRef(), Qt::Key_Enter);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0}));
   leave();
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 0, 2}));
-  EXPECT_EQ(m_listener.events[2].value, QVariant("Stage left"));
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 0, 2}));
+  EXPECT_EQ(listener_.events[2].value, QVariant("Stage left"));
 }
 
 TEST_F(LineEditProperty, ValuesOfTheWrongKindAreRefusedAndLogged) {
   LogCapture log;
   field(LineEditNumber).setBoundValue(2.0, false);
-  m_field->setBoundValue(QVariant("abc"), true);
-  m_field->setBoundValue(QVariant(true), true);
+  field_->setBoundValue(QVariant("abc"), true);
+  field_->setBoundValue(QVariant(true), true);
   EXPECT_EQ(text(), "2.00");
   EXPECT_TRUE(log.waitFor("Exception Property Control got an invalid property type occurred @"));
 
   field(LineEditText).setBoundValue(QString("Name"), false);
-  m_field->setBoundValue(QVariant(5), true);
+  field_->setBoundValue(QVariant(5), true);
   EXPECT_EQ(text(), "Name");
-  EXPECT_TRUE(m_listener.events.empty());
+  EXPECT_TRUE(listener_.events.empty());
   log.settle();
   EXPECT_EQ(log.count("Property Control got an invalid property type"), 3);
 
-  m_field->setBoundValue(QVariant("7"), true);  // numeric text is a number for a number field
+  field_->setBoundValue(QVariant("7"), true);  // numeric text is a number for a number field
   field(LineEditNumber).setBoundValue(QVariant("7.5"), true);
-  EXPECT_DOUBLE_EQ(m_field->boundValue().toDouble(), 7.5);
+  EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 7.5);
 }
 
 TEST_F(LineEditProperty, DisablingWithClearingCommitsTheEditFirstAndKeepsTheNumber) {
   field(LineEditNumber).setBoundValue(1.0, false);
   focusIn();
   type("8");
-  m_field->setBoundPropertyEnabled(false, true);
-  EXPECT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2}));
+  field_->setBoundPropertyEnabled(false, true);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
   EXPECT_EQ(text(), "");
-  EXPECT_TRUE(m_field->getLineEditRef()->isReadOnly());
-  EXPECT_EQ(m_field->getLineEditRef()->focusPolicy(), Qt::NoFocus);
-  EXPECT_DOUBLE_EQ(m_field->boundValue().toDouble(), 8.0);
+  EXPECT_TRUE(field_->getLineEditRef()->isReadOnly());
+  EXPECT_EQ(field_->getLineEditRef()->focusPolicy(), Qt::NoFocus);
+  EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 8.0);
 
-  m_field->setBoundPropertyEnabled(true, false);
-  EXPECT_FALSE(m_field->getLineEditRef()->isReadOnly());
-  EXPECT_EQ(m_field->getLineEditRef()->focusPolicy(), Qt::StrongFocus);
+  field_->setBoundPropertyEnabled(true, false);
+  EXPECT_FALSE(field_->getLineEditRef()->isReadOnly());
+  EXPECT_EQ(field_->getLineEditRef()->focusPolicy(), Qt::StrongFocus);
 }
 
 TEST_F(LineEditProperty, ConfigurationErrorsThrow) {
@@ -279,13 +279,13 @@ TEST_F(LineEditProperty, ConfigurationErrorsThrow) {
 
 TEST_F(LineEditProperty, ThemeStylesNumbersInTheRegisteredFontFamily) {
   field(LineEditLength).onAppThemeChanged(UiTypes::UiTheme(1));
-  EXPECT_EQ(m_field->getLineEditRef()->styleSheet(),
+  EXPECT_EQ(field_->getLineEditRef()->styleSheet(),
             "QLineEdit { border: none; border-bottom: 0.5px solid #aaaaaa; color: #000000; "
             "font-family: \"Gotham\"; } "
             "QLineEdit:disabled { border: none; border-bottom: 0.5px solid #aaaaaa; "
             "color: #aaaaaa; }");
   field(LineEditText).onAppThemeChanged(UiTypes::UiTheme(0));
-  EXPECT_EQ(m_field->getLineEditRef()->styleSheet(),
+  EXPECT_EQ(field_->getLineEditRef()->styleSheet(),
             "QLineEdit { border: none; border-bottom: 0.5px solid #777777; color: #FFFFFF; } "
             "QLineEdit:disabled { border: none; border-bottom: 0.5px solid #575757; "
             "color: #575757; }");
@@ -294,19 +294,19 @@ TEST_F(LineEditProperty, ThemeStylesNumbersInTheRegisteredFontFamily) {
 TEST_F(LineEditProperty, TestToolTypesIntoTheFieldAndTheFocusLossCommits) {
   LogCapture log;
   field(LineEditLength, 0.0, 100.0).setBoundValue(1.0, false);
-  m_field->setProperty("squish_has_focus", true);
+  field_->setProperty("squish_has_focus", true);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(m_field->property("squish_has_focus").toBool());
-  m_field->setProperty("squish_display_value", QString("12.5"));
-  EXPECT_EQ(m_field->property("squish_display_value").toString(), "12.5");
-  EXPECT_DOUBLE_EQ(m_field->property("squish_bound_value").toDouble(), 1.0);
-  m_field->setProperty("squish_has_focus", false);
+  EXPECT_TRUE(field_->property("squish_has_focus").toBool());
+  field_->setProperty("squish_display_value", QString("12.5"));
+  EXPECT_EQ(field_->property("squish_display_value").toString(), "12.5");
+  EXPECT_DOUBLE_EQ(field_->property("squish_bound_value").toDouble(), 1.0);
+  field_->setProperty("squish_has_focus", false);
 
-  ASSERT_EQ(m_listener.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_DOUBLE_EQ(m_listener.events[1].value.toDouble(), 12.5);
-  EXPECT_EQ(m_field->property("squish_display_value").toString(), "12.50");
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+  EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 12.5);
+  EXPECT_EQ(field_->property("squish_display_value").toString(), "12.50");
 
-  m_field->setProperty("squish_display_value", 3);
+  field_->setProperty("squish_display_value", 3);
   EXPECT_TRUE(log.waitFor("QVariant is not of type String expected by API."));
   EXPECT_EQ(text(), "12.50");
 }

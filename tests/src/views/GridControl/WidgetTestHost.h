@@ -16,48 +16,48 @@ namespace vornsys::testing {
 // It takes the widgets as children; the caller keeps ownership of what it deletes first.
 class WidgetTestHost {
  public:
-  WidgetTestHost() : m_window(std::make_unique<QWidget>()) {
-    m_window->setLayout(new QHBoxLayout());
-    m_window->resize(400, 100);
-    m_parking = new QLineEdit(m_window.get());
-    m_parking->setObjectName("parking");
-    m_window->layout()->addWidget(m_parking);
+  WidgetTestHost() : window_(std::make_unique<QWidget>()) {
+    window_->setLayout(new QHBoxLayout());
+    window_->resize(400, 100);
+    parking_ = new QLineEdit(window_.get());
+    parking_->setObjectName("parking");
+    window_->layout()->addWidget(parking_);
   }
 
   ~WidgetTestHost() {
     // Widgets owned elsewhere must leave before the window goes.
-    for (QWidget* child : m_borrowed) {
+    for (QWidget* child : borrowed_) {
       if (child != nullptr) child->setParent(nullptr);
     }
   }
 
   // Places a widget the test owns (released again when the host goes).
   void add(QWidget* widget) {
-    m_window->layout()->addWidget(widget);
-    m_borrowed.push_back(widget);
+    window_->layout()->addWidget(widget);
+    borrowed_.push_back(widget);
   }
 
   // Shows the window and waits until it is active, so focus requests take effect.
   bool show() {
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    m_window->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(m_window.get());
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    window_->activateWindow();
+    const bool active = QTest::qWaitForWindowActive(window_.get());
     park();
     return active;
   }
 
   // Moves keyboard focus to a neutral edit of the window, as a user clicking elsewhere.
-  void park() { m_parking->setFocus(Qt::MouseFocusReason); }
+  void park() { parking_->setFocus(Qt::MouseFocusReason); }
 
-  QLineEdit* parking() const { return m_parking; }
+  QLineEdit* parking() const { return parking_; }
 
-  QWidget* window() const { return m_window.get(); }
+  QWidget* window() const { return window_.get(); }
 
  private:
-  std::unique_ptr<QWidget> m_window;
-  std::vector<QPointer<QWidget>> m_borrowed;
-  QLineEdit* m_parking = nullptr;
+  std::unique_ptr<QWidget> window_;
+  std::vector<QPointer<QWidget>> borrowed_;
+  QLineEdit* parking_ = nullptr;
 };
 
 }  // namespace vornsys::testing

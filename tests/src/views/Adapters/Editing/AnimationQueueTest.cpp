@@ -19,29 +19,29 @@ class AnimationQueueTest : public ::testing::Test {
  protected:
   // An animation that answers true for its first `moreSteps` steps, then false.
   void Enqueue(QString const& name, int moreSteps) {
-    m_queue.Enqueue(
+    queue_.Enqueue(
         [this, name, moreSteps](int index) {
-          m_journal << QString("%1:%2").arg(name).arg(index);
+          journal_ << QString("%1:%2").arg(name).arg(index);
           return index < moreSteps;
         },
         [this, name](bool cancelled) {
-          m_journal << QString("%1:done(%2)").arg(name).arg(cancelled ? "true" : "false");
+          journal_ << QString("%1:done(%2)").arg(name).arg(cancelled ? "true" : "false");
         });
   }
 
   void Tick(int count) {
-    for (int i = 0; i < count; ++i) m_queue.ExecuteStep();
+    for (int i = 0; i < count; ++i) queue_.ExecuteStep();
   }
 
-  AnimationQueue m_queue;
-  QStringList m_journal;
+  AnimationQueue queue_;
+  QStringList journal_;
 };
 
 TEST_F(AnimationQueueTest, AnimationsRunOneAfterAnotherOneStepPerTick) {
   Enqueue("a", 0);  // finished at once
   Enqueue("b", 3);  // true three times, then false
   Tick(6);
-  EXPECT_EQ(m_journal, QStringList({"a:0", "a:done(false)", "b:0", "b:1", "b:2", "b:3",
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:done(false)", "b:0", "b:1", "b:2", "b:3",
                                     "b:done(false)"}));
 }
 
@@ -49,37 +49,37 @@ TEST_F(AnimationQueueTest, CancellingTheFrontGivesItOneMoreStep) {
   Enqueue("a", 100);
   Enqueue("b", 1);
   Tick(1);
-  m_queue.Cancel(false);
+  queue_.Cancel(false);
   Tick(4);
-  EXPECT_EQ(m_journal,
+  EXPECT_EQ(journal_,
             QStringList({"a:0", "a:1", "a:done(true)", "b:0", "b:1", "b:done(false)"}));
 }
 
 TEST_F(AnimationQueueTest, CancellingAllEndsEachAsItReachesTheFront) {
   Enqueue("a", 100);
   Enqueue("b", 100);
-  m_queue.Cancel(true);
+  queue_.Cancel(true);
   Tick(3);
-  EXPECT_EQ(m_journal, QStringList({"a:0", "a:done(true)", "b:0", "b:done(true)"}));
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:done(true)", "b:0", "b:done(true)"}));
 }
 
 TEST_F(AnimationQueueTest, CancelAndTicksOnAnEmptyQueueDoNothing) {
-  m_queue.Cancel(true);
-  m_queue.Cancel(false);
+  queue_.Cancel(true);
+  queue_.Cancel(false);
   Tick(2);
   Enqueue("a", 0);  // a later animation is not cancelled by the earlier calls
   Tick(1);
-  EXPECT_EQ(m_journal, QStringList({"a:0", "a:done(false)"}));
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:done(false)"}));
 }
 
 TEST_F(AnimationQueueTest, ACompletionMayQueueTheNextAnimation) {
-  m_queue.Enqueue([this](int index) { m_journal << QString("a:%1").arg(index); return false; },
+  queue_.Enqueue([this](int index) { journal_ << QString("a:%1").arg(index); return false; },
                   [this](bool) {
-                    m_journal << "a:done";
+                    journal_ << "a:done";
                     Enqueue("b", 0);
                   });
   Tick(3);
-  EXPECT_EQ(m_journal, QStringList({"a:0", "a:done", "b:0", "b:done(false)"}));
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:done", "b:0", "b:done(false)"}));
 }
 
 TEST(AnimationQueueLifetimeTest, DestructionCallsNoWaitingAnimation) {

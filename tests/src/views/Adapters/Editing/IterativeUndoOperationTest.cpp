@@ -30,18 +30,18 @@ class DragFixture : public ::testing::Test {
   static QUndoStack* stack() { return CommandProcessor::Instance()->GetUndoStack(); }
 
   std::unique_ptr<IterativeUndoOperation> StartDrag(const char* name) {
-    m_start = m_value;
+    start_ = value_;
     auto operation = std::make_unique<IterativeUndoOperation>(
         [this](bool modified, view::MouseAction const& end) {
           if (!modified) {
-            ++m_clicks;
+            ++clicks_;
             return;
           }
-          const int from = m_start;
+          const int from = start_;
           const int to = end.position.x();
-          m_value = from;  // the preview is taken back before the edit is recorded
+          value_ = from;  // the preview is taken back before the edit is recorded
           CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-              "Move", [this, to] { m_value = to; }, [this, from] { m_value = from; }));
+              "Move", [this, to] { value_ = to; }, [this, from] { value_ = from; }));
         },
         name);
     return operation;
@@ -49,15 +49,15 @@ class DragFixture : public ::testing::Test {
 
   void PreviewMoves(IterativeUndoOperation& operation) {
     operation.setModifyFunction([this](view::MouseAction const& move) {
-      m_value = move.position.x();
-      m_previews.push_back(m_value);
+      value_ = move.position.x();
+      previews_.push_back(value_);
     });
   }
 
-  int m_value = 0;
-  int m_start = 0;
-  int m_clicks = 0;
-  std::vector<int> m_previews;
+  int value_ = 0;
+  int start_ = 0;
+  int clicks_ = 0;
+  std::vector<int> previews_;
 };
 
 TEST_F(DragFixture, MovesPreviewWithoutUndoAndTheEndRecordsOneEntry) {
@@ -65,26 +65,26 @@ TEST_F(DragFixture, MovesPreviewWithoutUndoAndTheEndRecordsOneEntry) {
   PreviewMoves(*drag);
   for (int x : {3, 7, 12}) drag->modify(Action(view::MouseActionType::Drag, x));
 
-  EXPECT_EQ(m_previews, (std::vector<int>{3, 7, 12}));
-  EXPECT_EQ(m_value, 12);
+  EXPECT_EQ(previews_, (std::vector<int>{3, 7, 12}));
+  EXPECT_EQ(value_, 12);
   EXPECT_EQ(stack()->count(), 0);
 
   drag->commit(Action(view::MouseActionType::DragEnd, 12));
   EXPECT_EQ(stack()->count(), 1);
-  EXPECT_EQ(m_value, 12);
-  EXPECT_EQ(m_clicks, 0);
+  EXPECT_EQ(value_, 12);
+  EXPECT_EQ(clicks_, 0);
 
   stack()->undo();
-  EXPECT_EQ(m_value, 0);
+  EXPECT_EQ(value_, 0);
   stack()->redo();
-  EXPECT_EQ(m_value, 12);
+  EXPECT_EQ(value_, 12);
 }
 
 TEST_F(DragFixture, DragThatNeverMovedActsAsClick) {
   auto drag = StartDrag("Drag selected");
   PreviewMoves(*drag);
   drag->commit(Action(view::MouseActionType::DragEnd, 0));
-  EXPECT_EQ(m_clicks, 1);
+  EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(stack()->count(), 0);
 }
 
@@ -92,8 +92,8 @@ TEST_F(DragFixture, MovesBeforeAModifyFunctionDoNotCountAsModified) {
   auto drag = StartDrag("Drag selected");
   drag->modify(Action(view::MouseActionType::Drag, 5));
   drag->commit(Action(view::MouseActionType::DragEnd, 5));
-  EXPECT_TRUE(m_previews.empty());
-  EXPECT_EQ(m_clicks, 1);
+  EXPECT_TRUE(previews_.empty());
+  EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(stack()->count(), 0);
 }
 
@@ -102,7 +102,7 @@ TEST_F(DragFixture, AnEmptyModifyFunctionKeepsTheOneSetBefore) {
   PreviewMoves(*drag);
   drag->setModifyFunction({});
   drag->modify(Action(view::MouseActionType::Drag, 4));
-  EXPECT_EQ(m_previews, (std::vector<int>{4}));
+  EXPECT_EQ(previews_, (std::vector<int>{4}));
   drag->commit(Action(view::MouseActionType::DragEnd, 4));
   EXPECT_EQ(stack()->count(), 1);
 }
@@ -131,7 +131,7 @@ TEST_F(DragFixture, DestroyedBeforeCommitLogsAndRecordsNothing) {
 
   EXPECT_TRUE(log.waitFor("IterativeUndoOperation Selection drag deleted while in progress"));
   EXPECT_EQ(stack()->count(), 0);
-  EXPECT_EQ(m_value, 6);  // the preview stays
+  EXPECT_EQ(value_, 6);  // the preview stays
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ namespace {
 class KeyboardShortcutHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_pages.addWidget(&m_first);
-    m_pages.addWidget(&m_second);
-    m_pages.resize(200, 100);
-    m_pages.show();
-    QApplication::setActiveWindow(&m_pages);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_pages));
+    pages_.addWidget(&first_);
+    pages_.addWidget(&second_);
+    pages_.resize(200, 100);
+    pages_.show();
+    QApplication::setActiveWindow(&pages_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages_));
   }
 
   void TearDown() override {
-    m_pages.removeWidget(&m_first);
-    m_pages.removeWidget(&m_second);
+    pages_.removeWidget(&first_);
+    pages_.removeWidget(&second_);
   }
 
   static void Press(QWidget* page, QKeySequence const& sequence) {
@@ -36,13 +36,13 @@ class KeyboardShortcutHandlerTest : public ::testing::Test {
                     Qt::KeyboardModifiers(combined & Qt::KeyboardModifierMask));
   }
 
-  QStackedWidget m_pages;
-  QWidget m_first;
-  QWidget m_second;
+  QStackedWidget pages_;
+  QWidget first_;
+  QWidget second_;
 };
 
 TEST_F(KeyboardShortcutHandlerTest, BoundKeysRunTheirFunctions) {
-  KeyboardShortcutHandler handler(&m_first);
+  KeyboardShortcutHandler handler(&first_);
   int zoomIn = 0, zoomOut = 0, nudgeLeft = 0;
   // Ctrl+= and Ctrl++ are different sequences, so both may run the same action.
   EXPECT_TRUE(handler.add(QKeySequence("Ctrl+="), [&] { ++zoomIn; }));
@@ -50,11 +50,11 @@ TEST_F(KeyboardShortcutHandlerTest, BoundKeysRunTheirFunctions) {
   EXPECT_TRUE(handler.add(QKeySequence("Ctrl+-"), [&] { ++zoomOut; }));
   EXPECT_TRUE(handler.add(QKeySequence(Qt::Key_Left), [&] { ++nudgeLeft; }));
 
-  Press(&m_first, QKeySequence("Ctrl+="));
-  Press(&m_first, QKeySequence("Ctrl++"));
-  Press(&m_first, QKeySequence("Ctrl+-"));
-  Press(&m_first, QKeySequence(Qt::Key_Left));
-  Press(&m_first, QKeySequence(Qt::Key_Left));
+  Press(&first_, QKeySequence("Ctrl+="));
+  Press(&first_, QKeySequence("Ctrl++"));
+  Press(&first_, QKeySequence("Ctrl+-"));
+  Press(&first_, QKeySequence(Qt::Key_Left));
+  Press(&first_, QKeySequence(Qt::Key_Left));
 
   EXPECT_EQ(zoomIn, 2);
   EXPECT_EQ(zoomOut, 1);
@@ -63,20 +63,20 @@ TEST_F(KeyboardShortcutHandlerTest, BoundKeysRunTheirFunctions) {
 
 TEST_F(KeyboardShortcutHandlerTest, ASecondBindingOfAKeyIsRefusedAndTheFirstStays) {
   testing::LogCapture log;
-  KeyboardShortcutHandler handler(&m_first);
+  KeyboardShortcutHandler handler(&first_);
   int first = 0, second = 0;
   ASSERT_TRUE(handler.add(QKeySequence::Delete, [&] { ++first; }));
   EXPECT_FALSE(handler.add(QKeySequence::Delete, [&] { ++second; }));
   EXPECT_TRUE(log.waitFor("QShortcut has already been assigned"));
 
-  Press(&m_first, QKeySequence::Delete);
+  Press(&first_, QKeySequence::Delete);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 0);
 }
 
 TEST_F(KeyboardShortcutHandlerTest, EmptyKeyOrTaskIsRefused) {
   testing::LogCapture log;
-  KeyboardShortcutHandler handler(&m_first);
+  KeyboardShortcutHandler handler(&first_);
   EXPECT_FALSE(handler.add(QKeySequence("Ctrl+A"), {}));
   EXPECT_FALSE(handler.add(QKeySequence(), [] {}));
   log.settle();
@@ -86,17 +86,17 @@ TEST_F(KeyboardShortcutHandlerTest, EmptyKeyOrTaskIsRefused) {
 }
 
 TEST_F(KeyboardShortcutHandlerTest, PagesBindTheSameKeyAndOnlyTheShownPageActs) {
-  KeyboardShortcutHandler venue(&m_first);
-  KeyboardShortcutHandler speakers(&m_second);
+  KeyboardShortcutHandler venue(&first_);
+  KeyboardShortcutHandler speakers(&second_);
   int onVenue = 0, onSpeakers = 0;
   ASSERT_TRUE(venue.add(QKeySequence("Ctrl+D"), [&] { ++onVenue; }));
   ASSERT_TRUE(speakers.add(QKeySequence("Ctrl+D"), [&] { ++onSpeakers; }));
 
-  m_pages.setCurrentWidget(&m_first);
-  Press(&m_first, QKeySequence("Ctrl+D"));
-  m_pages.setCurrentWidget(&m_second);
-  Press(&m_second, QKeySequence("Ctrl+D"));
-  Press(&m_second, QKeySequence("Ctrl+D"));
+  pages_.setCurrentWidget(&first_);
+  Press(&first_, QKeySequence("Ctrl+D"));
+  pages_.setCurrentWidget(&second_);
+  Press(&second_, QKeySequence("Ctrl+D"));
+  Press(&second_, QKeySequence("Ctrl+D"));
 
   EXPECT_EQ(onVenue, 1);
   EXPECT_EQ(onSpeakers, 2);
@@ -105,11 +105,11 @@ TEST_F(KeyboardShortcutHandlerTest, PagesBindTheSameKeyAndOnlyTheShownPageActs) 
 TEST_F(KeyboardShortcutHandlerTest, TasksStopWithTheHandlerWhileThePageLives) {
   int calls = 0;
   {
-    KeyboardShortcutHandler handler(&m_first);
+    KeyboardShortcutHandler handler(&first_);
     ASSERT_TRUE(handler.add(QKeySequence(Qt::Key_Up), [&] { ++calls; }));
-    Press(&m_first, QKeySequence(Qt::Key_Up));
+    Press(&first_, QKeySequence(Qt::Key_Up));
   }
-  Press(&m_first, QKeySequence(Qt::Key_Up));
+  Press(&first_, QKeySequence(Qt::Key_Up));
   EXPECT_EQ(calls, 1);
 }
 

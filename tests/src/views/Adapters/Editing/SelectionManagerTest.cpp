@@ -13,42 +13,42 @@ using Ids = std::vector<unsigned long long>;
 class SelectionManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (unsigned long long id : {30ULL, 5ULL, 1000000000000ULL, 12ULL}) m_manager.addEntity(id);
-    m_manager.selectEntity(1000000000000ULL, true);
-    m_manager.selectEntity(5, true);
+    for (unsigned long long id : {30ULL, 5ULL, 1000000000000ULL, 12ULL}) manager_.addEntity(id);
+    manager_.selectEntity(1000000000000ULL, true);
+    manager_.selectEntity(5, true);
   }
 
-  SelectionManager m_manager;
+  SelectionManager manager_;
 };
 
 TEST_F(SelectionManagerTest, SelectedIdsComeInAscendingNumericOrder) {
-  EXPECT_EQ(m_manager.getSetSelected(), (Ids{5, 1000000000000ULL}));
-  EXPECT_EQ(m_manager.countSelected(), 2u);
+  EXPECT_EQ(manager_.getSetSelected(), (Ids{5, 1000000000000ULL}));
+  EXPECT_EQ(manager_.countSelected(), 2u);
 }
 
 TEST_F(SelectionManagerTest, WholeSelectionOperations) {
-  m_manager.invertSelection();
-  EXPECT_EQ(m_manager.getSetSelected(), (Ids{12, 30}));
-  m_manager.selectAll();
-  EXPECT_EQ(m_manager.getSetSelected(), (Ids{5, 12, 30, 1000000000000ULL}));
-  m_manager.selectNone();
-  EXPECT_TRUE(m_manager.getSetSelected().empty());
-  EXPECT_EQ(m_manager.countSelected(), 0u);
+  manager_.invertSelection();
+  EXPECT_EQ(manager_.getSetSelected(), (Ids{12, 30}));
+  manager_.selectAll();
+  EXPECT_EQ(manager_.getSetSelected(), (Ids{5, 12, 30, 1000000000000ULL}));
+  manager_.selectNone();
+  EXPECT_TRUE(manager_.getSetSelected().empty());
+  EXPECT_EQ(manager_.countSelected(), 0u);
 }
 
 TEST_F(SelectionManagerTest, ChangesOfSingleIds) {
   // Re-adding a selected id keeps it held but unselected.
-  m_manager.addEntity(5);
+  manager_.addEntity(5);
   // An id that is not held is neither selected nor added.
-  m_manager.selectEntity(7, true);
+  manager_.selectEntity(7, true);
   // Removing a selected id takes it out of the selection at once.
-  m_manager.removeEntity(1000000000000ULL);
-  m_manager.removeEntity(99);  // not held: no effect
-  m_manager.selectEntity(30, true);
-  m_manager.selectEntity(30, false);
-  m_manager.selectEntity(12, true);
+  manager_.removeEntity(1000000000000ULL);
+  manager_.removeEntity(99);  // not held: no effect
+  manager_.selectEntity(30, true);
+  manager_.selectEntity(30, false);
+  manager_.selectEntity(12, true);
 
-  EXPECT_EQ(m_manager.getSetSelected(), (Ids{12}));
+  EXPECT_EQ(manager_.getSetSelected(), (Ids{12}));
 
   struct Case {
     unsigned long long id;
@@ -62,7 +62,7 @@ TEST_F(SelectionManagerTest, ChangesOfSingleIds) {
   for (const Case& c : cases) {
     bool exists = !c.exists;
     bool selected = !c.selected;
-    m_manager.getEntityState(c.id, exists, selected);
+    manager_.getEntityState(c.id, exists, selected);
     EXPECT_EQ(exists, c.exists) << c.id;
     EXPECT_EQ(selected, c.selected) << c.id;
   }
