@@ -37,8 +37,7 @@ void VornApp::CreateAppInstance(int& argc, char** argv) {
   theInstance.store(app);
 }
 
-VornApp::VornApp(int& argc, char** argv)
-    : QApplication(argc, argv), engineHost_(std::make_shared<EngineHost>()) {}
+VornApp::VornApp(int& argc, char** argv) : QApplication(argc, argv), engineHost_(std::make_shared<EngineHost>()) {}
 
 VornApp::~VornApp() = default;
 

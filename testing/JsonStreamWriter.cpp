@@ -67,8 +67,8 @@ void JsonStreamWriter::value(double number) {
 // as hundreds of thousands of numbers must not cost an allocation each.
 void JsonStreamWriter::appendShortest(double number) {
   char scientific[32];
-  const auto end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(number),
-                                 std::chars_format::scientific).ptr;
+  const auto end =
+      std::to_chars(scientific, scientific + sizeof scientific, std::fabs(number), std::chars_format::scientific).ptr;
   // "d[.ddd]e<sign><exponent>"
   char digits[24];
   int count = 0;

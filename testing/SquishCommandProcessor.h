@@ -46,9 +46,9 @@ class SquishCommandProcessor : public QObject {
   Q_INVOKABLE bool redo();
   Q_INVOKABLE int getUndoStackSize();
   Q_INVOKABLE bool clearUndoStack();
-  Q_INVOKABLE QString worldToRealCordinates(QString const& view3dObjectName = QLatin1String(""),
-                                            QString const& jsonVectorStr = QLatin1String(
-                                                "{\"x\":0.0,\"y\":0.0,\"z\":0.0}"));
+  Q_INVOKABLE QString
+  worldToRealCordinates(QString const& view3dObjectName = QLatin1String(""),
+                        QString const& jsonVectorStr = QLatin1String("{\"x\":0.0,\"y\":0.0,\"z\":0.0}"));
   Q_INVOKABLE QString realToWorldCordinates(QString const& view3dObjectName = QLatin1String(""),
                                             QString const& jsonPosStr = QLatin1String("{\"x\":0.0,\"y\":0.0}"));
   Q_INVOKABLE QString getCameraPos(QString const& view3dObjectName = QLatin1String(""));

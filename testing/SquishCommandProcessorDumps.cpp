@@ -37,11 +37,11 @@ QJsonObject Colour(const float* rgba) {
   int bytes[4];
   for (int k = 0; k < 4; ++k) bytes[k] = static_cast<int>(rgba[k] * 255.0f);
   const QString rgb = QStringLiteral("#") + HexByte(bytes[0]) + HexByte(bytes[1]) + HexByte(bytes[2]);
-  return QJsonObject{{QStringLiteral("r"), rgba[0]},    {QStringLiteral("g"), rgba[1]},
-                     {QStringLiteral("b"), rgba[2]},    {QStringLiteral("a"), rgba[3]},
-                     {QStringLiteral("ir"), bytes[0]},  {QStringLiteral("ig"), bytes[1]},
-                     {QStringLiteral("ib"), bytes[2]},  {QStringLiteral("ia"), bytes[3]},
-                     {QStringLiteral("hex"), rgb},      {QStringLiteral("hexa"), rgb + HexByte(bytes[3])}};
+  return QJsonObject{{QStringLiteral("r"), rgba[0]},   {QStringLiteral("g"), rgba[1]},
+                     {QStringLiteral("b"), rgba[2]},   {QStringLiteral("a"), rgba[3]},
+                     {QStringLiteral("ir"), bytes[0]}, {QStringLiteral("ig"), bytes[1]},
+                     {QStringLiteral("ib"), bytes[2]}, {QStringLiteral("ia"), bytes[3]},
+                     {QStringLiteral("hex"), rgb},     {QStringLiteral("hexa"), rgb + HexByte(bytes[3])}};
 }
 
 QJsonObject Geometry(const opengl::GeometryGL& geometry, const math::Mat4& transform) {
@@ -51,10 +51,11 @@ QJsonObject Geometry(const opengl::GeometryGL& geometry, const math::Mat4& trans
   for (std::size_t at = 0; at + kStride <= floats.size(); at += kStride) {
     const float* v = floats.data() + at;
     const math::Vec3 local(v[0], v[1], v[2]);
-    vertices.append(QJsonObject{{QStringLiteral("worldpos"), SquishCommandProcessor::point(transform.TransformPoint(local))},
-                                {QStringLiteral("localpos"), SquishCommandProcessor::point(local)},
-                                {QStringLiteral("norm"), SquishCommandProcessor::point(math::Vec3(v[3], v[4], v[5]))},
-                                {QStringLiteral("col"), Colour(v + 6)}});
+    vertices.append(
+        QJsonObject{{QStringLiteral("worldpos"), SquishCommandProcessor::point(transform.TransformPoint(local))},
+                    {QStringLiteral("localpos"), SquishCommandProcessor::point(local)},
+                    {QStringLiteral("norm"), SquishCommandProcessor::point(math::Vec3(v[3], v[4], v[5]))},
+                    {QStringLiteral("col"), Colour(v + 6)}});
   }
   return QJsonObject{{QStringLiteral("vertexBufferId"), static_cast<qint64>(geometry.vertexBufferId())},
                      {QStringLiteral("vertices"), vertices}};
@@ -64,19 +65,21 @@ QJsonObject EntityObject(const view::Entity& entity) {
   const math::Mat4& transform = entity.transform();
   QJsonArray geometries;
   for (const auto& geometry : entity.geometries()) {
-    if (auto* gl = dynamic_cast<const opengl::GeometryGL*>(geometry.get())) geometries.append(Geometry(*gl, transform));
+    if (auto* gl = dynamic_cast<const opengl::GeometryGL*>(geometry.get()))
+      geometries.append(Geometry(*gl, transform));
   }
   const math::Vec3 origin = transform.TransformPoint(math::Vec3(0, 0, 0));
   const math::Vec3 xAxis = transform.TransformPoint(math::Vec3(1, 0, 0));
-  QJsonObject object{{QStringLiteral("id"), static_cast<qint64>(entity.GetId())},
-                     {QStringLiteral("name"), QString::fromStdString(entity.name())},
-                     {QStringLiteral("transparent"), entity.transparent()},
-                     {QStringLiteral("visible"), entity.visible()},
-                     {QStringLiteral("locked"), entity.locked()},
-                     {QStringLiteral("selected"), entity.selected()},
-                     {QStringLiteral("geos"), geometries},
-                     {QStringLiteral("pos"), SquishCommandProcessor::point(origin)},
-                     {QStringLiteral("yaw"), std::atan2(xAxis.y - origin.y, xAxis.x - origin.x) * math::kDegreesPerRadian}};
+  QJsonObject object{
+      {QStringLiteral("id"), static_cast<qint64>(entity.GetId())},
+      {QStringLiteral("name"), QString::fromStdString(entity.name())},
+      {QStringLiteral("transparent"), entity.transparent()},
+      {QStringLiteral("visible"), entity.visible()},
+      {QStringLiteral("locked"), entity.locked()},
+      {QStringLiteral("selected"), entity.selected()},
+      {QStringLiteral("geos"), geometries},
+      {QStringLiteral("pos"), SquishCommandProcessor::point(origin)},
+      {QStringLiteral("yaw"), std::atan2(xAxis.y - origin.y, xAxis.x - origin.x) * math::kDegreesPerRadian}};
   if (auto* quad = dynamic_cast<const view::QuadEntity*>(&entity)) {
     object.insert(QStringLiteral("listenerHeight"), quad->listenerHeight());
     object.insert(QStringLiteral("listenerHeightEnabled"), quad->listenerHeightEnabled());
@@ -86,20 +89,29 @@ QJsonObject EntityObject(const view::Entity& entity) {
 
 QString PairingType(int kind) {
   switch (kind) {
-    case 1: return QStringLiteral("Surface");
-    case 2: return QStringLiteral("Speaker");
-    case 3: return QStringLiteral("Chunk");
-    default: return QString();
+    case 1:
+      return QStringLiteral("Surface");
+    case 2:
+      return QStringLiteral("Speaker");
+    case 3:
+      return QStringLiteral("Chunk");
+    default:
+      return QString();
   }
 }
 
 QString DestinationName(int destination) {
   switch (destination) {
-    case 0: return QStringLiteral("none");
-    case 1: return QStringLiteral("side");
-    case 2: return QStringLiteral("plan");
-    case 3: return QStringLiteral("all");
-    default: return QString::number(destination);
+    case 0:
+      return QStringLiteral("none");
+    case 1:
+      return QStringLiteral("side");
+    case 2:
+      return QStringLiteral("plan");
+    case 3:
+      return QStringLiteral("all");
+    default:
+      return QString::number(destination);
   }
 }
 

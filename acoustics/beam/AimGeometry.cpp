@@ -9,16 +9,14 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 }  // namespace
 
-bool AimGeometry::directionFromTopAim(double topAngle, double distance, double c,
-                                      double& direction) {
+bool AimGeometry::directionFromTopAim(double topAngle, double distance, double c, double& direction) {
   const double forward = distance * std::cos(topAngle);
   if (distance == 0.0 || forward == 0.0) return false;
   direction = std::atan((distance * std::sin(topAngle) + c) / forward);
   return true;
 }
 
-bool AimGeometry::topAimFromDirection(double direction, double distance, double c,
-                                      double& topAngle) {
+bool AimGeometry::topAimFromDirection(double direction, double distance, double c, double& topAngle) {
   if (distance == 0.0) return false;
   // Law of sines in the triangle of the two viewpoints and the aim point.
   const double f = std::tan(direction);

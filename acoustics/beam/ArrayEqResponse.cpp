@@ -18,8 +18,7 @@ constexpr double kMaximumTilt = 10.0;
 constexpr double kTwoPi = 6.283185307179586;
 
 // |1 - (a + b) e^-iw + a b e^-2iw|
-double secondOrderMagnitude(double a, double b, double cosW, double sinW, double cos2W,
-                            double sin2W) {
+double secondOrderMagnitude(double a, double b, double cosW, double sinW, double cos2W, double sin2W) {
   const double re = 1.0 - (a + b) * cosW + a * b * cos2W;
   const double im = (a + b) * sinW - a * b * sin2W;
   return std::hypot(re, im);
@@ -33,10 +32,9 @@ double arrayEqSlope(double gainDb, double tilt) {
   return kSlopePerDb * gainDb + towardGain;
 }
 
-bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool normalise,
-                     double gainDb, double frequency, double tilt, double sampleRate) {
-  if (!(tilt >= 0.0 && tilt <= kMaximumTilt) || frequencies == nullptr || out == nullptr ||
-      count == 0) {
+bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool normalise, double gainDb,
+                     double frequency, double tilt, double sampleRate) {
+  if (!(tilt >= 0.0 && tilt <= kMaximumTilt) || frequencies == nullptr || out == nullptr || count == 0) {
     return false;
   }
   if (gainDb == 0.0) {  // no shelf: the slope is 0 and the curve flat
@@ -52,8 +50,7 @@ bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool 
   const double p2 = std::exp(-std::pow(base, sMinus + 2.0) * w);
   const double z1 = std::exp(-std::pow(base, 1.0 - sPlus) * w);
   const double z2 = std::exp(-std::pow(base, 2.0 - sPlus) * w);
-  const double r =
-      normalise ? Decibel::convert(Decibel::UnitDecibel, -gainDb, Decibel::UnitMagnitude, 1.0) : 1.0;
+  const double r = normalise ? Decibel::convert(Decibel::UnitDecibel, -gainDb, Decibel::UnitMagnitude, 1.0) : 1.0;
   const double k = (p1 + 1.0) * (p2 + 1.0) / ((z1 + 1.0) * (z2 + 1.0)) * r;
   for (size_t i = 0; i < count; ++i) {
     const double omega = kTwoPi * frequencies[i] / sampleRate;

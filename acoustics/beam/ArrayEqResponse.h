@@ -13,7 +13,7 @@ double arrayEqSlope(double gainDb, double tilt);
 // near `frequency`, its steepness set by `tilt`. Normalised, the curve ends at
 // 10^(-gainDb / 20) at half the sample rate. False (nothing written) for a tilt outside
 // 0 to 10, a missing list or no frequencies.
-bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool normalise,
-                     double gainDb, double frequency, double tilt, double sampleRate);
+bool arrayEqResponse(const double* frequencies, double* out, size_t count, bool normalise, double gainDb,
+                     double frequency, double tilt, double sampleRate);
 
 }  // namespace vornsys::acoustics

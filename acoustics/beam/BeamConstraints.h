@@ -29,9 +29,7 @@ class BeamConstraints {
 
   // A saved aim distance loadValues keeps as it is: finite and not negative (0 means no
   // aim point). Any other is replaced by the smallest distance for its angle.
-  static bool isLoadableDistance(double distance) {
-    return std::isfinite(distance) && distance >= 0.0;
-  }
+  static bool isLoadableDistance(double distance) { return std::isfinite(distance) && distance >= 0.0; }
 
   virtual ~BeamConstraints() {}
 
@@ -42,9 +40,8 @@ class BeamConstraints {
   virtual Angle getMinTopAngle() const = 0;
   virtual Angle getMaxBottomAngle() const = 0;
   virtual Angle getMinBottomAngle() const = 0;
-  virtual void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom,
-                                        double bottomDistance, Angle& steer,
-                                        Angle& spread) const = 0;
+  virtual void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom, double bottomDistance,
+                                        Angle& steer, Angle& spread) const = 0;
   virtual bool isValidSteering(double steer) const = 0;
   virtual bool isValidSpreading(double spread) const = 0;
   virtual std::uint32_t getModuleCount() const = 0;
@@ -69,8 +66,7 @@ class BeamConstraints {
   virtual bool setTopValues(Angle& angle, double& distance) = 0;
   virtual bool setTopValues(Angle& angle, double& distance, Angle& steer, Angle& spread) = 0;
   virtual bool setBottomValues(Angle& angle, double& distance) = 0;
-  virtual bool setBottomValues(Angle& angle, double& distance, Angle& steer,
-                               Angle& spread) = 0;
+  virtual bool setBottomValues(Angle& angle, double& distance, Angle& steer, Angle& spread) = 0;
   virtual bool setTopAngle(Angle& angle) = 0;
   virtual bool setTopAngle(Angle& angle, Angle& steer, Angle& spread) = 0;
   virtual bool setBottomAngle(Angle& angle) = 0;
@@ -79,8 +75,7 @@ class BeamConstraints {
   virtual bool setBottomDistance(double distance) = 0;
   virtual double getArrayLength() const = 0;
   virtual void initialize() = 0;
-  virtual void loadValues(Angle top, double topDistance, Angle bottom,
-                          double bottomDistance) = 0;
+  virtual void loadValues(Angle top, double topDistance, Angle bottom, double bottomDistance) = 0;
 };
 
 }  // namespace vornsys::acoustics

@@ -8,33 +8,34 @@ double BeamConstraintsAsymImpl::getCvalue() const {
   Lock guard(lock_);
   if (smoothing_) {
     switch (moduleCount_) {
-      case 1: return 0.3;
-      case 2: return 0.85;
-      case 3: return 1.35;
-      default: break;
+      case 1:
+        return 0.3;
+      case 2:
+        return 0.85;
+      case 3:
+        return 1.35;
+      default:
+        break;
     }
   }
   return moduleLength_ / 2.0;
 }
 
-void BeamConstraintsAsymImpl::calcSteerFromAngle(Angle top, double distance,
-                                                 Angle& steer) const {
+void BeamConstraintsAsymImpl::calcSteerFromAngle(Angle top, double distance, Angle& steer) const {
   double direction = 0.0;
   if (AimGeometry::directionFromTopAim(top.Radians(), distance, getCvalue(), direction)) {
     steer = Angle(direction);
   }
 }
 
-void BeamConstraintsAsymImpl::calcAnglesFromSteer(Angle steer, double distance,
-                                                  Angle& top) const {
+void BeamConstraintsAsymImpl::calcAnglesFromSteer(Angle steer, double distance, Angle& top) const {
   double topAngle = 0.0;
   if (AimGeometry::topAimFromDirection(steer.Radians(), distance, getCvalue(), topAngle)) {
     top = Angle(topAngle);
   }
 }
 
-void BeamConstraintsAsymImpl::getSteerSpreadFromAngles(Angle top, double topDistance, Angle,
-                                                       double, Angle& steer,
+void BeamConstraintsAsymImpl::getSteerSpreadFromAngles(Angle top, double topDistance, Angle, double, Angle& steer,
                                                        Angle& spread) const {
   calcSteerFromAngle(top, topDistance, steer);
   spread = Angle(0.0);
@@ -86,8 +87,6 @@ BeamConstraints::Angle BeamConstraintsAsymImpl::getMaxBottomAngle() const {
   return Angle(topAngle_);
 }
 
-BeamConstraints::Angle BeamConstraintsAsymImpl::getMinBottomAngle() const {
-  return getMinTopAngle();
-}
+BeamConstraints::Angle BeamConstraintsAsymImpl::getMinBottomAngle() const { return getMinTopAngle(); }
 
 }  // namespace vornsys::acoustics

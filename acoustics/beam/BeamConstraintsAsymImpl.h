@@ -13,8 +13,7 @@ class BeamConstraintsAsymImpl : public virtual BeamConstraintsImpl {
   Angle getMinTopAngle() const override;
   Angle getMaxBottomAngle() const override;
   Angle getMinBottomAngle() const override;
-  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom,
-                                double bottomDistance, Angle& steer,
+  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom, double bottomDistance, Angle& steer,
                                 Angle& spread) const override;
   bool canSteer() const override { return true; }
   bool canSpread() const override { return false; }

@@ -14,8 +14,7 @@ class BeamConstraintsFactory {
   static BeamConstraintsFactory& instance();
 
   // Empty for an algorithm outside 1 to 3.
-  std::shared_ptr<BeamConstraintsImpl> getBeamConstraints(
-      BeamSteer::BeamAlgorithm algorithm) const;
+  std::shared_ptr<BeamConstraintsImpl> getBeamConstraints(BeamSteer::BeamAlgorithm algorithm) const;
 
  private:
   BeamConstraintsFactory() = default;

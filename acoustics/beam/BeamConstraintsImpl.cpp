@@ -87,27 +87,27 @@ double BeamConstraintsImpl::topDistanceMinimum() const {
 
 BeamConstraints::Vec3 BeamConstraintsImpl::getTopPoint() const {
   Lock guard(lock_);
-  return Vec3(topDistance_ * std::cos(topAngle_), 0.0,
-              getArrayLength() + topDistance_ * std::sin(topAngle_));
+  return Vec3(topDistance_ * std::cos(topAngle_), 0.0, getArrayLength() + topDistance_ * std::sin(topAngle_));
 }
 
 BeamConstraints::Vec3 BeamConstraintsImpl::getBottomPoint() const {
   Lock guard(lock_);
-  return Vec3(bottomDistance_ * std::cos(bottomAngle_), 0.0,
-              bottomDistance_ * std::sin(bottomAngle_));
+  return Vec3(bottomDistance_ * std::cos(bottomAngle_), 0.0, bottomDistance_ * std::sin(bottomAngle_));
 }
 
 BeamConstraints::Angle BeamConstraintsImpl::spreadMaximum() const {
   Lock guard(lock_);
   switch (moduleCount_) {
-    case 2: return SpreadLimitTwoMod();
-    case 3: return SpreadLimitThreeMod();
-    default: return SpreadLimitOneMode();
+    case 2:
+      return SpreadLimitTwoMod();
+    case 3:
+      return SpreadLimitThreeMod();
+    default:
+      return SpreadLimitOneMode();
   }
 }
 
-void BeamConstraintsImpl::getSteerSpreadFromAngles(Angle, double, Angle, double, Angle&,
-                                                   Angle&) const {}
+void BeamConstraintsImpl::getSteerSpreadFromAngles(Angle, double, Angle, double, Angle&, Angle&) const {}
 
 bool BeamConstraintsImpl::setModuleCount(unsigned count) {
   Lock guard(lock_);
@@ -163,8 +163,7 @@ bool BeamConstraintsImpl::clampSteering(double& steer) const {
 }
 
 bool BeamConstraintsImpl::clampSpreading(double& spread) const {
-  return clampCapability(canSpread(), spread, spreadMaximum().Radians(),
-                         spreadMinimum().Radians());
+  return clampCapability(canSpread(), spread, spreadMaximum().Radians(), spreadMinimum().Radians());
 }
 
 void BeamConstraintsImpl::storeIfChanged(double candidate, double& stored, Update update) {
@@ -174,8 +173,7 @@ void BeamConstraintsImpl::storeIfChanged(double candidate, double& stored, Updat
   notifyChange();
 }
 
-bool BeamConstraintsImpl::setAngle(Angle& angle, bool accepted, double candidate,
-                                   double& stored, Update update) {
+bool BeamConstraintsImpl::setAngle(Angle& angle, bool accepted, double candidate, double& stored, Update update) {
   if (!accepted) angle = Angle(candidate);
   storeIfChanged(candidate, stored, update);
   return accepted;
@@ -185,8 +183,7 @@ bool BeamConstraintsImpl::setSteering(Angle& steer) {
   Lock guard(lock_);
   double candidate = steer.Radians();
   const bool accepted = clampSteering(candidate);
-  return setAngle(steer, accepted, candidate, steering_,
-                  &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
+  return setAngle(steer, accepted, candidate, steering_, &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
 }
 
 bool BeamConstraintsImpl::setSteering(Angle& steer, Angle& top, Angle& bottom) {
@@ -201,8 +198,7 @@ bool BeamConstraintsImpl::setSpreading(Angle& spread) {
   Lock guard(lock_);
   double candidate = spread.Radians();
   const bool accepted = clampSpreading(candidate);
-  return setAngle(spread, accepted, candidate, spreading_,
-                  &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
+  return setAngle(spread, accepted, candidate, spreading_, &BeamConstraintsImpl::updateAnglesFromSpreadSteer);
 }
 
 bool BeamConstraintsImpl::setSpreading(Angle& spread, Angle& top, Angle& bottom) {
@@ -216,16 +212,14 @@ bool BeamConstraintsImpl::setSpreading(Angle& spread, Angle& top, Angle& bottom)
 bool BeamConstraintsImpl::setTopDistance(double distance) {
   Lock guard(lock_);
   const double minimum = topDistanceMinimum();
-  storeIfChanged(std::max(minimum, distance), topDistance_,
-                 &BeamConstraintsImpl::updateSpreadSteerFromAngles);
+  storeIfChanged(std::max(minimum, distance), topDistance_, &BeamConstraintsImpl::updateSpreadSteerFromAngles);
   return distance >= minimum;
 }
 
 bool BeamConstraintsImpl::setBottomDistance(double distance) {
   Lock guard(lock_);
   const double minimum = bottomDistanceMinimum();
-  storeIfChanged(std::max(minimum, distance), bottomDistance_,
-                 &BeamConstraintsImpl::updateSpreadSteerFromAngles);
+  storeIfChanged(std::max(minimum, distance), bottomDistance_, &BeamConstraintsImpl::updateSpreadSteerFromAngles);
   return distance >= minimum;
 }
 
@@ -235,8 +229,7 @@ bool BeamConstraintsImpl::setTopAngle(Angle& angle) {
   const double minimum = getMinTopAngle().Radians();
   double candidate = angle.Radians();
   const bool accepted = clampAngle(candidate, maximum, minimum);
-  return setAngle(angle, accepted, candidate, topAngle_,
-                  &BeamConstraintsImpl::updateSpreadSteerFromAngles);
+  return setAngle(angle, accepted, candidate, topAngle_, &BeamConstraintsImpl::updateSpreadSteerFromAngles);
 }
 
 bool BeamConstraintsImpl::setTopAngle(Angle& angle, Angle& steer, Angle& spread) {
@@ -253,8 +246,7 @@ bool BeamConstraintsImpl::setBottomAngle(Angle& angle) {
   const double minimum = getMinBottomAngle().Radians();
   double candidate = angle.Radians();
   const bool accepted = clampAngle(candidate, maximum, minimum);
-  return setAngle(angle, accepted, candidate, bottomAngle_,
-                  &BeamConstraintsImpl::updateSpreadSteerFromAngles);
+  return setAngle(angle, accepted, candidate, bottomAngle_, &BeamConstraintsImpl::updateSpreadSteerFromAngles);
 }
 
 bool BeamConstraintsImpl::setBottomAngle(Angle& angle, Angle& steer, Angle& spread) {
@@ -272,8 +264,7 @@ bool BeamConstraintsImpl::setTopValues(Angle& angle, double& distance) {
   return setTopAngle(angle);
 }
 
-bool BeamConstraintsImpl::setTopValues(Angle& angle, double& distance, Angle& steer,
-                                       Angle& spread) {
+bool BeamConstraintsImpl::setTopValues(Angle& angle, double& distance, Angle& steer, Angle& spread) {
   Lock guard(lock_);
   setTopDistance(distance);
   return setTopAngle(angle, steer, spread);
@@ -285,8 +276,7 @@ bool BeamConstraintsImpl::setBottomValues(Angle& angle, double& distance) {
   return setBottomAngle(angle);
 }
 
-bool BeamConstraintsImpl::setBottomValues(Angle& angle, double& distance, Angle& steer,
-                                          Angle& spread) {
+bool BeamConstraintsImpl::setBottomValues(Angle& angle, double& distance, Angle& steer, Angle& spread) {
   Lock guard(lock_);
   setBottomDistance(distance);
   return setBottomAngle(angle, steer, spread);
@@ -297,14 +287,12 @@ bool BeamConstraintsImpl::setBottomValues(Angle& angle, double& distance, Angle&
 // angles kept). Only a distance with no meaning at all (negative, not a number, infinite)
 // is replaced by its minimum for the loaded angle, since it would turn every angle and
 // delay into NaN; the code that reads the file says so in the log.
-void BeamConstraintsImpl::loadValues(Angle top, double topDistance, Angle bottom,
-                                     double bottomDistance) {
+void BeamConstraintsImpl::loadValues(Angle top, double topDistance, Angle bottom, double bottomDistance) {
   Lock guard(lock_);
   topAngle_ = top.Radians();
   bottomAngle_ = bottom.Radians();
   topDistance_ = isLoadableDistance(topDistance) ? topDistance : distanceMinimumFor(topAngle_);
-  bottomDistance_ =
-      isLoadableDistance(bottomDistance) ? bottomDistance : distanceMinimumFor(bottomAngle_);
+  bottomDistance_ = isLoadableDistance(bottomDistance) ? bottomDistance : distanceMinimumFor(bottomAngle_);
   updateSpreadSteerFromAngles();
   notifyChange();
 }

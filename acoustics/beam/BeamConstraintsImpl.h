@@ -37,8 +37,7 @@ class BeamConstraintsImpl : public PropChange, public virtual BeamConstraints {
   Vec3 getTopPoint() const override;
   Vec3 getBottomPoint() const override;
   Angle spreadMaximum() const override;
-  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom,
-                                double bottomDistance, Angle& steer,
+  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom, double bottomDistance, Angle& steer,
                                 Angle& spread) const override;
   bool setModuleCount(unsigned count) override;
   void setSmoothing(bool smoothing) override;

@@ -21,8 +21,8 @@ class BeamConstraintsSpiral : public virtual BeamConstraints {
   // Moves a bottom aim to the nearest point of the region's boundary.
   virtual void closestValidPoint(Angle& angle, double& distance) const = 0;
   // The region's corners for a top aim, in drawing order.
-  virtual void getPointsFromTopValues(Angle top, double distance, Vec3& p1, Vec3& p2,
-                                      Vec3& p3, Vec3& p4, Vec3& p5) const = 0;
+  virtual void getPointsFromTopValues(Angle top, double distance, Vec3& p1, Vec3& p2, Vec3& p3, Vec3& p4,
+                                      Vec3& p5) const = 0;
 };
 
 }  // namespace vornsys::acoustics

@@ -49,16 +49,33 @@ Vec3 aimPoint(double angle, double distance) {
 
 }  // namespace
 
-Vec3 BeamConstraintsSpiralImpl::getVertex0() const { Lock guard(lock_); return vertices_[0]; }
-Vec3 BeamConstraintsSpiralImpl::getVertex1() const { Lock guard(lock_); return vertices_[1]; }
-Vec3 BeamConstraintsSpiralImpl::getVertex2() const { Lock guard(lock_); return vertices_[2]; }
-Vec3 BeamConstraintsSpiralImpl::getVertex3() const { Lock guard(lock_); return vertices_[3]; }
-Vec3 BeamConstraintsSpiralImpl::getVertex4() const { Lock guard(lock_); return vertices_[4]; }
-Vec3 BeamConstraintsSpiralImpl::getVertex5() const { Lock guard(lock_); return vertices_[5]; }
+Vec3 BeamConstraintsSpiralImpl::getVertex0() const {
+  Lock guard(lock_);
+  return vertices_[0];
+}
+Vec3 BeamConstraintsSpiralImpl::getVertex1() const {
+  Lock guard(lock_);
+  return vertices_[1];
+}
+Vec3 BeamConstraintsSpiralImpl::getVertex2() const {
+  Lock guard(lock_);
+  return vertices_[2];
+}
+Vec3 BeamConstraintsSpiralImpl::getVertex3() const {
+  Lock guard(lock_);
+  return vertices_[3];
+}
+Vec3 BeamConstraintsSpiralImpl::getVertex4() const {
+  Lock guard(lock_);
+  return vertices_[4];
+}
+Vec3 BeamConstraintsSpiralImpl::getVertex5() const {
+  Lock guard(lock_);
+  return vertices_[5];
+}
 
-void BeamConstraintsSpiralImpl::getPointsFromTopValues(Angle top, double distance, Vec3& p1,
-                                                       Vec3& p2, Vec3& p3, Vec3& p4,
-                                                       Vec3& p5) const {
+void BeamConstraintsSpiralImpl::getPointsFromTopValues(Angle top, double distance, Vec3& p1, Vec3& p2, Vec3& p3,
+                                                       Vec3& p4, Vec3& p5) const {
   Lock guard(lock_);
   const double length = getArrayLength();
   const double topX = distance * std::cos(top.Radians());
@@ -80,8 +97,8 @@ void BeamConstraintsSpiralImpl::getPointsFromTopValues(Angle top, double distanc
 void BeamConstraintsSpiralImpl::calculateVertices() {
   Lock guard(lock_);
   // getPointsFromTopValues is const but fills the stored corners here.
-  getPointsFromTopValues(Angle(topAngle_), topDistance_, vertices_[5], vertices_[4],
-                         vertices_[1], vertices_[2], vertices_[3]);
+  getPointsFromTopValues(Angle(topAngle_), topDistance_, vertices_[5], vertices_[4], vertices_[1], vertices_[2],
+                         vertices_[3]);
 }
 
 void BeamConstraintsSpiralImpl::updateSpreadSteerFromAngles() {
@@ -129,8 +146,7 @@ bool BeamConstraintsSpiralImpl::isValid(Vec3 p, std::vector<Vec3>& polygon) cons
 
 bool BeamConstraintsSpiralImpl::pointIsOnLine(Vec3 p, Vec3 a, Vec3 b) const {
   if (a.x == b.x) {
-    return std::fabs(p.x - a.x) < kVerticalEdgeTolerance &&
-           std::min(a.y, b.y) - kOnEdgeTolerance <= p.y &&
+    return std::fabs(p.x - a.x) < kVerticalEdgeTolerance && std::min(a.y, b.y) - kOnEdgeTolerance <= p.y &&
            p.y <= std::max(a.y, b.y) + kOnEdgeTolerance;
   }
   const double toA = (p - a).Length();
@@ -215,8 +231,7 @@ bool BeamConstraintsSpiralImpl::setBottomValues(Angle& angle, double& distance) 
   return valid;
 }
 
-bool BeamConstraintsSpiralImpl::setBottomValues(Angle& angle, double& distance, Angle& steer,
-                                                Angle& spread) {
+bool BeamConstraintsSpiralImpl::setBottomValues(Angle& angle, double& distance, Angle& steer, Angle& spread) {
   Lock guard(lock_);
   const bool valid = setBottomValues(angle, distance);
   steer = Angle(steering_);
@@ -236,9 +251,7 @@ BeamConstraints::Angle BeamConstraintsSpiralImpl::getMaxTopAngle() const {
   return getModuleCount() == 1 ? Angle(0.2617993877991494) : steerMaximum();
 }
 
-BeamConstraints::Angle BeamConstraintsSpiralImpl::getMinTopAngle() const {
-  return steerMinimum();
-}
+BeamConstraints::Angle BeamConstraintsSpiralImpl::getMinTopAngle() const { return steerMinimum(); }
 
 // The direction of the top aim point seen from the bottom of the column.
 BeamConstraints::Angle BeamConstraintsSpiralImpl::getMaxBottomAngle() const {
@@ -248,8 +261,6 @@ BeamConstraints::Angle BeamConstraintsSpiralImpl::getMaxBottomAngle() const {
   return Angle(std::atan((topDistance_ * std::sin(topAngle_) + getArrayLength()) / forward));
 }
 
-BeamConstraints::Angle BeamConstraintsSpiralImpl::getMinBottomAngle() const {
-  return Angle(-0.8726646259971648);
-}
+BeamConstraints::Angle BeamConstraintsSpiralImpl::getMinBottomAngle() const { return Angle(-0.8726646259971648); }
 
 }  // namespace vornsys::acoustics

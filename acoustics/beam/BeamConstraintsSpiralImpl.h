@@ -11,8 +11,7 @@ namespace vornsys::acoustics {
 // Constraints of the spiral beam: two aim points and no steering or spreading. Vertex 0 is
 // the bottom of the column; the valid region is the polygon of vertices 5, 4, 1, 2, 3.
 // Every stored change re-validates the bottom aim, so it always ends inside the region.
-class BeamConstraintsSpiralImpl : public virtual BeamConstraintsSpiral,
-                                  public virtual BeamConstraintsImpl {
+class BeamConstraintsSpiralImpl : public virtual BeamConstraintsSpiral, public virtual BeamConstraintsImpl {
  public:
   Vec3 getVertex0() const override;
   Vec3 getVertex1() const override;
@@ -23,8 +22,8 @@ class BeamConstraintsSpiralImpl : public virtual BeamConstraintsSpiral,
   bool isValid(Vec3 point) const override;
   bool isValid(Angle angle, double distance) const override;
   void closestValidPoint(Angle& angle, double& distance) const override;
-  void getPointsFromTopValues(Angle top, double distance, Vec3& p1, Vec3& p2, Vec3& p3,
-                              Vec3& p4, Vec3& p5) const override;
+  void getPointsFromTopValues(Angle top, double distance, Vec3& p1, Vec3& p2, Vec3& p3, Vec3& p4,
+                              Vec3& p5) const override;
 
   Angle getMaxTopAngle() const override;
   Angle getMinTopAngle() const override;

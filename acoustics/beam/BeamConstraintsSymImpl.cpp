@@ -9,8 +9,7 @@ namespace vornsys::acoustics {
 
 double BeamConstraintsSymImpl::getCvalue() const { return moduleLength_ / 2.0; }
 
-void BeamConstraintsSymImpl::calcSteerSpreadFromAngles(Angle top, Angle bottom,
-                                                       double distance, Angle& steer,
+void BeamConstraintsSymImpl::calcSteerSpreadFromAngles(Angle top, Angle bottom, double distance, Angle& steer,
                                                        Angle& spread) const {
   double direction = 0.0;
   if (!AimGeometry::directionFromTopAim(top.Radians(), distance, getCvalue(), direction)) {
@@ -20,8 +19,7 @@ void BeamConstraintsSymImpl::calcSteerSpreadFromAngles(Angle top, Angle bottom,
   spread = Angle(direction - bottom.Radians());
 }
 
-void BeamConstraintsSymImpl::calcAnglesFromSteerSpread(Angle steer, Angle spread,
-                                                       double distance, Angle& top,
+void BeamConstraintsSymImpl::calcAnglesFromSteerSpread(Angle steer, Angle spread, double distance, Angle& top,
                                                        Angle& bottom) const {
   const double upperEdge = steer.Radians() + spread.Radians() / 2.0;
   double topAngle = 0.0;
@@ -30,8 +28,7 @@ void BeamConstraintsSymImpl::calcAnglesFromSteerSpread(Angle steer, Angle spread
   bottom = Angle(steer.Radians() - spread.Radians() / 2.0);
 }
 
-void BeamConstraintsSymImpl::getSteerSpreadFromAngles(Angle top, double topDistance,
-                                                      Angle bottom, double,
+void BeamConstraintsSymImpl::getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom, double,
                                                       Angle& steer, Angle& spread) const {
   calcSteerSpreadFromAngles(top, bottom, topDistance, steer, spread);
 }
@@ -64,10 +61,8 @@ BeamConstraints::Angle BeamConstraintsSymImpl::getMinTopAngle() const {
   Lock guard(lock_);
   // The top ray may not aim below the bottom aim point as seen from the top.
   const double forward = bottomDistance_ * std::cos(bottomAngle_);
-  const double m = forward == 0.0
-                       ? 0.0
-                       : std::atan((bottomDistance_ * std::sin(bottomAngle_) - getArrayLength()) /
-                                   forward);
+  const double m =
+      forward == 0.0 ? 0.0 : std::atan((bottomDistance_ * std::sin(bottomAngle_) - getArrayLength()) / forward);
   return Angle(std::max(steerMinimum().Radians(), m));
 }
 
@@ -75,10 +70,8 @@ BeamConstraints::Angle BeamConstraintsSymImpl::getMaxBottomAngle() const {
   Lock guard(lock_);
   // The bottom ray may not aim above the top aim point as seen from the bottom.
   const double forward = topDistance_ * std::cos(topAngle_);
-  const double n = forward == 0.0
-                       ? 0.0
-                       : std::atan((topDistance_ * std::sin(topAngle_) + getArrayLength()) /
-                                   forward);
+  const double n =
+      forward == 0.0 ? 0.0 : std::atan((topDistance_ * std::sin(topAngle_) + getArrayLength()) / forward);
   return Angle(std::min(steerMaximum().Radians(), n));
 }
 

@@ -13,8 +13,7 @@ class BeamConstraintsSymImpl : public virtual BeamConstraintsImpl {
   Angle getMinTopAngle() const override;
   Angle getMaxBottomAngle() const override;
   Angle getMinBottomAngle() const override;
-  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom,
-                                double bottomDistance, Angle& steer,
+  void getSteerSpreadFromAngles(Angle top, double topDistance, Angle bottom, double bottomDistance, Angle& steer,
                                 Angle& spread) const override;
   bool canSteer() const override { return true; }
   bool canSpread() const override { return true; }
@@ -24,12 +23,10 @@ class BeamConstraintsSymImpl : public virtual BeamConstraintsImpl {
 
   double getCvalue() const;
   // Leaves the outputs as they were when the top aim point lies in the column's plane.
-  void calcSteerSpreadFromAngles(Angle top, Angle bottom, double distance, Angle& steer,
-                                 Angle& spread) const;
+  void calcSteerSpreadFromAngles(Angle top, Angle bottom, double distance, Angle& steer, Angle& spread) const;
   // Inverts calcSteerSpreadFromAngles for the same top distance; leaves the outputs as
   // they were for a distance of 0.
-  void calcAnglesFromSteerSpread(Angle steer, Angle spread, double distance, Angle& top,
-                                 Angle& bottom) const;
+  void calcAnglesFromSteerSpread(Angle steer, Angle spread, double distance, Angle& top, Angle& bottom) const;
 };
 
 }  // namespace vornsys::acoustics

@@ -15,10 +15,17 @@ BeamSteerFactory& BeamSteerFactory::instance() {
 std::shared_ptr<BeamSteer> BeamSteerFactory::createBeam(BeamSteer::BeamAlgorithm algorithm) const {
   std::shared_ptr<BeamSteerImpl> beam;
   switch (algorithm) {
-    case BeamSteer::SymmetricGainDelay: beam = std::make_shared<BeamSteerSymImpl>(); break;
-    case BeamSteer::AsymmetricDelay: beam = std::make_shared<BeamSteerAsymImpl>(); break;
-    case BeamSteer::AsymmetricSpiral: beam = std::make_shared<BeamSteerSpiralImpl>(); break;
-    default: return nullptr;
+    case BeamSteer::SymmetricGainDelay:
+      beam = std::make_shared<BeamSteerSymImpl>();
+      break;
+    case BeamSteer::AsymmetricDelay:
+      beam = std::make_shared<BeamSteerAsymImpl>();
+      break;
+    case BeamSteer::AsymmetricSpiral:
+      beam = std::make_shared<BeamSteerSpiralImpl>();
+      break;
+    default:
+      return nullptr;
   }
   // The driver delays are computed with the speed of sound: a change of the air
   // recalculates them before the engine reads them again.

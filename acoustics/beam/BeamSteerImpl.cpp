@@ -27,8 +27,7 @@ constexpr double kPi = 3.141592653589793;
 }  // namespace
 
 BeamSteerImpl::BeamSteerImpl(BeamAlgorithm algorithm)
-    : algorithm_(algorithm),
-      arrayEqMagnitudes_(lookupBandFrequencies(ThirdOctave, true).size(), 1.0) {
+    : algorithm_(algorithm), arrayEqMagnitudes_(lookupBandFrequencies(ThirdOctave, true).size(), 1.0) {
   constraints_ = BeamConstraintsFactory::instance().getBeamConstraints(algorithm);
   if (constraints_) constraints_->addListener(this);
 }
@@ -58,9 +57,7 @@ std::vector<BeamSteer::DriverInfo> BeamSteerImpl::getDriverInformation() const {
   return drivers_;
 }
 
-std::uint32_t BeamSteerImpl::getNumDrivers() const {
-  return static_cast<std::uint32_t>(getDrivers().size());
-}
+std::uint32_t BeamSteerImpl::getNumDrivers() const { return static_cast<std::uint32_t>(getDrivers().size()); }
 
 std::uint32_t BeamSteerImpl::getNumLoudspeakers() const {
   Lock guard(beamLock());
@@ -107,9 +104,7 @@ void BeamSteerImpl::setModuleCount(unsigned count) {
 
 void BeamSteerImpl::onPropChange(PropChange::ChangeType) { calculateBeam(); }
 
-void BeamSteerImpl::notifyBeamChanged() {
-  beamLock().raiseAfterUnlock(*this, PropChange::ChangeBeam);
-}
+void BeamSteerImpl::notifyBeamChanged() { beamLock().raiseAfterUnlock(*this, PropChange::ChangeBeam); }
 
 void BeamSteerImpl::addLoudspeaker(LoudspeakerImpl* module) {
   if (module == nullptr) return;
@@ -152,9 +147,7 @@ bool BeamSteerImpl::getSmoothing() const {
   return constraints ? constraints->getSmoothing() : false;
 }
 
-double BeamSteerImpl::getSpeedOfSoundInv() const {
-  return Environment::instance().getSpeedOfSoundInv();
-}
+double BeamSteerImpl::getSpeedOfSoundInv() const { return Environment::instance().getSpeedOfSoundInv(); }
 
 std::list<std::shared_ptr<Transducer>> BeamSteerImpl::collectTransducers(Node& node) {
   return node.getDescendants<Transducer>();
@@ -204,10 +197,17 @@ void BeamSteerImpl::offsetDrivers(OffsetType type) {
   getDriverSpan(min, max);
   double reference = 0.0;
   switch (type) {
-    case OffsetBottom: reference = min; break;
-    case OffsetCenter: reference = (min + max) / 2.0; break;
-    case OffsetTop: reference = max; break;
-    default: break;
+    case OffsetBottom:
+      reference = min;
+      break;
+    case OffsetCenter:
+      reference = (min + max) / 2.0;
+      break;
+    case OffsetTop:
+      reference = max;
+      break;
+    default:
+      break;
   }
   for (DriverInfo& driver : drivers_) driver.position -= reference;
 }
@@ -215,8 +215,7 @@ void BeamSteerImpl::offsetDrivers(OffsetType type) {
 namespace {
 
 // Shifts a delay of every record so the smallest becomes 0.
-void shiftToZero(std::vector<BeamSteer::DriverInfo>& drivers,
-                 double BeamSteer::DriverInfo::*delay, double start) {
+void shiftToZero(std::vector<BeamSteer::DriverInfo>& drivers, double BeamSteer::DriverInfo::*delay, double start) {
   double smallest = start;
   for (const auto& driver : drivers) smallest = std::min(smallest, driver.*delay);
   for (auto& driver : drivers) driver.*delay -= smallest;
@@ -296,8 +295,8 @@ bool BeamSteerImpl::computeArrayEq() {
   }
   const std::vector<double>& centres = lookupBandFrequencies(arrayEqBandwidth_, false);
   if (centres.size() != arrayEqMagnitudes_.size()) return false;
-  return arrayEqResponse(centres.data(), arrayEqMagnitudes_.data(), centres.size(), true,
-                         arrayEqGain_, arrayEqFreq_, arrayEqTilt_, kArrayEqSampleRate);
+  return arrayEqResponse(centres.data(), arrayEqMagnitudes_.data(), centres.size(), true, arrayEqGain_, arrayEqFreq_,
+                         arrayEqTilt_, kArrayEqSampleRate);
 }
 
 void BeamSteerImpl::setArrayEqBandwidth(Bandwidth bandwidth) {

@@ -75,12 +75,10 @@ void BeamSteerSpiralImpl::targetCoverageExpansion() {
   const double halfLength = spiral->getArrayLength() / 2.0;
   const double topDistance = spiral->getTopDistance();
   const double bottomDistance = spiral->getBottomDistance();
-  topTarget_ = {topDistance * std::cos(widenedTop), 0.0,
-                halfLength + topDistance * std::sin(widenedTop)};
+  topTarget_ = {topDistance * std::cos(widenedTop), 0.0, halfLength + topDistance * std::sin(widenedTop)};
   bottomTarget_ = {bottomDistance * std::cos(widenedBottom), 0.0,
                    -halfLength + bottomDistance * std::sin(widenedBottom)};
-  incidentAngle_ = atanOfQuotient(topTarget_.z - bottomTarget_.z, topTarget_.x - bottomTarget_.x) -
-                   widenedTop;
+  incidentAngle_ = atanOfQuotient(topTarget_.z - bottomTarget_.z, topTarget_.x - bottomTarget_.x) - widenedTop;
 }
 
 // Walking down the column, each pair of neighbours aims at the next of evenly spaced
@@ -100,16 +98,14 @@ void BeamSteerSpiralImpl::computeDelay() {
     const double above = targetZ - (drivers_[i - 1].position + drivers_[i].position) / 2.0;
     const double theta = atanOfQuotient(above, targetX);
     drivers_[i].spreadDelay = drivers_[i - 1].spreadDelay -
-                              (drivers_[i - 1].position - drivers_[i].position) *
-                                  std::sin(theta) * inverseSpeed;
+                              (drivers_[i - 1].position - drivers_[i].position) * std::sin(theta) * inverseSpeed;
   }
 }
 
 void BeamSteerSpiralImpl::getArrayEqValues() {
   Lock guard(beamLock());
   if (!constraints_) return;
-  EQRequestDataSpiral request(static_cast<int>(getNumLoudspeakers()),
-                              math::Angle(incidentAngle_).Degrees(),
+  EQRequestDataSpiral request(static_cast<int>(getNumLoudspeakers()), math::Angle(incidentAngle_).Degrees(),
                               math::Angle(openAngle_).Degrees(), constraints_->getTopDistance());
   applyArrayEqTable(AsymmetricSpiral, request);
 }

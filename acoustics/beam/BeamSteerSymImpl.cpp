@@ -24,8 +24,7 @@ double coefficient(const double (&table)[2][3], bool smoothing, unsigned modules
 }  // namespace
 
 double BeamSteerSymImpl::getP1value(bool smoothing, unsigned modules) {
-  static const double table[2][3] = {{-0.0017661, 0.0043621, 0.0041977},
-                                     {-0.014699, 0.0076287, -0.0067785}};
+  static const double table[2][3] = {{-0.0017661, 0.0043621, 0.0041977}, {-0.014699, 0.0076287, -0.0067785}};
   return coefficient(table, smoothing, modules);
 }
 
@@ -44,8 +43,8 @@ BeamSteerImpl::Angle BeamSteerSymImpl::getTargetArcAngle() const {
   const unsigned modules = getNumLoudspeakers();
   const bool smoothing = getSmoothing();
   const double spread = getSpread().Degrees();
-  const double degrees = getP1value(smoothing, modules) * spread * spread +
-                         getP2value(smoothing, modules) * spread + getP3value(smoothing, modules);
+  const double degrees = getP1value(smoothing, modules) * spread * spread + getP2value(smoothing, modules) * spread +
+                         getP3value(smoothing, modules);
   return Angle::FromDegrees(modules >= 1 && modules <= 3 ? degrees : 0.0);
 }
 
@@ -74,8 +73,7 @@ void BeamSteerSymImpl::computeSpread() {
 
 void BeamSteerSymImpl::getArrayEqValues() {
   Lock guard(beamLock());
-  EQRequestDataSpread request(getSmoothing(), getSpread().Degrees(),
-                              static_cast<int>(getNumLoudspeakers()));
+  EQRequestDataSpread request(getSmoothing(), getSpread().Degrees(), static_cast<int>(getNumLoudspeakers()));
   applyArrayEqTable(SymmetricGainDelay, request);
 }
 
@@ -84,8 +82,7 @@ void BeamSteerSymImpl::calculateBeam() {
   if (getNumLoudspeakers() == 0) return;
   setupDrivers();
   offsetDrivers(OffsetBottom);
-  if (constraints_ && math::FuzzyIsZero(getSteer().Radians()) &&
-      math::FuzzyIsZero(getSpread().Radians())) {
+  if (constraints_ && math::FuzzyIsZero(getSteer().Radians()) && math::FuzzyIsZero(getSpread().Radians())) {
     clearDriverDelays();
   } else {
     computeSteer();

@@ -11,8 +11,7 @@ class BOMInfo {
  public:
   BOMInfo() = default;
   BOMInfo(std::string nameValue, std::string skuValue, std::string descriptionValue)
-      : name(std::move(nameValue)), sku(std::move(skuValue)),
-        description(std::move(descriptionValue)) {}
+      : name(std::move(nameValue)), sku(std::move(skuValue)), description(std::move(descriptionValue)) {}
   virtual ~BOMInfo() = default;
   BOMInfo(const BOMInfo&) = default;
   BOMInfo& operator=(const BOMInfo&) = default;

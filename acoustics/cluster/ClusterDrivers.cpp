@@ -31,8 +31,7 @@ void airFactorsPlain(const double* loss, double distance, double* factor) {
 // 2^n e^x with n the whole number nearest to y log2(10) and |x| <= ln(2) / 2, e^x from
 // its Taylor series (the first term left out is below 2e-17), 2^n put into the exponent
 // field. Factors below 2^-1020 (a loss of some 6000 dB) are 0.
-__attribute__((target("avx2"))) void airFactorsAvx2(const double* loss, double distance,
-                                                    double* factor) {
+__attribute__((target("avx2"))) void airFactorsAvx2(const double* loss, double distance, double* factor) {
   const __m256d shift = _mm256_set1_pd(6755399441055744.0);  // 1.5 * 2^52: rounds to whole
   const __m256d d = _mm256_set1_pd(distance);
   static_assert(kBands % 4 == 0, "whole vectors of bands");
@@ -42,11 +41,9 @@ __attribute__((target("avx2"))) void airFactorsAvx2(const double* loss, double d
     const __m256d n = _mm256_sub_pd(_mm256_add_pd(z, shift), shift);
     const __m256d x = _mm256_mul_pd(_mm256_sub_pd(z, n), _mm256_set1_pd(0.6931471805599453));
     __m256d e = _mm256_set1_pd(1.0 / 6227020800.0);  // 1 / 13!
-    const double inverseFactorials[] = {1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800,
-                                        1.0 / 362880,    1.0 / 40320,    1.0 / 5040,
-                                        1.0 / 720,       1.0 / 120,      1.0 / 24,
-                                        1.0 / 6,         0.5,            1.0,
-                                        1.0};
+    const double inverseFactorials[] = {
+        1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720,
+        1.0 / 120,       1.0 / 24,       1.0 / 6,       0.5,          1.0,         1.0};
     for (const double c : inverseFactorials) e = _mm256_add_pd(_mm256_set1_pd(c), _mm256_mul_pd(x, e));
     const __m256d tiny = _mm256_cmp_pd(z, _mm256_set1_pd(-1020.0), _CMP_LT_OQ);
     const __m256d safeN = _mm256_blendv_pd(n, _mm256_setzero_pd(), tiny);
@@ -98,12 +95,9 @@ ClusterDrivers::ClusterDrivers(const LoudspeakerClusterImpl& cluster) {
   }
 }
 
-void ClusterDrivers::addDriver(const LoudspeakerClusterImpl& cluster,
-                               const math::Matrix4x4T<double>& clusterInv,
-                               const math::Matrix4x4T<double>& moduleInv,
-                               std::uint64_t moduleIndex,
-                               const std::shared_ptr<Transducer>& transducer, double clusterGain,
-                               std::size_t beams) {
+void ClusterDrivers::addDriver(const LoudspeakerClusterImpl& cluster, const math::Matrix4x4T<double>& clusterInv,
+                               const math::Matrix4x4T<double>& moduleInv, std::uint64_t moduleIndex,
+                               const std::shared_ptr<Transducer>& transducer, double clusterGain, std::size_t beams) {
   auto polar = transducer->getPolar().lock();
   if (!polar) return;  // no directivity data: the driver contributes nothing
   Driver driver;
@@ -157,8 +151,7 @@ bool ClusterDrivers::driverResponse(const Driver& driver, const math::Vector3T<d
   return true;
 }
 
-void ClusterDrivers::addArrivals(const math::Vector3T<double>& point,
-                                 std::vector<Arrival>& out) const {
+void ClusterDrivers::addArrivals(const math::Vector3T<double>& point, std::vector<Arrival>& out) const {
   CepstralBasis response(CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
   for (const Driver& driver : drivers_) {
     const math::Vector3T<double> local = driver.worldToDriver.TransformPoint(point);

@@ -36,7 +36,7 @@ class ClusterDrivers {
   struct Driver {
     math::Matrix4x4T<double> worldToDriver;
     std::shared_ptr<const Polar> polar;
-    double gain = 1.0;  // driver gain factor times cluster gain, magnitude
+    double gain = 1.0;                  // driver gain factor times cluster gain, magnitude
     std::vector<CepstralBasis> beamEQ;  // one per beam; empty when the cluster has none
     // The beam EQ as the combination applies it: magnitudes and delays (s), beam after
     // beam; an EQ without values leaves the response as it is (factor 1, delay 0).
@@ -46,10 +46,8 @@ class ClusterDrivers {
 
   void addDriver(const LoudspeakerClusterImpl& cluster, const math::Matrix4x4T<double>& clusterInv,
                  const math::Matrix4x4T<double>& moduleInv, std::uint64_t moduleIndex,
-                 const std::shared_ptr<class Transducer>& transducer, double clusterGain,
-                 std::size_t beams);
-  bool driverResponse(const Driver& driver, const math::Vector3T<double>& local,
-                      CepstralBasis& response) const;
+                 const std::shared_ptr<class Transducer>& transducer, double clusterGain, std::size_t beams);
+  bool driverResponse(const Driver& driver, const math::Vector3T<double>& local, CepstralBasis& response) const;
 
   std::vector<Driver> drivers_;
   double speedOfSoundInv_ = 0.0;

@@ -25,8 +25,7 @@ class Connection {
   Connection() = default;
   Connection(std::string nameValue, Position positionValue, int32_t typeValue,
              math::Matrix4x4T<double> transformValue)
-      : name(std::move(nameValue)), position(positionValue), type(typeValue),
-        transform(transformValue) {}
+      : name(std::move(nameValue)), position(positionValue), type(typeValue), transform(transformValue) {}
   virtual ~Connection() = default;
   Connection(const Connection&) = default;
   Connection& operator=(const Connection&) = default;

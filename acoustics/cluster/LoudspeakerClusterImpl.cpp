@@ -73,8 +73,7 @@ std::shared_ptr<HardwareComponent> LoudspeakerClusterImpl::getLast() const {
 }
 
 bool LoudspeakerClusterImpl::isInsertAfter(Connection::Position position) const {
-  return position != Connection::Above && position != Connection::Left &&
-         position != Connection::Back;
+  return position != Connection::Above && position != Connection::Left && position != Connection::Back;
 }
 
 bool LoudspeakerClusterImpl::getValidConnection(std::shared_ptr<HardwareComponent> component,
@@ -127,8 +126,7 @@ bool LoudspeakerClusterImpl::addComponent(std::shared_ptr<HardwareComponent> com
 }
 
 bool LoudspeakerClusterImpl::addComponent(std::shared_ptr<HardwareComponent> component,
-                                          std::shared_ptr<HardwareComponent> anchor,
-                                          const Connection& connection) {
+                                          std::shared_ptr<HardwareComponent> anchor, const Connection& connection) {
   if (!insertComponent(component, anchor, connection)) return false;
   updateAllBeams();
   onPropChange(PropChange::ChangeModuleAdded);
@@ -316,8 +314,7 @@ std::vector<int> LoudspeakerClusterImpl::getAlgorithmTypes() const {
   for (auto it = std::next(modules.begin()); it != modules.end() && !result.empty(); ++it) {
     const auto& other = (*it)->getAlgorithmTypes();
     std::vector<int> common;
-    std::set_intersection(result.begin(), result.end(), other.begin(), other.end(),
-                          std::back_inserter(common));
+    std::set_intersection(result.begin(), result.end(), other.begin(), other.end(), std::back_inserter(common));
     result.swap(common);
   }
   return result;

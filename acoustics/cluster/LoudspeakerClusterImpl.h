@@ -75,12 +75,12 @@ class LoudspeakerClusterImpl : public LoudspeakerCluster, public PropChange, pub
   std::shared_ptr<HardwareComponent> getFirst() const;
   std::shared_ptr<HardwareComponent> getLast() const;
   bool isInsertAfter(Connection::Position position) const;
-  bool getValidConnection(std::shared_ptr<HardwareComponent> component,
-                          std::shared_ptr<HardwareComponent> anchor, Connection& connection) const;
-  bool canAddComponent(std::shared_ptr<HardwareComponent> component,
-                       std::shared_ptr<HardwareComponent> anchor, const Connection& connection) const;
-  bool addComponent(std::shared_ptr<HardwareComponent> component,
-                    std::shared_ptr<HardwareComponent> anchor, const Connection& connection);
+  bool getValidConnection(std::shared_ptr<HardwareComponent> component, std::shared_ptr<HardwareComponent> anchor,
+                          Connection& connection) const;
+  bool canAddComponent(std::shared_ptr<HardwareComponent> component, std::shared_ptr<HardwareComponent> anchor,
+                       const Connection& connection) const;
+  bool addComponent(std::shared_ptr<HardwareComponent> component, std::shared_ptr<HardwareComponent> anchor,
+                    const Connection& connection);
   // Stack bookkeeping under the cluster lock, then the beams without it.
   void updateInternalState();
   void updateLoudspeakerIndices();
@@ -110,16 +110,15 @@ class LoudspeakerClusterImpl : public LoudspeakerCluster, public PropChange, pub
 
   // The stacking step of addComponent with its bookkeeping, under the cluster lock; false
   // when refused.
-  bool insertComponent(std::shared_ptr<HardwareComponent> component,
-                       std::shared_ptr<HardwareComponent> anchor, const Connection& connection);
+  bool insertComponent(std::shared_ptr<HardwareComponent> component, std::shared_ptr<HardwareComponent> anchor,
+                       const Connection& connection);
   // Bill of materials, weight, bounds, module indices and mute, under the cluster lock.
   void updateStackState();
   double clampedMaxGain() const;
   void setMultiBeamCap(double cap);
   std::vector<std::shared_ptr<LoudspeakerImpl>> getModules() const;
   std::vector<std::shared_ptr<HardwareComponent>> getComponents() const;
-  void beamLimitPeak(const LoudspeakerImpl& module, std::uint64_t transducerIndex,
-                     double& peakEQ) const;
+  void beamLimitPeak(const LoudspeakerImpl& module, std::uint64_t transducerIndex, double& peakEQ) const;
 
   Connection::Position defaultAddTo_ = Connection::Below;
   BOM bom_;

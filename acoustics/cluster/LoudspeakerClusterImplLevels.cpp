@@ -26,9 +26,7 @@ constexpr double kMaxGainLowDb = -50.0;
 constexpr double kMaxGainHighDb = 50.0;
 constexpr double kHeadroomSnap = 1e-14;
 
-double dbToMagnitude(double db) {
-  return Decibel::convert(Decibel::UnitDecibel, db, Decibel::UnitMagnitude, 1.0);
-}
+double dbToMagnitude(double db) { return Decibel::convert(Decibel::UnitDecibel, db, Decibel::UnitMagnitude, 1.0); }
 
 // The smallest limit of at least 1.0 among the bands of the mask; 1.0 when none qualifies
 // or the table is empty.
@@ -74,8 +72,7 @@ double LoudspeakerClusterImpl::calcMaxGain() const { return clampedMaxGain(); }
 double LoudspeakerClusterImpl::setGain(double gainDb) {
   Lock lock(clusterLock_);
   gainDb = std::max(std::min(gainDb, clampedMaxGain()), kGainFloorDb);
-  const double stored = Decibel::convert(Decibel::UnitDecibel, gainDb,
-                                         static_cast<Decibel::Unit>(gainUnit_), 1.0);
+  const double stored = Decibel::convert(Decibel::UnitDecibel, gainDb, static_cast<Decibel::Unit>(gainUnit_), 1.0);
   if (!math::FuzzyEqual(stored, gain_)) {
     gain_ = stored;
     onPropChange(PropChange::ChangeGain);
@@ -88,8 +85,7 @@ double LoudspeakerClusterImpl::getGain() const { return getGain(Decibel::UnitDec
 double LoudspeakerClusterImpl::getGain(int decibelUnit) const {
   Lock lock(clusterLock_);
   if (decibelUnit == gainUnit_) return gain_;
-  return Decibel::convert(static_cast<Decibel::Unit>(gainUnit_), gain_,
-                          static_cast<Decibel::Unit>(decibelUnit), 1.0);
+  return Decibel::convert(static_cast<Decibel::Unit>(gainUnit_), gain_, static_cast<Decibel::Unit>(decibelUnit), 1.0);
 }
 
 double LoudspeakerClusterImpl::getHeadroom() const {
@@ -101,8 +97,7 @@ double LoudspeakerClusterImpl::getHeadroom() const {
 double LoudspeakerClusterImpl::setDelay(double delayMs) {
   Lock lock(clusterLock_);
   delayMs = std::max(delayMs, 0.0);
-  const double stored =
-      Time::convert(Time::Milliseconds, delayMs, static_cast<Time::Unit>(delayUnit_));
+  const double stored = Time::convert(Time::Milliseconds, delayMs, static_cast<Time::Unit>(delayUnit_));
   if (!math::FuzzyEqual(stored, delay_)) {
     delay_ = stored;
     onPropChange(PropChange::ChangeDelay);
@@ -115,8 +110,7 @@ double LoudspeakerClusterImpl::getDelay() const { return getDelay(Time::Millisec
 double LoudspeakerClusterImpl::getDelay(int timeUnit) const {
   Lock lock(clusterLock_);
   if (timeUnit == delayUnit_) return delay_;
-  return Time::convert(static_cast<Time::Unit>(delayUnit_), delay_,
-                       static_cast<Time::Unit>(timeUnit));
+  return Time::convert(static_cast<Time::Unit>(delayUnit_), delay_, static_cast<Time::Unit>(timeUnit));
 }
 
 void LoudspeakerClusterImpl::onPropChange(PropChange::ChangeType kind) {
@@ -163,16 +157,15 @@ double LoudspeakerClusterImpl::calcSpeakersMaxGain(double scale) const {
         beamLimitPeak(*module, static_cast<std::uint64_t>(driver->getIndex()), peakEQ);
       }
     }
-    const double denominator = product * Decibel::convert(Decibel::UnitDecibel, peakEQ,
-                                                          Decibel::UnitPower, 1.0);
+    const double denominator = product * Decibel::convert(Decibel::UnitDecibel, peakEQ, Decibel::UnitPower, 1.0);
     const double ratio = (limit == 0.0 || denominator == 0.0) ? 0.0 : limit / denominator;
     result = std::min(result, Decibel::convert(Decibel::UnitPower, ratio, Decibel::UnitDecibel, 1.0));
   }
   return result;
 }
 
-void LoudspeakerClusterImpl::beamLimitPeak(const LoudspeakerImpl& module,
-                                           std::uint64_t transducerIndex, double& peakEQ) const {
+void LoudspeakerClusterImpl::beamLimitPeak(const LoudspeakerImpl& module, std::uint64_t transducerIndex,
+                                           double& peakEQ) const {
   for (std::uint64_t b = 0; b < getNumBeams(); ++b) {
     CepstralBasis eq(CepstralBasis::GainDecibel, CepstralBasis::TimeDelay, 0.0, 0.0);
     applyBeamEQ(eq, b, static_cast<std::uint64_t>(module.getIndex()), transducerIndex);
@@ -207,8 +200,7 @@ void LoudspeakerClusterImpl::updateBeamEQ() {
   }
 }
 
-void LoudspeakerClusterImpl::applyBeamEQ(CepstralBasis& response, std::uint64_t beam,
-                                         std::uint64_t moduleIndex,
+void LoudspeakerClusterImpl::applyBeamEQ(CepstralBasis& response, std::uint64_t beam, std::uint64_t moduleIndex,
                                          std::uint64_t transducerIndex) const {
   Lock lock(clusterLock_);
   if (beam >= beamEQ_.size()) return;

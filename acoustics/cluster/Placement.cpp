@@ -34,9 +34,7 @@ Placement& Placement::operator=(const Placement& other) {
   return *this;
 }
 
-bool Placement::isValidPlacement(const math::Vector3T<double>&, const Orientation&) const {
-  return true;
-}
+bool Placement::isValidPlacement(const math::Vector3T<double>&, const Orientation&) const { return true; }
 
 void Placement::setTransform(math::Matrix4x4T<double> transform) {
   Lock lock(placementLock_);

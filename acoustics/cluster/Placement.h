@@ -19,8 +19,7 @@ class Placement {
   Placement(const Placement& other);
   Placement& operator=(const Placement& other);
 
-  virtual bool isValidPlacement(const math::Vector3T<double>& location,
-                                const Orientation& orientation) const;
+  virtual bool isValidPlacement(const math::Vector3T<double>& location, const Orientation& orientation) const;
   // Stores the matrix and its inverse; a singular matrix throws after the transform
   // was stored, leaving the previous inverse.
   virtual void setTransform(math::Matrix4x4T<double> transform);

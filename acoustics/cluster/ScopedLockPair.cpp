@@ -5,8 +5,7 @@
 
 namespace vornsys::acoustics {
 
-ScopedLockPair::ScopedLockPair(std::recursive_timed_mutex& first,
-                               std::recursive_timed_mutex& second)
+ScopedLockPair::ScopedLockPair(std::recursive_timed_mutex& first, std::recursive_timed_mutex& second)
     : first_(first), second_(second) {
   if (&first == &second) throw std::invalid_argument("ScopedLockPair cctor");
   for (;;) {

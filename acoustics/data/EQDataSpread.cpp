@@ -21,12 +21,10 @@ void EQDataSpread::populateDataFromXML(juce::XmlElement* root) {
 void EQDataSpread::fillData(juce::XmlElement* root, bool shading) {
   const juce::XmlElement* part = XmlText::child(root, shading ? "ShadingOn" : "ShadingOff");
   if (XmlText::child(part, "Modules") == nullptr) return;
-  for (auto* modules = part->getFirstChildElement(); modules != nullptr;
-       modules = modules->getNextElement()) {
+  for (auto* modules = part->getFirstChildElement(); modules != nullptr; modules = modules->getNextElement()) {
     if (!XmlText::isNamed(modules, "Modules")) continue;
     const int count = XmlText::leadingInt(modules->getStringAttribute("count", "1").toStdString());
-    for (auto* angle = modules->getFirstChildElement(); angle != nullptr;
-         angle = angle->getNextElement()) {
+    for (auto* angle = modules->getFirstChildElement(); angle != nullptr; angle = angle->getNextElement()) {
       if (!XmlText::isNamed(angle, "Angle")) continue;
       // Whole degrees: a fraction in the attribute is cut off.
       const int degrees = XmlText::leadingInt(angle->getStringAttribute("deg", "0").toStdString());

@@ -8,9 +8,10 @@ namespace vornsys::acoustics {
 class EQRequestDataSpiral : public IEQRequestData {
  public:
   EQRequestDataSpiral() = default;
-  EQRequestDataSpiral(int modulesValue, double incidentAngleValue, double openAngleValue,
-                      double distanceValue)
-      : modules(modulesValue), incidentAngle(incidentAngleValue), openAngle(openAngleValue),
+  EQRequestDataSpiral(int modulesValue, double incidentAngleValue, double openAngleValue, double distanceValue)
+      : modules(modulesValue),
+        incidentAngle(incidentAngleValue),
+        openAngle(openAngleValue),
         distance(distanceValue) {}
 
   int modules = 0;

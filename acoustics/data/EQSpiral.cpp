@@ -37,8 +37,7 @@ void EQSpiral::populateDataFromXML(juce::XmlElement* root) {
       ForEachNamed(incident, "OpenAngle", [&](const juce::XmlElement* open) {
         const double openAngle = LeadingNumberOf(open);
         ForEachNamed(open, "Distance", [&](const juce::XmlElement* distance) {
-          const double metres =
-              XmlText::leadingInt(distance->getStringAttribute("meter", "0").toStdString());
+          const double metres = XmlText::leadingInt(distance->getStringAttribute("meter", "0").toStdString());
           // Keys exist only for complete paths, so the maps are made here.
           data_[count][incidentAngle][openAngle][metres] = EQValues::read(distance);
         });

@@ -17,8 +17,6 @@ EQCoefficients EQValues::lerp(const EQCoefficients& a, const EQCoefficients& b, 
           a.boostOrCut + (b.boostOrCut - a.boostOrCut) * t};
 }
 
-EQCoefficients EQValues::mean(const EQCoefficients& a, const EQCoefficients& b) {
-  return lerp(a, b, 0.5);
-}
+EQCoefficients EQValues::mean(const EQCoefficients& a, const EQCoefficients& b) { return lerp(a, b, 0.5); }
 
 }  // namespace vornsys::acoustics

@@ -1,9 +1,9 @@
 #include "acoustics/data/LoudspeakerFactory.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <exception>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/LoudspeakerFile.h"
 
@@ -31,7 +31,7 @@ std::vector<std::string> LoudspeakerFactory::initialize(const std::string& folde
     // machine, whatever order the folder lists them in.
     std::vector<std::string> paths;
     for (const auto& entry : juce::RangedDirectoryIterator(root, true, "*.vlf", juce::File::findFiles,
-                                                          juce::File::FollowSymlinks::noCycles)) {
+                                                           juce::File::FollowSymlinks::noCycles)) {
       paths.push_back(entry.getFile().getFullPathName().toStdString());
     }
     std::sort(paths.begin(), paths.end());

@@ -1,11 +1,11 @@
 #include "acoustics/data/LoudspeakerFile.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/EQDataSpread.h"
 #include "acoustics/data/EQSpiral.h"
@@ -71,7 +71,8 @@ std::string buildPath(juce::XmlElement* root, const juce::XmlElement* element) {
 std::unique_ptr<juce::XmlElement> LoudspeakerFile::parseEntry(std::unique_ptr<ZipFile::ZipStream> stream) {
   if (!stream) return nullptr;
   std::string bytes(static_cast<size_t>(stream->getTotalLength()), '\0');
-  if (!bytes.empty()) bytes.resize(static_cast<size_t>(stream->read(bytes.data(), static_cast<unsigned>(bytes.size()))));
+  if (!bytes.empty())
+    bytes.resize(static_cast<size_t>(stream->read(bytes.data(), static_cast<unsigned>(bytes.size()))));
   const auto zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
   // The parser walks its text as UTF-8 and can run past the end of malformed sequences.
@@ -148,8 +149,8 @@ bool LoudspeakerFile::readBOM(juce::XmlElement* bomElement, std::shared_ptr<Loud
   BOM bom;
   for (auto* item = bomElement->getFirstChildElement(); item != nullptr; item = item->getNextElement()) {
     if (!XmlText::isNamed(item, "Item")) continue;
-    bom.addItem(BOMInfo(XmlText::childText(item, "Name"), XmlText::childText(item, "SKU"),
-                        XmlText::childText(item, "Desc")));
+    bom.addItem(
+        BOMInfo(XmlText::childText(item, "Name"), XmlText::childText(item, "SKU"), XmlText::childText(item, "Desc")));
   }
   model->setBOM(std::move(bom));
   return true;
@@ -212,7 +213,8 @@ bool LoudspeakerFile::readBeams(ZipFile& archive, juce::XmlElement* root, juce::
     const std::string entry = buildPath(root, eqData) + XmlText::text(dataFile);
     // The first table read for an algorithm stays, even an empty one.
     if (tables.count(value) != 0) continue;
-    auto table = readBeamEQData(static_cast<BeamSteer::BeamAlgorithm>(value), archive.createStreamForEntry(entry, false));
+    auto table =
+        readBeamEQData(static_cast<BeamSteer::BeamAlgorithm>(value), archive.createStreamForEntry(entry, false));
     noteMissingEQ(entry, table.get(), lines);
     tables.emplace(value, std::move(table));
   }
@@ -244,7 +246,8 @@ void LoudspeakerFile::noteMissingEQ(const std::string& entry, const IEQData* tab
 
 std::shared_ptr<IEQData> LoudspeakerFile::readBeamEQData(BeamSteer::BeamAlgorithm algorithm,
                                                          std::unique_ptr<ZipFile::ZipStream> stream) {
-  if ((algorithm != BeamSteer::SymmetricGainDelay && algorithm != BeamSteer::AsymmetricSpiral) || !stream) return nullptr;
+  if ((algorithm != BeamSteer::SymmetricGainDelay && algorithm != BeamSteer::AsymmetricSpiral) || !stream)
+    return nullptr;
   auto root = parseEntry(std::move(stream));
   if (!root || !XmlText::isNamed(root.get(), "Root")) return nullptr;
   if (algorithm == BeamSteer::SymmetricGainDelay) {
@@ -268,8 +271,8 @@ int LoudspeakerFile::positionFromWord(const std::string& word) {
   return 0;
 }
 
-math::Matrix4x4T<double> LoudspeakerFile::connectionTransform(double x, double y, double z, double yaw,
-                                                              double pitch, double roll) {
+math::Matrix4x4T<double> LoudspeakerFile::connectionTransform(double x, double y, double z, double yaw, double pitch,
+                                                              double roll) {
   // The product of the half-angle quaternions qz(yaw) qy(pitch) qx(roll), normalised.
   const auto rotation = math::Quaternion(std::cos(yaw / 2), 0, 0, std::sin(yaw / 2)) *
                         math::Quaternion(std::cos(pitch / 2), 0, std::sin(pitch / 2), 0) *

@@ -51,8 +51,8 @@ class LoudspeakerFile {
   // Connection side bit for a position word (trimmed, any letter case); 0 otherwise.
   static int positionFromWord(const std::string& word);
   // T(x, y, z) x R, R the normalised quaternion product qz(yaw) qy(pitch) qx(roll).
-  static math::Matrix4x4T<double> connectionTransform(double x, double y, double z, double yaw,
-                                                      double pitch, double roll);
+  static math::Matrix4x4T<double> connectionTransform(double x, double y, double z, double yaw, double pitch,
+                                                      double roll);
   // The entry as text up to its first zero byte; parsed, or null for text that is not
   // XML, not UTF-8, or nests deeper than any loudspeaker description does.
   static std::unique_ptr<juce::XmlElement> parseEntry(std::unique_ptr<ZipFile::ZipStream> stream);

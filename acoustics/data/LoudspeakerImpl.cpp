@@ -17,8 +17,7 @@ void DropEmpty(std::vector<std::shared_ptr<T>>& list) {
 
 template <typename T, typename Key>
 void SortBy(std::vector<std::shared_ptr<T>>& list, Key key) {
-  std::stable_sort(list.begin(), list.end(),
-                   [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
+  std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
 }
 
 }  // namespace
@@ -29,7 +28,11 @@ LoudspeakerImpl::LoudspeakerImpl() { eqTables_.max_load_factor(1.0f); }
 // the list: value-initialising a base that has virtual bases of its own zeroes it with
 // the size of its complete object, which runs past the base's share of this object.
 LoudspeakerImpl::LoudspeakerImpl(const LoudspeakerImpl& other)
-    : Node(), Placement(), polars_(other.polars_), maxBeams_(other.maxBeams_), algorithms_(other.algorithms_),
+    : Node(),
+      Placement(),
+      polars_(other.polars_),
+      maxBeams_(other.maxBeams_),
+      algorithms_(other.algorithms_),
       eqTables_(other.eqTables_) {
   copyComponentData(other);
   muted_ = other.isMuted();

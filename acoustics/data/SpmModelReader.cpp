@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "acoustics/math/Polar.h"
@@ -51,16 +51,20 @@ std::string DegreesText(double degrees) {
   return text.str();
 }
 
-
 }  // namespace
 
 int SpmModelReader::tapForKind(int32_t kind) {
   switch (kind) {
-    case 0: return 0;
-    case 1: return 25;
-    case 2: return 70;
-    case 3: return 100;
-    default: return -1;
+    case 0:
+      return 0;
+    case 1:
+      return 25;
+    case 2:
+      return 70;
+    case 3:
+      return 100;
+    default:
+      return -1;
   }
 }
 
@@ -251,14 +255,14 @@ std::vector<std::shared_ptr<Transducer>> SpmModelReader::readDrivers(SpmStream& 
     const int32_t transformerId = stream->readInt();
     const int32_t polarId = stream->readInt();
     // A non-finite value would turn every level the driver contributes to into NaN.
-    if (!std::isfinite(aboutX) || !std::isfinite(aboutY) || !std::isfinite(aboutZ) ||
-        !std::isfinite(location.x) || !std::isfinite(location.y) || !std::isfinite(location.z) ||
-        !std::isfinite(gain)) {
+    if (!std::isfinite(aboutX) || !std::isfinite(aboutY) || !std::isfinite(aboutZ) || !std::isfinite(location.x) ||
+        !std::isfinite(location.y) || !std::isfinite(location.z) || !std::isfinite(gain)) {
       throw std::invalid_argument("Malformed acoustic model: driver " + std::to_string(i) +
                                   " has a value that is not a number");
     }
     auto driver = std::make_shared<Transducer>(std::move(name), static_cast<int>(i), transformerId, polarId);
-    driver->setOrientation(Orientation(ClampAngle(aboutX, kPi), ClampAngle(aboutY, kPi / 2), ClampAngle(aboutZ, kPi)));
+    driver->setOrientation(
+        Orientation(ClampAngle(aboutX, kPi), ClampAngle(aboutY, kPi / 2), ClampAngle(aboutZ, kPi)));
     driver->setLocation(location);
     driver->setGain(gain);
     list.push_back(std::move(driver));
@@ -272,7 +276,8 @@ std::vector<DXFFace> SpmModelReader::readFaces(SpmStream& stream) {
   for (uint32_t i = 0; i < count; ++i) {
     const int32_t type = stream->readInt();
     switch (type) {
-      case 0: break;
+      case 0:
+        break;
       case 2: {
         stream->readInt();
         const int32_t attribute = stream->readInt();
@@ -282,10 +287,17 @@ std::vector<DXFFace> SpmModelReader::readFaces(SpmStream& stream) {
         faces.emplace_back(attribute, std::vector<math::Vector3T<double>>(corners.begin(), corners.end()));
         break;
       }
-      case 3: stream->skipNextBytes(11); break;
-      case 4: stream->skipNextBytes(27); break;
-      case 5: stream->skipNextBytes(12); break;
-      default: throw std::invalid_argument("Invalid dxf type");
+      case 3:
+        stream->skipNextBytes(11);
+        break;
+      case 4:
+        stream->skipNextBytes(27);
+        break;
+      case 5:
+        stream->skipNextBytes(12);
+        break;
+      default:
+        throw std::invalid_argument("Invalid dxf type");
     }
   }
   return faces;

@@ -9,8 +9,8 @@ void requireFits(SpmStream& stream, uint64_t count, uint64_t minBytes, const cha
   const uint64_t left = stream ? static_cast<uint64_t>(stream->getNumBytesRemaining()) : 0;
   if (count == 0) return;
   if (minBytes != 0 && count > left / minBytes) {
-    throw std::invalid_argument(std::string("Malformed acoustic model: ") + what + " (" +
-                                std::to_string(count) + ") exceeds the entry");
+    throw std::invalid_argument(std::string("Malformed acoustic model: ") + what + " (" + std::to_string(count) +
+                                ") exceeds the entry");
   }
 }
 

@@ -18,8 +18,14 @@ class Transducer : public Node, public Placement {
       : name_(std::move(name)), index_(index), polarId_(polarId), transformerId_(transformerId) {}
   // A copy for another module: new node id, no children, the same placement values.
   Transducer(const Transducer& other)
-      : Node(), Placement(other), name_(other.name_), index_(other.index_), gain_(other.gain_),
-        polarId_(other.polarId_), transformerId_(other.transformerId_), polar_(other.polar_) {}
+      : Node(),
+        Placement(other),
+        name_(other.name_),
+        index_(other.index_),
+        gain_(other.gain_),
+        polarId_(other.polarId_),
+        transformerId_(other.transformerId_),
+        polar_(other.polar_) {}
   Transducer& operator=(const Transducer&) = delete;
 
   const std::string& getName() const { return name_; }

@@ -9,8 +9,7 @@ namespace vornsys::acoustics {
 // The feed of a group of drivers; in a model's tree the drivers are its children.
 class Transformer : public Node {
  public:
-  Transformer(int id, std::string name, int tap)
-      : name_(std::move(name)), id_(id), tap_(tap) {}
+  Transformer(int id, std::string name, int tap) : name_(std::move(name)), id_(id), tap_(tap) {}
 
   const std::string& getName() const { return name_; }
   int getId() const { return id_; }

@@ -20,9 +20,7 @@ std::string XmlText::text(const juce::XmlElement* element) {
   return element != nullptr ? element->getAllSubText().toStdString() : std::string();
 }
 
-std::string XmlText::childText(const juce::XmlElement* parent, const char* name) {
-  return text(child(parent, name));
-}
+std::string XmlText::childText(const juce::XmlElement* parent, const char* name) { return text(child(parent, name)); }
 
 std::string XmlText::trimmed(const std::string& text) {
   return juce::String::fromUTF8(text.c_str()).trim().toStdString();
@@ -32,9 +30,7 @@ std::string XmlText::lowerCase(const std::string& text) {
   return juce::String::fromUTF8(text.c_str()).toLowerCase().toStdString();
 }
 
-int XmlText::leadingInt(const std::string& text) {
-  return juce::String::fromUTF8(text.c_str()).getIntValue();
-}
+int XmlText::leadingInt(const std::string& text) { return juce::String::fromUTF8(text.c_str()).getIntValue(); }
 
 double XmlText::number(const std::string& text) {
   return juce::String::fromUTF8(text.c_str()).trim().getDoubleValue();

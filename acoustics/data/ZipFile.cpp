@@ -1,11 +1,10 @@
 #include "acoustics/data/ZipFile.h"
 
+#include <juce_core/juce_core.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <vector>
-
-#include <juce_core/juce_core.h>
 
 namespace vornsys::acoustics {
 
@@ -20,8 +19,7 @@ ZipFile::ZipEntry ToEntry(const juce::ZipFile::ZipEntry& e) {
 }
 
 bool SameEntry(const ZipFile::ZipEntry& a, const ZipFile::ZipEntry& b) {
-  return a.uncompressedSize == b.uncompressedSize && a.fileTime == b.fileTime &&
-         a.filename == b.filename;
+  return a.uncompressedSize == b.uncompressedSize && a.fileTime == b.fileTime && a.filename == b.filename;
 }
 
 // Decompresses the whole entry, trusting the stream's end rather than the size the
@@ -127,8 +125,7 @@ struct ZipFile::Impl {
 
 class ZipFile::ZipStream::Impl {
  public:
-  explicit Impl(juce::MemoryBlock dataValue)
-      : data(std::move(dataValue)), stream(data, false) {}
+  explicit Impl(juce::MemoryBlock dataValue) : data(std::move(dataValue)), stream(data, false) {}
   juce::MemoryBlock data;
   juce::MemoryInputStream stream;
 };
@@ -169,8 +166,7 @@ std::unique_ptr<ZipFile::ZipStream> ZipFile::createStreamForEntry(unsigned index
   return createStreamForEntry(getEntry(index));
 }
 
-std::unique_ptr<ZipFile::ZipStream> ZipFile::createStreamForEntry(const std::string& name,
-                                                                  bool ignoreCase) {
+std::unique_ptr<ZipFile::ZipStream> ZipFile::createStreamForEntry(const std::string& name, bool ignoreCase) {
   return createStreamForEntry(getEntry(name, ignoreCase));
 }
 
@@ -239,8 +235,7 @@ bool ZipFile::ZipStream::setPosition(unsigned long long position) {
 void ZipFile::ZipStream::skipNextBytes(unsigned long long count) {
   if (!impl_) return;
   const auto left = static_cast<unsigned long long>(getNumBytesRemaining());
-  impl_->stream.setPosition(impl_->stream.getPosition() +
-                            static_cast<juce::int64>(count < left ? count : left));
+  impl_->stream.setPosition(impl_->stream.getPosition() + static_cast<juce::int64>(count < left ? count : left));
 }
 
 int ZipFile::ZipStream::read(void* buffer, unsigned count) {

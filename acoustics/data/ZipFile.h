@@ -13,9 +13,9 @@ namespace vornsys::acoustics {
 class ZipFile {
  public:
   struct ZipEntry {
-    std::string filename;           // full name inside the archive
-    int64_t uncompressedSize = 0;   // bytes, as the archive states it
-    int64_t fileTime = 0;           // milliseconds since 1970
+    std::string filename;          // full name inside the archive
+    int64_t uncompressedSize = 0;  // bytes, as the archive states it
+    int64_t fileTime = 0;          // milliseconds since 1970
   };
 
   // One entry's content, decompressed once into memory and read from there with typed

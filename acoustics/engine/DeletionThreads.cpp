@@ -31,8 +31,8 @@ void DeletionThreads::run(std::function<void()> deletion) {
 }
 
 void DeletionThreads::joinFinished() {
-  const auto finished = std::partition(running_.begin(), running_.end(),
-                                       [](const Running& entry) { return !entry.done->load(); });
+  const auto finished =
+      std::partition(running_.begin(), running_.end(), [](const Running& entry) { return !entry.done->load(); });
   for (auto it = finished; it != running_.end(); ++it) it->thread.join();
   running_.erase(finished, running_.end());
 }

@@ -20,8 +20,7 @@ namespace {
 using Lock = std::lock_guard<std::recursive_timed_mutex>;
 
 int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -37,8 +36,7 @@ class EngineThread::Impl : public juce::Thread {
     bool interrupt;
   };
 
-  explicit Impl(int threads)
-      : juce::Thread("engineThread"), pool(std::make_unique<ThreadPool>(threads)) {
+  explicit Impl(int threads) : juce::Thread("engineThread"), pool(std::make_unique<ThreadPool>(threads)) {
     if (!pool) throw std::bad_alloc();
   }
 
@@ -103,8 +101,7 @@ class EngineThread::Impl : public juce::Thread {
 
   bool queueHolds(uint64_t id) {
     Lock lock(mutex);
-    return std::any_of(queue.begin(), queue.end(),
-                       [id](const auto& w) { return w->getId() == id; });
+    return std::any_of(queue.begin(), queue.end(), [id](const auto& w) { return w->getId() == id; });
   }
 
   bool queueEmpty() {
@@ -170,8 +167,7 @@ uint64_t EngineThread::addCancelableJob(std::function<void(std::atomic<bool>&)> 
   return addCancelableJob(std::move(job), std::move(completion), nullptr);
 }
 
-uint64_t EngineThread::addCancelableJob(std::function<void(std::atomic<bool>&)> job,
-                                        std::function<void()> completion,
+uint64_t EngineThread::addCancelableJob(std::function<void(std::atomic<bool>&)> job, std::function<void()> completion,
                                         std::function<void(const std::string&)> onError) {
   auto wrapper = impl_->pool->makeWrapper();
   if (!wrapper) return 0;
@@ -186,8 +182,7 @@ void EngineThread::removeJob(uint64_t id, int timeOutMs, bool interrupt) {
   std::unique_ptr<JobWrapper> doomed;
   Lock lock(impl_->mutex);
   auto& queue = impl_->queue;
-  auto it = std::find_if(queue.begin(), queue.end(),
-                         [id](const auto& w) { return w->getId() == id; });
+  auto it = std::find_if(queue.begin(), queue.end(), [id](const auto& w) { return w->getId() == id; });
   if (it != queue.end()) {
     doomed = std::move(*it);
     queue.erase(it);
@@ -195,9 +190,7 @@ void EngineThread::removeJob(uint64_t id, int timeOutMs, bool interrupt) {
   impl_->removals.push_back({id, timeOutMs, interrupt});
 }
 
-bool EngineThread::isJobRunning(uint64_t id) const {
-  return impl_->pool && impl_->pool->isJobRunning(id);
-}
+bool EngineThread::isJobRunning(uint64_t id) const { return impl_->pool && impl_->pool->isJobRunning(id); }
 
 void EngineThread::waitForJobToFinish(uint64_t id, int ms) const {
   if (!impl_->pool) return;

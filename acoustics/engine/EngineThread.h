@@ -23,12 +23,10 @@ class EngineThread {
   void stop();
 
   uint64_t addJob(std::function<void()> job, std::function<void()> completion);
-  uint64_t addCancelableJob(std::function<void(std::atomic<bool>&)> job,
-                            std::function<void()> completion);
+  uint64_t addCancelableJob(std::function<void(std::atomic<bool>&)> job, std::function<void()> completion);
   // As addJob; onError hears about an exception thrown by the job (the completion
   // still runs, so whatever step the job belongs to is closed).
-  uint64_t addCancelableJob(std::function<void(std::atomic<bool>&)> job,
-                            std::function<void()> completion,
+  uint64_t addCancelableJob(std::function<void(std::atomic<bool>&)> job, std::function<void()> completion,
                             std::function<void(const std::string&)> onError);
 
   void removeJob(uint64_t id, int timeOutMs, bool interrupt);

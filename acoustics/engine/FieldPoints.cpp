@@ -63,8 +63,7 @@ FieldPoint FieldPoints::getPoint(std::size_t index) const {
   return index < points_.size() ? points_[index] : FieldPoint{};
 }
 
-void FieldPoints::getPoints(std::size_t first, std::size_t count,
-                            std::vector<FieldPoint>& out) const {
+void FieldPoints::getPoints(std::size_t first, std::size_t count, std::vector<FieldPoint>& out) const {
   out.clear();
   std::lock_guard<std::recursive_timed_mutex> lock(lock_);
   if (first >= points_.size()) return;
@@ -100,8 +99,7 @@ bool FieldPoints::acceptsCluster(std::uint64_t clusterNodeId) const {
 
 std::uint64_t FieldPoints::nowMilliseconds() {
   using namespace std::chrono;
-  return static_cast<std::uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace vornsys::acoustics

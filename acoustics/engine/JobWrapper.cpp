@@ -1,8 +1,8 @@
 #include "acoustics/engine/JobWrapper.h"
 
-#include "acoustics/engine/JobListenerImpl.h"
-
 #include <exception>
+
+#include "acoustics/engine/JobListenerImpl.h"
 
 namespace vornsys::acoustics {
 
@@ -16,8 +16,7 @@ class JobWrapper::Impl : public juce::ThreadPoolJob {
   }
 
   uint64_t id() const {
-    return static_cast<uint64_t>(
-        reinterpret_cast<uintptr_t>(static_cast<const juce::ThreadPoolJob*>(this)));
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(static_cast<const juce::ThreadPoolJob*>(this)));
   }
 
   JobStatus runJob() override {

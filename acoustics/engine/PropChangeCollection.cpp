@@ -12,8 +12,7 @@ PropChangeCollection::PropChangeCollection() : changeStamp_(nowMilliseconds()) {
 
 std::uint64_t PropChangeCollection::nowMilliseconds() {
   const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
 void PropChangeCollection::onPropChange(PropChange::ChangeType kind) {

@@ -20,8 +20,7 @@ int ThreadPool::ThreadCountFor(int requested, int logicalCpus, int physicalCpus)
 }
 
 ThreadPool::ThreadPool(int threads) {
-  const int count = ThreadCountFor(threads, juce::SystemStats::getNumCpus(),
-                                   juce::SystemStats::getNumPhysicalCpus());
+  const int count = ThreadCountFor(threads, juce::SystemStats::getNumCpus(), juce::SystemStats::getNumPhysicalCpus());
   pool_ = std::make_unique<juce::ThreadPool>(count);
   if (!pool_) throw std::bad_alloc();
 }

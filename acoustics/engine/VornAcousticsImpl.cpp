@@ -52,8 +52,7 @@ struct ChunkSource {
 
 // The clusters a set hears (all unmuted ones, or the one its filter names), with their
 // drivers read once for a chunk; maxArrivals becomes the most arrivals a point can get.
-std::vector<ChunkSource> chunkSources(const Clusters& clusters, std::uint64_t filter,
-                                      std::size_t& maxArrivals) {
+std::vector<ChunkSource> chunkSources(const Clusters& clusters, std::uint64_t filter, std::size_t& maxArrivals) {
   std::vector<ChunkSource> sources;
   for (const auto& cluster : clusters.getClusters()) {
     if (!cluster || cluster->isMuted()) continue;
@@ -101,17 +100,18 @@ std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(int settleStepMs, i
 }
 
 std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::create(SettleStep settleStep, int poolThreads) {
-  return std::shared_ptr<VornAcousticsImpl>(
-      new VornAcousticsImpl(std::move(settleStep), poolThreads), [](VornAcousticsImpl* engine) {
-        // The destructor waits for the pool; on a pool thread it would wait for itself.
-        // The thread it runs on instead is joined by the end of the program at the
-        // latest, so it never outlives the statics the destructor uses.
-        if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr) {
-          DeletionThreads::instance().run([engine] { delete engine; });
-        } else {
-          delete engine;
-        }
-      });
+  return std::shared_ptr<VornAcousticsImpl>(new VornAcousticsImpl(std::move(settleStep), poolThreads),
+                                            [](VornAcousticsImpl* engine) {
+                                              // The destructor waits for the pool; on a pool thread it would wait for
+                                              // itself. The thread it runs on instead is joined by the end of the
+                                              // program at the latest, so it never outlives the statics the
+                                              // destructor uses.
+                                              if (juce::ThreadPoolJob::getCurrentThreadPoolJob() != nullptr) {
+                                                DeletionThreads::instance().run([engine] { delete engine; });
+                                              } else {
+                                                delete engine;
+                                              }
+                                            });
 }
 
 LibVersion VornAcousticsImpl::GetLibVersion() const { return LibVersion{1, 0, 1, 0}; }
@@ -183,9 +183,7 @@ bool VornAcousticsImpl::GetAutocalc() const { return autocalc_.load(); }
 
 void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait); }
 
-std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const {
-  return results_.getData(id);
-}
+std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const { return results_.getData(id); }
 
 void VornAcousticsImpl::AddListener(CalcListener* listener) {
   if (listener == nullptr) return;
@@ -216,16 +214,13 @@ std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::GetEngine(EngineFactory::E
   return std::dynamic_pointer_cast<VornAcousticsImpl>(EngineFactory::GetEngine(id));
 }
 
-std::uint64_t VornAcousticsImpl::AddJob(std::function<void()> job,
-                                        std::function<void()> completion) {
+std::uint64_t VornAcousticsImpl::AddJob(std::function<void()> job, std::function<void()> completion) {
   return engineThread_->addJob(std::move(job), std::move(completion));
 }
 
 void VornAcousticsImpl::WaitForAll(int ms) const { engineThread_->waitForAll(ms); }
 
-void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const {
-  engineThread_->waitForJobToFinish(id, ms);
-}
+void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const { engineThread_->waitForJobToFinish(id, ms); }
 
 // ---- the request ----
 
@@ -238,9 +233,9 @@ void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait) {
   // Taken outside the steps lock: a change being raised holds the collection's lock
   // while it reaches the engine.
   request->changeStamp = changes.getChangeStamp();
-  const std::uint64_t topJob = engineThread_->addCancelableJob(
-      [this, request](std::atomic<bool>& cancel) { runTopJob(request, cancel); }, nullptr,
-      [this](const std::string& what) { reportError(what); });
+  const std::uint64_t topJob =
+      engineThread_->addCancelableJob([this, request](std::atomic<bool>& cancel) { runTopJob(request, cancel); },
+                                      nullptr, [this](const std::string& what) { reportError(what); });
   if (topJob == 0) {
     endPreparation(request->generation);
     return;
@@ -274,10 +269,8 @@ void VornAcousticsImpl::waitForRequest(const CalcRequest& request, std::uint64_t
 
 // ---- the top job ----
 
-void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request,
-                                  std::atomic<bool>& cancel) {
-  const bool settled =
-      isCurrent(request->generation) && (!GetAutocalc() || settle(*request, cancel));
+void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel) {
+  const bool settled = isCurrent(request->generation) && (!GetAutocalc() || settle(*request, cancel));
   // Ended on every path while the job still counts as running, so whoever waits for
   // the engine finds no preparation left. From here on a change must start a new
   // calculation: a change arriving between the reset below and the end of the job
@@ -324,9 +317,9 @@ std::vector<std::uint64_t> VornAcousticsImpl::registeredSetIds() const {
   return ids;
 }
 
-std::shared_ptr<SetCalculation> VornAcousticsImpl::collectSource(
-    const std::shared_ptr<CalcRequest>& request, std::uint64_t setId,
-    const std::atomic<bool>& cancel) const {
+std::shared_ptr<SetCalculation> VornAcousticsImpl::collectSource(const std::shared_ptr<CalcRequest>& request,
+                                                                 std::uint64_t setId,
+                                                                 const std::atomic<bool>& cancel) const {
   if (cancel.load()) return nullptr;
   auto set = std::make_shared<SetCalculation>();
   set->setId = setId;
@@ -377,8 +370,7 @@ void VornAcousticsImpl::runChunk(SetCalculation& set, std::size_t first, std::si
   std::vector<FieldPoint> points;
   set.setData->getPoints(first, last - first, points);
   std::size_t maxArrivals = 0;
-  const std::vector<ChunkSource> sources =
-      chunkSources(*clusters_, set.setData->getClusterFilter(), maxArrivals);
+  const std::vector<ChunkSource> sources = chunkSources(*clusters_, set.setData->getClusterFilter(), maxArrivals);
   if (cancel.load()) return;
   // Each point's arrivals are made into the thread's own rows and summed at once, so
   // nothing is held from one point to the next.
@@ -454,8 +446,7 @@ void VornAcousticsImpl::reportError(const std::string& what) {
 
 // ---- diagnostic data ----
 
-std::shared_ptr<FieldPointsData> VornAcousticsImpl::makeDiagData(std::uint64_t id,
-                                                                 DiagMode mode) const {
+std::shared_ptr<FieldPointsData> VornAcousticsImpl::makeDiagData(std::uint64_t id, DiagMode mode) const {
   auto data = std::make_shared<FieldPointsData>();
   auto dataSet = std::make_shared<DataSetImpl>();
   {

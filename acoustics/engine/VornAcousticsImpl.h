@@ -57,8 +57,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // An engine whose last reference may go on one of its own pool threads (a listener
   // holding it inside a callback): the deletion then moves to a thread of its own, as
   // the destructor waits for the pool.
-  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs,
-                                                   int poolThreads = -1);
+  static std::shared_ptr<VornAcousticsImpl> create(int settleStepMs = kDefaultSettleStepMs, int poolThreads = -1);
   static std::shared_ptr<VornAcousticsImpl> create(SettleStep settleStep, int poolThreads = -1);
 
   LibVersion GetLibVersion() const override;
@@ -94,12 +93,10 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   void runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel);
   bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
   std::vector<std::uint64_t> registeredSetIds() const;
-  std::shared_ptr<SetCalculation> collectSource(const std::shared_ptr<CalcRequest>& request,
-                                                std::uint64_t setId,
+  std::shared_ptr<SetCalculation> collectSource(const std::shared_ptr<CalcRequest>& request, std::uint64_t setId,
                                                 const std::atomic<bool>& cancel) const;
   void queueChunks(const std::shared_ptr<SetCalculation>& set);
-  void runChunk(SetCalculation& set, std::size_t first, std::size_t last,
-                std::atomic<bool>& cancel) const;
+  void runChunk(SetCalculation& set, std::size_t first, std::size_t last, std::atomic<bool>& cancel) const;
   void completeChunk(SetCalculation& set);
   bool isPathFree(const math::Vec3& point, const math::Vec3& source) const;
 
@@ -107,8 +104,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   // be opened or closed for the calculation that is current.
   bool openStep(std::uint64_t generation);
   void closeStep(std::uint64_t generation);
-  void publish(std::uint64_t generation, std::uint64_t setId,
-               std::shared_ptr<FieldPointsData> setData);
+  void publish(std::uint64_t generation, std::uint64_t setId, std::shared_ptr<FieldPointsData> setData);
   bool isCurrent(std::uint64_t generation) const;
   // Discards queued jobs, tells running ones to stop and ends the open steps with
   // OnCalcEnd(true); waitForRunning also waits, without limit, for the running jobs.

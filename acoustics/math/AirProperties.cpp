@@ -39,8 +39,8 @@ double calcWaterVaporPressure(double celsius) {
   return a.pascals + (celsius - a.celsius) * (b.pascals - a.pascals) / (b.celsius - a.celsius);
 }
 
-bool calcAirLossCoefficients(const double* frequencies, double* coefficients, unsigned long count,
-                             double celsius, double humidityPercent) {
+bool calcAirLossCoefficients(const double* frequencies, double* coefficients, unsigned long count, double celsius,
+                             double humidityPercent) {
   if (frequencies == nullptr || coefficients == nullptr || count == 0) return false;
   constexpr double kReferenceKelvin = 293.15;
   constexpr double kInverseReferenceKelvin = 1.0 / kReferenceKelvin;
@@ -52,16 +52,16 @@ bool calcAirLossCoefficients(const double* frequencies, double* coefficients, un
   const double h = humidityPercent * std::pow(10.0, c);
   // Relaxation frequencies of oxygen and nitrogen.
   const double frO = 24.0 + 40400.0 * h * (0.02 + h) / (0.391 + h);
-  const double frN = std::pow(relative, -0.5) *
-                     (9.0 + 280.0 * h * std::exp(-4.17 * (std::pow(relative, -1.0 / 3.0) - 1.0)));
+  const double frN =
+      std::pow(relative, -0.5) * (9.0 + 280.0 * h * std::exp(-4.17 * (std::pow(relative, -1.0 / 3.0) - 1.0)));
   const double classical = 1.84e-11 * std::sqrt(relative);
   const double molecular = std::pow(relative, -2.5);
   const double oxygen = 0.01275 * std::exp(-2239.1 / t);
   const double nitrogen = 0.1068 * std::exp(-3352.0 / t);
   for (unsigned long i = 0; i < count; ++i) {
     const double f2 = frequencies[i] * frequencies[i];
-    coefficients[i] = -8.686 * f2 *
-                      (classical + molecular * (oxygen / (frO + f2 / frO) + nitrogen / (frN + f2 / frN)));
+    coefficients[i] =
+        -8.686 * f2 * (classical + molecular * (oxygen / (frO + f2 / frO) + nitrogen / (frN + f2 / frN)));
   }
   return true;
 }

@@ -14,7 +14,7 @@ double calcWaterVaporPressure(double celsius);
 // Air absorption after ISO 9613-1 at the reference pressure, as a level change in dB per
 // metre (negative), one per frequency (Hz). False, writing nothing, for a null pointer or
 // a count of 0.
-bool calcAirLossCoefficients(const double* frequencies, double* coefficients, unsigned long count,
-                             double celsius, double humidityPercent);
+bool calcAirLossCoefficients(const double* frequencies, double* coefficients, unsigned long count, double celsius,
+                             double humidityPercent);
 
 }  // namespace vornsys::acoustics

@@ -20,12 +20,8 @@ uint64_t Arrival::getNextUid() {
   }
 }
 
-Arrival::Arrival(math::Vector3T<double> localPoint, math::Vector3T<double> worldPoint,
-                 CepstralBasis response)
-    : id_(getNextUid()),
-      localPoint_(localPoint),
-      worldPoint_(worldPoint),
-      response_(std::move(response)) {
+Arrival::Arrival(math::Vector3T<double> localPoint, math::Vector3T<double> worldPoint, CepstralBasis response)
+    : id_(getNextUid()), localPoint_(localPoint), worldPoint_(worldPoint), response_(std::move(response)) {
   initArrival();
 }
 

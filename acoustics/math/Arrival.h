@@ -17,8 +17,7 @@ class Arrival {
   // Process-wide id counter; never hands out the all-ones value. Safe from any thread.
   static uint64_t getNextUid();
 
-  Arrival(math::Vector3T<double> localPoint, math::Vector3T<double> worldPoint,
-          CepstralBasis response);
+  Arrival(math::Vector3T<double> localPoint, math::Vector3T<double> worldPoint, CepstralBasis response);
   // Copies take a new id; copy assignment keeps the target's id.
   Arrival(const Arrival& other);
   Arrival& operator=(const Arrival& other);

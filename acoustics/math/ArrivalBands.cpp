@@ -15,7 +15,7 @@ constexpr int kBands = ArrivalBands::kBands;
 // level by band level over all output bands at once, each output still summing its
 // terms in the order of the input bands.
 const std::array<double, kBands * kBands>& matrixByColumns() {
-  static const std::array<double, kBands * kBands> columns = [] {
+  static const std::array<double, kBands* kBands> columns = [] {
     std::array<double, kBands * kBands> c{};
     const auto& m = CepstralBasisTables::hilbertTransformMatrix(ThirdOctave);
     for (int j = 0; j < kBands; ++j) {
@@ -29,8 +29,7 @@ const std::array<double, kBands * kBands>& matrixByColumns() {
 // The minimum-phase delay sums, sum[j] = sum over k of M[j][k] level[k], built up column
 // by column so every output band takes its terms in the order of the input bands.
 __attribute__((always_inline)) inline void hilbertSums(const double* __restrict columns,
-                                                       const double* __restrict level,
-                                                       double* __restrict sum) {
+                                                       const double* __restrict level, double* __restrict sum) {
   double acc[kBands] = {};
   for (int k = 0; k < kBands; ++k) {
     const double* column = columns + k * kBands;
@@ -40,21 +39,17 @@ __attribute__((always_inline)) inline void hilbertSums(const double* __restrict 
   for (int j = 0; j < kBands; ++j) sum[j] = acc[j];
 }
 
-void hilbertSumsPlain(const double* columns, const double* level, double* sum) {
-  hilbertSums(columns, level, sum);
-}
+void hilbertSumsPlain(const double* columns, const double* level, double* sum) { hilbertSums(columns, level, sum); }
 
 #if defined(__x86_64__)
 // The same with wider vectors where the processor has them; each sum still takes the
 // same products in the same order (where the processor can, a product and its sum may
 // be rounded once, in a multiply-add).
-__attribute__((target("avx512f"))) void hilbertSums512(const double* columns,
-                                                        const double* level, double* sum) {
+__attribute__((target("avx512f"))) void hilbertSums512(const double* columns, const double* level, double* sum) {
   hilbertSums(columns, level, sum);
 }
 
-__attribute__((target("avx2"))) void hilbertSums256(const double* columns, const double* level,
-                                                     double* sum) {
+__attribute__((target("avx2"))) void hilbertSums256(const double* columns, const double* level, double* sum) {
   hilbertSums(columns, level, sum);
 }
 #endif
@@ -84,8 +79,8 @@ int ArrivalBands::append(uint32_t mask) {
 
 bool ArrivalBands::append(const Arrival& arrival) {
   const auto& r = arrival.getResponse();
-  if (r.values().size() != kBands || r.times().size() != kBands ||
-      arrival.getTotalDelay().size() != kBands || arrival.getInitialPhase().size() != kBands) {
+  if (r.values().size() != kBands || r.times().size() != kBands || arrival.getTotalDelay().size() != kBands ||
+      arrival.getInitialPhase().size() != kBands) {
     return false;
   }
   const int row = append(r.mask().bits());
@@ -95,8 +90,7 @@ bool ArrivalBands::append(const Arrival& arrival) {
   return true;
 }
 
-void ArrivalBands::derive(const double* magnitude, const double* delay, double* totalDelay,
-                          double* initialPhase) {
+void ArrivalBands::derive(const double* magnitude, const double* delay, double* totalDelay, double* initialPhase) {
   // Band levels in decibels re 1 of the magnitudes plus one machine epsilon; a band at
   // or below zero reads as the epsilon.
   double level[kBands];

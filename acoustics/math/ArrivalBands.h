@@ -38,8 +38,7 @@ class ArrivalBands {
   // the total delay (delay plus the minimum-phase group delay of the magnitudes) and the
   // initial phase. The same operations in the same order as the arrival's own
   // derivation, so both give the same numbers; no memory is taken.
-  static void derive(const double* magnitude, const double* delay, double* totalDelay,
-                     double* initialPhase);
+  static void derive(const double* magnitude, const double* delay, double* totalDelay, double* initialPhase);
 
  private:
   static size_t offset(int row) { return static_cast<size_t>(row) * kBands; }

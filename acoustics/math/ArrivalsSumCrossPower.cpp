@@ -37,12 +37,20 @@ inline void sinCosTurns(double t, double& s, double& c) {
   const double x = kTwoPi * (t - 0.25 * q);
   const double x2 = x * x;
   const double sx =
-      x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
-      x2 * (-1.0 / 39916800 + x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000.0))))))));
+      x * (1.0 +
+           x2 * (-1.0 / 6 +
+                 x2 * (1.0 / 120 +
+                       x2 * (-1.0 / 5040 +
+                             x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 +
+                                                        x2 * (1.0 / 6227020800 + x2 * (-1.0 / 1307674368000.0))))))));
   const double cx =
-      1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 +
-      x2 * (-1.0 / 3628800 + x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0 +
-      x2 * (1.0 / 20922789888000.0))))))));
+      1.0 +
+      x2 * (-0.5 +
+            x2 * (1.0 / 24 +
+                  x2 * (-1.0 / 720 +
+                        x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
+                                                  x2 * (1.0 / 479001600 + x2 * (-1.0 / 87178291200.0 +
+                                                                                x2 * (1.0 / 20922789888000.0))))))));
   // q runs from -2 to 2: an odd q swaps sine and cosine; the sine changes sign for
   // q = -1, 2 and -2 (quarters 3 and 2), the cosine for q = 1, 2 and -2 (quarters 1 and
   // 2). Compared as doubles so the selections stay vector blends.
@@ -67,9 +75,9 @@ inline void sinCosTurns(double t, double& s, double& c) {
 struct Workspace {
   int count = 0;
   std::vector<double> delay;  // [band][arrival], seconds; +infinity where there is no phase
-  std::vector<double> re;          // [band][arrival]
-  std::vector<double> im;          // [band][arrival]
-  std::vector<int> order;          // arrivals of the current band by delay
+  std::vector<double> re;     // [band][arrival]
+  std::vector<double> im;     // [band][arrival]
+  std::vector<int> order;     // arrivals of the current band by delay
   std::vector<double> sortedDelay, sortedRe, sortedIm;
   std::vector<uint32_t> sortedMasks;
 
@@ -92,9 +100,8 @@ struct Workspace {
 // The per-band phasors (re, im), delays (at, seconds) and powers of
 // one arrival, band by band with no call and no branch, so the compiler can take several
 // bands per instruction.
-__attribute__((always_inline)) inline void phasorBands(const double* f, const double* v,
-                                                       const double* tau, const double* phi0,
-                                                       double* re, double* im, double* at,
+__attribute__((always_inline)) inline void phasorBands(const double* f, const double* v, const double* tau,
+                                                       const double* phi0, double* re, double* im, double* at,
                                                        double* power) {
   for (int k = 0; k < kBands; ++k) {
     // The angle 2 pi f tau - phi0 in whole turns, brought to within half a turn of zero.
@@ -114,8 +121,8 @@ __attribute__((always_inline)) inline void phasorBands(const double* f, const do
   }
 }
 
-void phasorBandsPlain(const double* f, const double* v, const double* tau, const double* phi0,
-                      double* re, double* im, double* at, double* power) {
+void phasorBandsPlain(const double* f, const double* v, const double* tau, const double* phi0, double* re, double* im,
+                      double* at, double* power) {
   phasorBands(f, v, tau, phi0, re, im, at, power);
 }
 
@@ -123,15 +130,13 @@ void phasorBandsPlain(const double* f, const double* v, const double* tau, const
 // phasorBands four bands at a time with 256-bit vectors, operation for operation the
 // same (multiplies and adds kept apart, so both give the same numbers).
 // One Horner step, coefficient + x2 * acc, in the order the scalar series takes it.
-__attribute__((target("avx2"))) inline __m256d hornerStep(__m256d acc, __m256d x2,
-                                                           double coefficient) {
+__attribute__((target("avx2"))) inline __m256d hornerStep(__m256d acc, __m256d x2, double coefficient) {
   return _mm256_add_pd(_mm256_set1_pd(coefficient), _mm256_mul_pd(x2, acc));
 }
 
-__attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const double* v,
-                                                      const double* tau, const double* phi0,
-                                                      double* re, double* im, double* at,
-                                                      double* power) {
+__attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const double* v, const double* tau,
+                                                     const double* phi0, double* re, double* im, double* at,
+                                                     double* power) {
   const __m256d shift = _mm256_set1_pd(kRoundingShift);
   const __m256d zero = _mm256_setzero_pd();
   const __m256d one = _mm256_set1_pd(1.0), minusOne = _mm256_set1_pd(-1.0);
@@ -142,10 +147,9 @@ __attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const doub
     const __m256d fk = _mm256_loadu_pd(f + k);
     const __m256d tk = _mm256_loadu_pd(tau + k);
     const __m256d vk = _mm256_loadu_pd(v + k);
-    const __m256d turns = _mm256_sub_pd(_mm256_mul_pd(fk, tk),
-                                        _mm256_mul_pd(_mm256_loadu_pd(phi0 + k), _mm256_set1_pd(kInverseTwoPi)));
-    const __m256d reduced =
-        _mm256_sub_pd(turns, _mm256_sub_pd(_mm256_add_pd(turns, shift), shift));
+    const __m256d turns =
+        _mm256_sub_pd(_mm256_mul_pd(fk, tk), _mm256_mul_pd(_mm256_loadu_pd(phi0 + k), _mm256_set1_pd(kInverseTwoPi)));
+    const __m256d reduced = _mm256_sub_pd(turns, _mm256_sub_pd(_mm256_add_pd(turns, shift), shift));
     const __m256d defined = _mm256_cmp_pd(_mm256_sub_pd(reduced, reduced), zero, _CMP_EQ_OQ);
     const __m256d t = _mm256_and_pd(reduced, defined);
     const __m256d q = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(4.0), t), shift), shift);
@@ -172,19 +176,15 @@ __attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const doub
     const __m256d isOne = _mm256_cmp_pd(q, one, _CMP_EQ_OQ);
     const __m256d isMinusOne = _mm256_cmp_pd(q, minusOne, _CMP_EQ_OQ);
     const __m256d odd = _mm256_or_pd(isOne, isMinusOne);
-    const __m256d opposite =
-        _mm256_or_pd(_mm256_cmp_pd(q, two, _CMP_EQ_OQ), _mm256_cmp_pd(q, minusTwo, _CMP_EQ_OQ));
+    const __m256d opposite = _mm256_or_pd(_mm256_cmp_pd(q, two, _CMP_EQ_OQ), _mm256_cmp_pd(q, minusTwo, _CMP_EQ_OQ));
     const __m256d swapS = _mm256_blendv_pd(sx, cx, odd);
     const __m256d swapC = _mm256_blendv_pd(cx, sx, odd);
-    const __m256d sine =
-        _mm256_xor_pd(swapS, _mm256_and_pd(_mm256_or_pd(opposite, isMinusOne), sign));
-    const __m256d cosine =
-        _mm256_xor_pd(swapC, _mm256_and_pd(_mm256_or_pd(opposite, isOne), sign));
+    const __m256d sine = _mm256_xor_pd(swapS, _mm256_and_pd(_mm256_or_pd(opposite, isMinusOne), sign));
+    const __m256d cosine = _mm256_xor_pd(swapC, _mm256_and_pd(_mm256_or_pd(opposite, isOne), sign));
     _mm256_storeu_pd(power + k, _mm256_add_pd(_mm256_loadu_pd(power + k), _mm256_mul_pd(vk, vk)));
     _mm256_storeu_pd(re + k, _mm256_and_pd(_mm256_mul_pd(vk, cosine), defined));
     _mm256_storeu_pd(im + k, _mm256_and_pd(_mm256_mul_pd(vk, sine), defined));
-    _mm256_storeu_pd(at + k, _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::infinity()),
-                                              tk, defined));
+    _mm256_storeu_pd(at + k, _mm256_blendv_pd(_mm256_set1_pd(std::numeric_limits<double>::infinity()), tk, defined));
   }
 }
 #endif
@@ -192,8 +192,7 @@ __attribute__((target("avx2"))) void phasorBandsAvx2(const double* f, const doub
 bool hasAvx2();
 
 // Fills the per-band phasors and delays of one arrival and adds its power.
-void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace& w,
-                 double* power) {
+void loadArrival(const ArrivalBands& bands, int row, const double* f, Workspace& w, double* power) {
   double re[kBands], im[kBands], at[kBands];
   const double* v = bands.magnitude(row);
   const double* tau = bands.totalDelay(row);
@@ -242,9 +241,7 @@ void gatherBand(int k, const ArrivalBands& bands, Workspace& w) {
 // A delay difference (later minus earlier, seconds) in hundredths of a period of the
 // band centre, formed as the level model forms it, so the pairs and envelope entries
 // are exactly the model's.
-inline double hundredthsOf(double later, double earlier, double f) {
-  return 100.0 * ((later - earlier) * f);
-}
+inline double hundredthsOf(double later, double earlier, double f) { return 100.0 * ((later - earlier) * f); }
 
 // Envelope index of a delay difference in hundredths of a period (never negative here):
 // the nearest integer, halves away from zero.
@@ -294,8 +291,7 @@ double crossSum(const Workspace& w, double f, const double* envelope) {
 // crossSum<false> four pairs at a time, where the processor has 256-bit vectors and
 // gathers: the same delay differences, envelope indices and products; only the order in
 // which the pair terms are added differs.
-__attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w, double f,
-                                                          const double* envelope) {
+__attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w, double f, const double* envelope) {
   const double* tau = w.sortedDelay.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
@@ -318,13 +314,12 @@ __attribute__((target("avx2,fma"))) double crossSumAvx2(const Workspace& w, doub
       // Rounded as in envelopeIndices below.
       const __m128i index = _mm256_cvttpd_epi32(_mm256_add_pd(hundredths, half));
       const __m256d e = _mm256_i32gather_pd(envelope, index, 8);
-      const __m256d product = _mm256_fmadd_pd(ra, _mm256_loadu_pd(re + b),
-                                              _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
+      const __m256d product =
+          _mm256_fmadd_pd(ra, _mm256_loadu_pd(re + b), _mm256_mul_pd(ia, _mm256_loadu_pd(im + b)));
       total = _mm256_fmadd_pd(e, product, total);
     }
     for (; b < end; ++b) {
-      tail += envelope[envelopeIndex(hundredthsOf(tau[b], tau[a], f))] *
-              (re[a] * re[b] + im[a] * im[b]);
+      tail += envelope[envelopeIndex(hundredthsOf(tau[b], tau[a], f))] * (re[a] * re[b] + im[a] * im[b]);
     }
   }
   alignas(32) double lanes[4];
@@ -341,8 +336,7 @@ __attribute__((target("avx512f"))) inline __m256i envelopeIndices(__m512d hundre
 }
 
 // The same eight pairs at a time with 512-bit vectors.
-__attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w, double f,
-                                                           const double* envelope) {
+__attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w, double f, const double* envelope) {
   const double* tau = w.sortedDelay.data();
   const double* re = w.sortedRe.data();
   const double* im = w.sortedIm.data();
@@ -358,21 +352,19 @@ __attribute__((target("avx512f"))) double crossSumAvx512(const Workspace& w, dou
     const __m512d ia = _mm512_set1_pd(im[a]);
     int b = a + 1;
     for (; b + 8 <= end; b += 8) {
-      const __m512d hundredths = _mm512_mul_pd(
-          hundred, _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(tau + b), ta), frequency));
+      const __m512d hundredths =
+          _mm512_mul_pd(hundred, _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(tau + b), ta), frequency));
       const __m512d e = _mm512_i32gather_pd(envelopeIndices(hundredths), envelope, 8);
-      const __m512d product = _mm512_fmadd_pd(ra, _mm512_loadu_pd(re + b),
-                                              _mm512_mul_pd(ia, _mm512_loadu_pd(im + b)));
+      const __m512d product =
+          _mm512_fmadd_pd(ra, _mm512_loadu_pd(re + b), _mm512_mul_pd(ia, _mm512_loadu_pd(im + b)));
       total = _mm512_fmadd_pd(e, product, total);
     }
     if (b < end) {
       // The last few pairs of the run under a mask; lanes past the run read nothing.
       const __mmask8 live = static_cast<__mmask8>((1u << (end - b)) - 1u);
       const __m512d hundredths = _mm512_maskz_mul_pd(
-          live, hundred,
-          _mm512_mul_pd(_mm512_sub_pd(_mm512_maskz_loadu_pd(live, tau + b), ta), frequency));
-      const __m512d e =
-          _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, envelopeIndices(hundredths), envelope, 8);
+          live, hundred, _mm512_mul_pd(_mm512_sub_pd(_mm512_maskz_loadu_pd(live, tau + b), ta), frequency));
+      const __m512d e = _mm512_mask_i32gather_pd(_mm512_setzero_pd(), live, envelopeIndices(hundredths), envelope, 8);
       const __m512d product = _mm512_fmadd_pd(ra, _mm512_maskz_loadu_pd(live, re + b),
                                               _mm512_mul_pd(ia, _mm512_maskz_loadu_pd(live, im + b)));
       total = _mm512_fmadd_pd(e, product, total);

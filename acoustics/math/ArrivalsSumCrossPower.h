@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acoustics/math/ArrivalsSum.h"
 #include "acoustics/math/ArrivalBands.h"
+#include "acoustics/math/ArrivalsSum.h"
 
 namespace vornsys::acoustics {
 

@@ -44,15 +44,13 @@ CepstralBasis::CepstralBasis(Gain gain, Time time, double value, double second)
       second_(bandTable().size(), second),
       freqs_(&bandTable()) {}
 
-CepstralBasis::CepstralBasis(Gain gain, double value)
-    : CepstralBasis(gain, TimeDelay, value, 0.0) {}
+CepstralBasis::CepstralBasis(Gain gain, double value) : CepstralBasis(gain, TimeDelay, value, 0.0) {}
 
-CepstralBasis::CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain,
-                             Time time)
+CepstralBasis::CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain, Time time)
     : CepstralBasis(std::move(values), std::move(second), gain, time, FrequencyMask()) {}
 
-CepstralBasis::CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain,
-                             Time time, FrequencyMask mask)
+CepstralBasis::CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain, Time time,
+                             FrequencyMask mask)
     : mask_(mask),
       gain_(gain),
       time_(time),
@@ -65,9 +63,7 @@ CepstralBasis::CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> sec
   }
 }
 
-bool CepstralBasis::isComplete() const {
-  return !values_.empty() && values_.size() == second_.size();
-}
+bool CepstralBasis::isComplete() const { return !values_.empty() && values_.size() == second_.size(); }
 
 CepstralBasis& CepstralBasis::convert(CepstralBasis& basis, Gain gain, Time time) {
   if (!basis.isComplete()) return basis;
@@ -91,9 +87,8 @@ void CepstralBasis::convertTime(CepstralBasis& basis, Time time) {
   auto& t = basis.second_;
   const auto& f = *basis.freqs_;
   if (f.size() != t.size()) return;
-  const bool done = time == TimePhase
-                        ? Phase::delayToPhase(t.data(), f.data(), t.size(), Phase::Seconds)
-                        : Phase::phaseToDelay(t.data(), f.data(), t.size(), Phase::Seconds);
+  const bool done = time == TimePhase ? Phase::delayToPhase(t.data(), f.data(), t.size(), Phase::Seconds)
+                                      : Phase::phaseToDelay(t.data(), f.data(), t.size(), Phase::Seconds);
   if (done) basis.time_ = time;
 }
 
@@ -159,8 +154,7 @@ MemoryBlock<double> CepstralBasis::calcMinPhaseDelay(CepstralBasis response) {
   return delays;
 }
 
-MemoryBlock<double> CepstralBasis::calcInitialPhase(const MemoryBlock<double>& delays,
-                                                    Bandwidth bandwidth) {
+MemoryBlock<double> CepstralBasis::calcInitialPhase(const MemoryBlock<double>& delays, Bandwidth bandwidth) {
   MemoryBlock<double> phases(delays.size(), 0.0);
   const auto& intercept = CepstralBasisTables::yIntercept(bandwidth);
   const auto& across = CepstralBasisTables::finalPhase(bandwidth);
@@ -173,15 +167,13 @@ MemoryBlock<double> CepstralBasis::calcInitialPhase(const MemoryBlock<double>& d
   return phases;
 }
 
-MemoryBlock<double> CepstralBasis::calcCorrelation(const MemoryBlock<double>& x,
-                                                   const MemoryBlock<double>& dphi,
+MemoryBlock<double> CepstralBasis::calcCorrelation(const MemoryBlock<double>& x, const MemoryBlock<double>& dphi,
                                                    Bandwidth bandwidth) {
   const uint64_t n = CepstralBasisTables::freqs(bandwidth).size();
   MemoryBlock<double> rho(n, 0.0);
   if (x.size() != n || dphi.size() != n) return rho;
   for (uint64_t k = 0; k < n; ++k) {
-    rho[k] = CepstralBasisTables::correlationEnvelopeValue(x[k], bandwidth) *
-             std::cos(kTwoPi * x[k] - dphi[k]);
+    rho[k] = CepstralBasisTables::correlationEnvelopeValue(x[k], bandwidth) * std::cos(kTwoPi * x[k] - dphi[k]);
   }
   return rho;
 }
@@ -204,13 +196,9 @@ double CepstralBasis::sum(Time time, const FrequencyMask& mask) const {
 
 // The average runs over the bands the mask names; mask bits above the band grid name no
 // band and do not count.
-double CepstralBasis::avg(Gain gain, const FrequencyMask& mask) const {
-  return average(sum(gain, mask), mask);
-}
+double CepstralBasis::avg(Gain gain, const FrequencyMask& mask) const { return average(sum(gain, mask), mask); }
 
-double CepstralBasis::avg(Time time, const FrequencyMask& mask) const {
-  return average(sum(time, mask), mask);
-}
+double CepstralBasis::avg(Time time, const FrequencyMask& mask) const { return average(sum(time, mask), mask); }
 
 double CepstralBasis::average(double total, const FrequencyMask& mask) const {
   int bands = 0;

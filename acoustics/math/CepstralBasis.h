@@ -23,8 +23,7 @@ class CepstralBasis {
   CepstralBasis(Gain gain, Time time, double value, double second);
   CepstralBasis(Gain gain, double value);
   CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain, Time time);
-  CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain, Time time,
-                FrequencyMask mask);
+  CepstralBasis(MemoryBlock<double> values, MemoryBlock<double> second, Gain gain, Time time, FrequencyMask mask);
   CepstralBasis(const CepstralBasis&) = default;
   CepstralBasis(CepstralBasis&&) = default;
   CepstralBasis& operator=(const CepstralBasis&) = default;
@@ -55,11 +54,9 @@ class CepstralBasis {
   static MemoryBlock<double> calcMinPhaseDelay(CepstralBasis response);
   // Per-band phase offset (radians) that keeps a piecewise-linear phase continuous across
   // the band edges for the given band delays (seconds).
-  static MemoryBlock<double> calcInitialPhase(const MemoryBlock<double>& delays,
-                                              Bandwidth bandwidth);
+  static MemoryBlock<double> calcInitialPhase(const MemoryBlock<double>& delays, Bandwidth bandwidth);
   // Partial correlation per band of two arrivals x periods apart with phase offset dphi.
-  static MemoryBlock<double> calcCorrelation(const MemoryBlock<double>& x,
-                                             const MemoryBlock<double>& dphi,
+  static MemoryBlock<double> calcCorrelation(const MemoryBlock<double>& x, const MemoryBlock<double>& dphi,
                                              Bandwidth bandwidth);
 
   // Sums and averages over the bands of a mask, in the asked unit.

@@ -10,15 +10,39 @@ namespace {
 constexpr int kBands = CepstralBasisTables::kBandCount;
 constexpr double kPi = 3.141592653589793;
 
-constexpr double kCentres[kBands] = {31.5, 40,   50,   63,   80,    100,   125,  160,  200,  250,
-                                     315,  400,  500,  630,  800,   1000,  1250, 1600, 2000, 2500,
+constexpr double kCentres[kBands] = {31.5, 40,   50,   63,   80,   100,   125,   160,  200,  250,
+                                     315,  400,  500,  630,  800,  1000,  1250,  1600, 2000, 2500,
                                      3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
 
 // Width of each band in steps of 1/1024 kHz; the running sum gives the band edges.
-constexpr double kBandWidths[kBands] = {
-    33.96615848222612, 11.033841517773874, 12,  15,  18,  24,   30,   36,   48,   60,
-    75,                96,                 120, 150, 189, 240,  300,  378,  480,  600,
-    756,               957,                1203, 1515, 1911, 2406, 3030, 9876};
+constexpr double kBandWidths[kBands] = {33.96615848222612,
+                                        11.033841517773874,
+                                        12,
+                                        15,
+                                        18,
+                                        24,
+                                        30,
+                                        36,
+                                        48,
+                                        60,
+                                        75,
+                                        96,
+                                        120,
+                                        150,
+                                        189,
+                                        240,
+                                        300,
+                                        378,
+                                        480,
+                                        600,
+                                        756,
+                                        957,
+                                        1203,
+                                        1515,
+                                        1911,
+                                        2406,
+                                        3030,
+                                        9876};
 
 MemoryBlock<double> makeFinalPhase() {
   MemoryBlock<double> table(kBands);
@@ -58,20 +82,18 @@ constexpr double kFillCap = 0.049;
 constexpr double kQuietRowCap = 0.0019;
 constexpr int kQuietRow = 14;
 
-constexpr double kDiagonal[kBands] = {
-    0.6027, 1.925,  2.162,  1.856,  1.585,   1.236,   0.9976,  0.8215,  0.6263, 0.4997,
-    0.4004, 0.3152, 0.2529, 0.202,  0.1605,  0.1267,  0.1011,  0.08028, 0.06339, 0.0506,
-    0.04016, 0.03175, 0.02523, 0.02003, 0.01587, 0.0126, 0.01008, 0.004622};
+constexpr double kDiagonal[kBands] = {0.6027,  1.925,   2.162,   1.856,   1.585,   1.236,   0.9976,
+                                      0.8215,  0.6263,  0.4997,  0.4004,  0.3152,  0.2529,  0.202,
+                                      0.1605,  0.1267,  0.1011,  0.08028, 0.06339, 0.0506,  0.04016,
+                                      0.03175, 0.02523, 0.02003, 0.01587, 0.0126,  0.01008, 0.004622};
 constexpr double kBelowDiagonal[kBands - 1] = {  // M[j][j-1], j = 1..27
-    -0.5355,  -0.4247,  -0.4976,   -0.5404,   -0.4375,   -0.3943,   -0.3246,
-    -0.2442,  -0.1971,  -0.162,    -0.131,    -0.1097,   -0.08876,  -0.07126,
-    -0.05634, -0.04528, -0.0359,   -0.02849,  -0.02285,  -0.0181,   -0.0143,
-    -0.0114,  -0.009064, -0.007209, -0.005755, -0.004648, -0.003983};
+    -0.5355,  -0.4247, -0.4976, -0.5404,  -0.4375,   -0.3943,   -0.3246,   -0.2442,   -0.1971,
+    -0.162,   -0.131,  -0.1097, -0.08876, -0.07126,  -0.05634,  -0.04528,  -0.0359,   -0.02849,
+    -0.02285, -0.0181, -0.0143, -0.0114,  -0.009064, -0.007209, -0.005755, -0.004648, -0.003983};
 constexpr double kAboveDiagonal[kBands - 1] = {  // M[j][j+1], j = 0..26
-    -0.3126,  -1.098,   -0.9916,  -0.8705,  -0.6897,  -0.5381,   -0.4244,
-    -0.3593,  -0.2691,  -0.2115,  -0.165,   -0.1268,  -0.09984,  -0.07999,
-    -0.0629,  -0.04974, -0.03951, -0.03129, -0.02462, -0.01971,  -0.01566,
-    -0.01237, -0.009826, -0.007813, -0.006216, -0.005009, -0.004634};
+    -0.3126,  -1.098,   -0.9916,  -0.8705,  -0.6897,   -0.5381,   -0.4244,   -0.3593,   -0.2691,
+    -0.2115,  -0.165,   -0.1268,  -0.09984, -0.07999,  -0.0629,   -0.04974,  -0.03951,  -0.03129,
+    -0.02462, -0.01971, -0.01566, -0.01237, -0.009826, -0.007813, -0.006216, -0.005009, -0.004634};
 
 struct KnownEntry {
   int row;
@@ -81,16 +103,32 @@ struct KnownEntry {
 
 constexpr KnownEntry kKnownEntries[] = {
     // Largest entries away from the three diagonals.
-    {2, 0, -0.5599}, {3, 1, -0.2343}, {4, 2, -0.1165}, {1, 4, -0.1092}, {4, 0, -0.1038},
-    {2, 5, -0.0968}, {3, 6, -0.0807}, {3, 0, -0.0760}, {4, 7, -0.0664}, {5, 3, -0.0619},
+    {2, 0, -0.5599},
+    {3, 1, -0.2343},
+    {4, 2, -0.1165},
+    {1, 4, -0.1092},
+    {4, 0, -0.1038},
+    {2, 5, -0.0968},
+    {3, 6, -0.0807},
+    {3, 0, -0.0760},
+    {4, 7, -0.0664},
+    {5, 3, -0.0619},
     {5, 8, -0.0524},
     // Row 0 (31.5 Hz).
-    {0, 2, -0.05997}, {0, 3, -0.06047}, {0, 4, -0.03572}, {0, 5, -0.03043}, {0, 27, -0.0005603},
+    {0, 2, -0.05997},
+    {0, 3, -0.06047},
+    {0, 4, -0.03572},
+    {0, 5, -0.03043},
+    {0, 27, -0.0005603},
     // Row 14 (800 Hz).
-    {14, 11, -0.008306}, {14, 12, 0.003886}, {14, 16, -0.001716}, {14, 17, -0.005804},
+    {14, 11, -0.008306},
+    {14, 12, 0.003886},
+    {14, 16, -0.001716},
+    {14, 17, -0.005804},
     {14, 18, -0.001588},
     // Row 27 (16 kHz).
-    {27, 24, -0.0005448}, {27, 25, 0.0003584}};
+    {27, 24, -0.0005448},
+    {27, 25, 0.0003584}};
 
 // Group delay (ms per dB) at the centre of band j of a level held flat over band k.
 double idealKernel(int j, int k, const double* edges) {
@@ -120,7 +158,10 @@ void fillRow(int j, double* row, const bool* free, const double* edges) {
     double shapeSum = 0.0;
     for (int k = 0; k < kBands; ++k) {
       if (!free[k]) continue;
-      if (capped[k]) cappedSum += cap; else shapeSum += shape[k];
+      if (capped[k])
+        cappedSum += cap;
+      else
+        shapeSum += shape[k];
     }
     scale = (knownSum - cappedSum) / shapeSum;
     bool more = false;
@@ -167,10 +208,10 @@ MemoryBlock<double> makeHilbertTransformMatrix() {
 // difference) and at index 550, where it meets the zero tail that runs to index 600.
 
 constexpr int kKnotStep = 25;
-constexpr double kEnvelopeKnots[] = {
-    1.0,       0.988204,  0.955060,  0.903932,  0.838184,    0.761181,   0.676287,  0.586867,
-    0.496286,  0.407908,  0.325097,  0.251218,  0.188927,    0.137891,   0.0969893, 0.0650991,
-    0.0410996, 0.023869,  0.0122861, 0.00522923, 0.00157692, 0.000207677, 8.52651e-09};
+constexpr double kEnvelopeKnots[] = {1.0,       0.988204,   0.955060,   0.903932,    0.838184,   0.761181,
+                                     0.676287,  0.586867,   0.496286,   0.407908,    0.325097,   0.251218,
+                                     0.188927,  0.137891,   0.0969893,  0.0650991,   0.0410996,  0.023869,
+                                     0.0122861, 0.00522923, 0.00157692, 0.000207677, 8.52651e-09};
 constexpr int kKnotCount = sizeof(kEnvelopeKnots) / sizeof(kEnvelopeKnots[0]);
 
 MemoryBlock<double> makeAutoCorrelationEnvelope() {
@@ -189,8 +230,7 @@ MemoryBlock<double> makeAutoCorrelationEnvelope() {
       const double h01 = (3.0 - 2.0 * t) * t * t;
       const double h11 = (t - 1.0) * t * t;
       table[m * kKnotStep + step] = h00 * kEnvelopeKnots[m] + h10 * kKnotStep * slope[m] +
-                                    h01 * kEnvelopeKnots[m + 1] +
-                                    h11 * kKnotStep * slope[m + 1];
+                                    h01 * kEnvelopeKnots[m + 1] + h11 * kKnotStep * slope[m + 1];
     }
   }
   table[(kKnotCount - 1) * kKnotStep] = kEnvelopeKnots[kKnotCount - 1];
@@ -221,9 +261,7 @@ const MemoryBlock<double>& pick(Bandwidth bandwidth, const MemoryBlock<double>& 
 
 }  // namespace
 
-const MemoryBlock<double>& CepstralBasisTables::freqs(Bandwidth bandwidth) {
-  return pick(bandwidth, tables().freqs);
-}
+const MemoryBlock<double>& CepstralBasisTables::freqs(Bandwidth bandwidth) { return pick(bandwidth, tables().freqs); }
 
 const MemoryBlock<double>& CepstralBasisTables::yIntercept(Bandwidth bandwidth) {
   return pick(bandwidth, tables().yIntercept);

@@ -27,14 +27,12 @@ double nominalValue(double centre, int bandsPerOctave) {
 
 // Walks the centre series from 1 Hz upward and hands every centre of a band inside
 // [low, high] to emit.
-void forEachCentre(int bandsPerOctave, double low, double high,
-                   const std::function<void(double)>& emit) {
+void forEachCentre(int bandsPerOctave, double low, double high, const std::function<void(double)>& emit) {
   if (bandsPerOctave <= 0 || !(low > 0.0) || !(low < high)) return;
   const double halfBand = std::pow(kOctaveRatio, 1.0 / (2.0 * bandsPerOctave));
   const bool odd = bandsPerOctave % 2 != 0;
   for (int d = 0;; ++d) {
-    const double exponent = odd ? static_cast<double>(d) / bandsPerOctave
-                                : (2.0 * d + 1.0) / (2.0 * bandsPerOctave);
+    const double exponent = odd ? static_cast<double>(d) / bandsPerOctave : (2.0 * d + 1.0) / (2.0 * bandsPerOctave);
     const double centre = std::pow(kOctaveRatio, exponent);
     if (centre > high) return;
     if (centre >= low) emit(centre);
@@ -45,8 +43,8 @@ void forEachCentre(int bandsPerOctave, double low, double high,
 CoverageMapFreqs fractionalOctaveTable(Bandwidth bandwidth, int bandsPerOctave) {
   const auto nominal = CoverageMapFreqs::centerFrequencies(bandsPerOctave, 31.5, 16000.0, true);
   return CoverageMapFreqs(bandwidth, bandwidthName(bandwidth),
-                          CoverageMapFreqs::centerFrequencies(bandsPerOctave, 31.5, 16000.0, false),
-                          nominal, CoverageMapFreqs::frequencyLabels(nominal, true, false),
+                          CoverageMapFreqs::centerFrequencies(bandsPerOctave, 31.5, 16000.0, false), nominal,
+                          CoverageMapFreqs::frequencyLabels(nominal, true, false),
                           CoverageMapFreqs::octaveBands(bandsPerOctave, 31.5, 16000.0));
 }
 
@@ -58,9 +56,9 @@ CoverageMapFreqs rangeTable(Bandwidth bandwidth, double low, double centre, doub
 
 }  // namespace
 
-CoverageMapFreqs::CoverageMapFreqs(Bandwidth bandwidth, const std::string& name,
-                                   std::vector<double> centres, std::vector<double> nominalCentres,
-                                   std::vector<std::string> labels, std::vector<OctaveBand> bands)
+CoverageMapFreqs::CoverageMapFreqs(Bandwidth bandwidth, const std::string& name, std::vector<double> centres,
+                                   std::vector<double> nominalCentres, std::vector<std::string> labels,
+                                   std::vector<OctaveBand> bands)
     : bandwidth_(bandwidth),
       name_(name),
       centres_(std::move(centres)),
@@ -76,31 +74,26 @@ CoverageMapFreqs::CoverageMapFreqs(Bandwidth bandwidth, const std::string& name,
   }
 }
 
-std::vector<double> CoverageMapFreqs::centerFrequencies(int bandsPerOctave, double low,
-                                                        double high, bool nominal) {
+std::vector<double> CoverageMapFreqs::centerFrequencies(int bandsPerOctave, double low, double high, bool nominal) {
   std::vector<double> result;
-  forEachCentre(bandsPerOctave, low, high, [&](double centre) {
-    result.push_back(nominal ? nominalValue(centre, bandsPerOctave) : centre);
-  });
+  forEachCentre(bandsPerOctave, low, high,
+                [&](double centre) { result.push_back(nominal ? nominalValue(centre, bandsPerOctave) : centre); });
   return result;
 }
 
-std::vector<OctaveBand> CoverageMapFreqs::octaveBands(int bandsPerOctave, double low,
-                                                      double high) {
+std::vector<OctaveBand> CoverageMapFreqs::octaveBands(int bandsPerOctave, double low, double high) {
   std::vector<OctaveBand> result;
   forEachCentre(bandsPerOctave, low, high, [&](double centre) {
     const double halfBand = std::pow(kOctaveRatio, 1.0 / (2.0 * bandsPerOctave));
-    result.emplace_back(centre / halfBand, centre, centre * halfBand,
-                        nominalValue(centre, bandsPerOctave));
+    result.emplace_back(centre / halfBand, centre, centre * halfBand, nominalValue(centre, bandsPerOctave));
   });
   return result;
 }
 
-std::vector<std::string> CoverageMapFreqs::frequencyLabels(const std::vector<double>& frequencies,
-                                                           bool withUnit, bool asRange) {
+std::vector<std::string> CoverageMapFreqs::frequencyLabels(const std::vector<double>& frequencies, bool withUnit,
+                                                           bool asRange) {
   if (asRange && frequencies.size() == 2) {
-    return {frequencyLabel(frequencies[0], withUnit) + " - " +
-            frequencyLabel(frequencies[1], withUnit)};
+    return {frequencyLabel(frequencies[0], withUnit) + " - " + frequencyLabel(frequencies[1], withUnit)};
   }
   std::vector<std::string> result;
   result.reserve(frequencies.size());

@@ -30,12 +30,11 @@ class CoverageMapFreqs {
 
   // Base-10 fractional-octave centres with bandsPerOctave bands per octave whose bands lie
   // within [low, high]; exact or nominal (rounded the usual way for band tables).
-  static std::vector<double> centerFrequencies(int bandsPerOctave, double low, double high,
-                                               bool nominal);
+  static std::vector<double> centerFrequencies(int bandsPerOctave, double low, double high, bool nominal);
   static std::vector<OctaveBand> octaveBands(int bandsPerOctave, double low, double high);
   // One label per frequency, or with asRange and exactly two frequencies one "a - b" label.
-  static std::vector<std::string> frequencyLabels(const std::vector<double>& frequencies,
-                                                  bool withUnit, bool asRange);
+  static std::vector<std::string> frequencyLabels(const std::vector<double>& frequencies, bool withUnit,
+                                                  bool asRange);
   static std::string frequencyLabel(double frequency, bool withUnit);
 
  private:

@@ -12,7 +12,7 @@ namespace vornsys::acoustics {
 
 namespace {
 
-constexpr double kReferencePower = 4e-10;     // (20 micropascals)^2
+constexpr double kReferencePower = 4e-10;    // (20 micropascals)^2
 constexpr uint32_t kVocalBands = 0x7fc000u;  // third-octave bands 14 to 22, 800 Hz to 5 kHz
 
 // Points between two checks for cancellation, minus one: fewer as the work per point
@@ -88,11 +88,21 @@ void DataSetImpl::resizeResults(size_t count) {
 
 void DataSetImpl::GetSPL(Levels& out, Bandwidth bandwidth, double frequencyHz) {
   switch (bandwidth) {
-    case Octave: sumOctaves(out, frequencyHz); break;
-    case ThirdOctave: copyThirds(out, frequencyHz); break;
-    case VocalBands: sumBands(out, FrequencyMask(kVocalBands)); break;
-    case AllBands: sumBands(out, FrequencyMask()); break;
-    default: out.clear(); break;  // no levels for a band model without a band list
+    case Octave:
+      sumOctaves(out, frequencyHz);
+      break;
+    case ThirdOctave:
+      copyThirds(out, frequencyHz);
+      break;
+    case VocalBands:
+      sumBands(out, FrequencyMask(kVocalBands));
+      break;
+    case AllBands:
+      sumBands(out, FrequencyMask());
+      break;
+    default:
+      out.clear();
+      break;  // no levels for a band model without a band list
   }
   double lowest = DBL_MAX;
   double highest = -DBL_MAX;  // levels below 0 dB are possible (powers below the reference)
@@ -115,9 +125,7 @@ void DataSetImpl::GetMinMax(double& min, double& max) {
   max = maxLevel_;
 }
 
-void DataSetImpl::resetLevels(Levels& out) const {
-  out.assign(results_.size(), {0ull, 0.0});
-}
+void DataSetImpl::resetLevels(Levels& out) const { out.assign(results_.size(), {0ull, 0.0}); }
 
 void DataSetImpl::sumBands(Levels& out, const FrequencyMask& mask) const {
   resetLevels(out);

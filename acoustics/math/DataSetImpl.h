@@ -42,9 +42,8 @@ class DataSetImpl : public DataSet {
   // thread keeps, so no arrival lists are held and no memory is taken per point: sizes
   // the results to count, then sums the points [first, min(last, count)) with the same
   // cancel checks as above.
-  void sumPointBands(unsigned long count, unsigned long first, unsigned long last,
-                     const std::atomic<bool>& cancel, unsigned long maxArrivals,
-                     const PointCollector& collect);
+  void sumPointBands(unsigned long count, unsigned long first, unsigned long last, const std::atomic<bool>& cancel,
+                     unsigned long maxArrivals, const PointCollector& collect);
 
   // Bandwidth 3: the third-octave band of the frequency; 1: its octave (three bands);
   // -2: the bands 800 Hz to 5 kHz; -1: all bands. Any other bandwidth has no levels and

@@ -13,8 +13,7 @@ const double kPowerExponent = std::log(10.0) / 10.0;      // 0.23025850929940458
 bool valid(const double* values, unsigned long count) { return values != nullptr && count > 0; }
 
 bool supported(Decibel::Unit unit) {
-  return unit == Decibel::UnitMagnitude || unit == Decibel::UnitPower ||
-         unit == Decibel::UnitDecibel;
+  return unit == Decibel::UnitMagnitude || unit == Decibel::UnitPower || unit == Decibel::UnitDecibel;
 }
 
 // A reference of 0 would divide by zero; it then stands for "no reference".
@@ -49,11 +48,9 @@ bool Decibel::convert(Unit from, double* values, Unit to, unsigned long count, d
   if (from == to) return true;
   switch (from) {
     case UnitMagnitude:
-      return to == UnitPower ? MagnitudeToPower(values, count)
-                             : MagnitudeToDecibel(values, count, reference);
+      return to == UnitPower ? MagnitudeToPower(values, count) : MagnitudeToDecibel(values, count, reference);
     case UnitPower:
-      return to == UnitMagnitude ? PowerToMagnitude(values, count)
-                                 : PowerToDecibel(values, count, reference);
+      return to == UnitMagnitude ? PowerToMagnitude(values, count) : PowerToDecibel(values, count, reference);
     case UnitDecibel:
       return to == UnitMagnitude ? DecibelToMagnitude(values, count, reference)
                                  : DecibelToPower(values, count, reference);
@@ -61,8 +58,8 @@ bool Decibel::convert(Unit from, double* values, Unit to, unsigned long count, d
   return false;
 }
 
-bool Decibel::convert(Unit from, const double* source, Unit to, double* target,
-                      unsigned long count, double reference) {
+bool Decibel::convert(Unit from, const double* source, Unit to, double* target, unsigned long count,
+                      double reference) {
   if (!valid(source, count) || target == nullptr) return false;
   std::memmove(target, source, count * sizeof(double));
   return convert(from, target, to, count, reference);

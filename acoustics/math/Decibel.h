@@ -12,8 +12,8 @@ class Decibel {
   // Answers the value unchanged when the pair of units is not supported.
   static double convert(Unit from, double value, Unit to, double reference);
   static bool convert(Unit from, double* values, Unit to, unsigned long count, double reference);
-  static bool convert(Unit from, const double* source, Unit to, double* target,
-                      unsigned long count, double reference);
+  static bool convert(Unit from, const double* source, Unit to, double* target, unsigned long count,
+                      double reference);
 
   // The reference does not take part in these two.
   static bool MagnitudeToPower(double* values, unsigned long count);

@@ -84,8 +84,7 @@ void Environment::set(bool airLoss, double temperatureC, double humidityPercent)
 
 Environment::Change Environment::store(bool airLoss, double temperatureC, double humidityPercent) {
   const double humidity = humidityPercent < 0.0 ? 0.0 : (humidityPercent > 100.0 ? 100.0 : humidityPercent);
-  const bool airChanged =
-      !math::FuzzyEqual(temperatureC, temperature_) || !math::FuzzyEqual(humidity, humidity_);
+  const bool airChanged = !math::FuzzyEqual(temperatureC, temperature_) || !math::FuzzyEqual(humidity, humidity_);
   if (airChanged) {
     temperature_ = temperatureC;
     humidity_ = humidity;
@@ -118,9 +117,9 @@ void Environment::addSpeedFollower(std::weak_ptr<PropChangeListener> follower) {
 }
 
 void Environment::dropGoneFollowers() {
-  followers_.erase(std::remove_if(followers_.begin(), followers_.end(),
-                                  [](const auto& follower) { return follower.expired(); }),
-                   followers_.end());
+  followers_.erase(
+      std::remove_if(followers_.begin(), followers_.end(), [](const auto& follower) { return follower.expired(); }),
+      followers_.end());
 }
 
 void Environment::tellSpeedFollowers() {

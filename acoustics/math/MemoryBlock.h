@@ -28,8 +28,7 @@ class MemoryBlock {
   MemoryBlock(std::initializer_list<T> values) : MemoryBlock(values.begin(), values.size()) {}
 
   MemoryBlock(const MemoryBlock& other) : MemoryBlock(other.data_.get(), other.count_) {}
-  MemoryBlock(MemoryBlock&& other) noexcept
-      : count_(other.count_), data_(std::move(other.data_)) {
+  MemoryBlock(MemoryBlock&& other) noexcept : count_(other.count_), data_(std::move(other.data_)) {
     other.count_ = 0;
   }
   MemoryBlock& operator=(const MemoryBlock& other) {

@@ -23,9 +23,7 @@ int Steps(double span, double degrees, Polar::StepCount counts) {
 }
 
 // The grid counts as the reader computes them, so its block sizes always agree.
-int phiCountFor(double degrees, Polar::StepCount counts) {
-  return degrees > 0.0 ? Steps(360.0, degrees, counts) : 0;
-}
+int phiCountFor(double degrees, Polar::StepCount counts) { return degrees > 0.0 ? Steps(360.0, degrees, counts) : 0; }
 int thetaCountFor(double degrees, Polar::StepCount counts) {
   return degrees > 0.0 ? Steps(180.0, degrees, counts) + 1 : 0;
 }
@@ -50,8 +48,8 @@ Polar::Polar(math::Angle resolution, unsigned bands, StepCount counts)
       bandCount_(bands),
       phiCount_(phiCountFor(resolution.Degrees(), counts)),
       thetaCount_(thetaCountFor(resolution.Degrees(), counts)) {
-  const bool validCounts = phiCount_ > 0 && thetaCount_ > 0 && bandCount_ > 0 &&
-                           bandCount_ == CepstralBasisTables::kBandCount;
+  const bool validCounts =
+      phiCount_ > 0 && thetaCount_ > 0 && bandCount_ > 0 && bandCount_ == CepstralBasisTables::kBandCount;
   if (!validCounts || !withinResolutionRange(resolution.Radians())) {
     throw std::invalid_argument("Invalid arguments Polar::ctor");
   }
@@ -104,16 +102,13 @@ void Polar::setDirectivity(MemoryBlock<double> levels, MemoryBlock<double> delay
   }
 }
 
-const CepstralBasis& Polar::sample(uint32_t phi, uint32_t theta) const {
-  return directivity_.at(phi).at(theta);
-}
+const CepstralBasis& Polar::sample(uint32_t phi, uint32_t theta) const { return directivity_.at(phi).at(theta); }
 
 CepstralBasis Polar::getDirectivity(math::Vector3T<double> v) const {
   MemoryBlock<double> values(bandCount_);
   MemoryBlock<double> delays(bandCount_);
   getDirectivity(v, values.data(), delays.data());
-  return CepstralBasis(std::move(values), std::move(delays), CepstralBasis::GainMagnitude,
-                       CepstralBasis::TimeDelay);
+  return CepstralBasis(std::move(values), std::move(delays), CepstralBasis::GainMagnitude, CepstralBasis::TimeDelay);
 }
 
 void Polar::getDirectivity(math::Vector3T<double> v, double* values, double* delays) const {
@@ -129,12 +124,8 @@ void Polar::getDirectivity(math::Vector3T<double> v, double* values, double* del
   const double t = theta * inverseResolution_;
   const double m = std::floor(p);
   const double n = std::floor(t);
-  auto wrapPhi = [this](long index) {
-    return static_cast<uint32_t>(index >= phiCount_ ? index - phiCount_ : index);
-  };
-  auto limitTheta = [this](long index) {
-    return static_cast<uint32_t>(std::min<long>(index, thetaCount_ - 1));
-  };
+  auto wrapPhi = [this](long index) { return static_cast<uint32_t>(index >= phiCount_ ? index - phiCount_ : index); };
+  auto limitTheta = [this](long index) { return static_cast<uint32_t>(std::min<long>(index, thetaCount_ - 1)); };
   const uint32_t m0 = wrapPhi(static_cast<long>(m));
   const uint32_t m1 = wrapPhi(static_cast<long>(m) + 1);
   const uint32_t n0 = limitTheta(static_cast<long>(n));
@@ -148,8 +139,8 @@ void Polar::getDirectivity(math::Vector3T<double> v, double* values, double* del
   const CepstralBasis& s11 = sample(m1, n1);
 
   // Bilinear between the four grid directions around the asked one, band by band.
-  auto blend = [&](const MemoryBlock<double>& a, const MemoryBlock<double>& b,
-                   const MemoryBlock<double>& c, const MemoryBlock<double>& d, double* out) {
+  auto blend = [&](const MemoryBlock<double>& a, const MemoryBlock<double>& b, const MemoryBlock<double>& c,
+                   const MemoryBlock<double>& d, double* out) {
     for (uint64_t k = 0; k < a.size(); ++k) {
       const double u = a[k] + (b[k] - a[k]) * ft;
       const double w = c[k] + (d[k] - c[k]) * ft;

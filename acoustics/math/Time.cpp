@@ -10,9 +10,7 @@ bool known(Time::Unit unit) { return unit >= Time::Seconds && unit <= Time::Micr
 
 // Factor from one unit to another: 1000 per step towards the smaller unit.
 double factor(Time::Unit from, Time::Unit to) {
-  static const double kFactors[3][3] = {{1.0, 1000.0, 1000000.0},
-                                        {0.001, 1.0, 1000.0},
-                                        {0.000001, 0.001, 1.0}};
+  static const double kFactors[3][3] = {{1.0, 1000.0, 1000000.0}, {0.001, 1.0, 1000.0}, {0.000001, 0.001, 1.0}};
   return kFactors[from][to];
 }
 
@@ -30,8 +28,7 @@ bool Time::convert(Unit from, double* values, Unit to, unsigned long count) {
   return true;
 }
 
-bool Time::convert(Unit from, const double* source, Unit to, double* target,
-                   unsigned long count) {
+bool Time::convert(Unit from, const double* source, Unit to, double* target, unsigned long count) {
   if (source == nullptr || target == nullptr || count == 0) return false;
   std::memmove(target, source, count * sizeof(double));
   return convert(from, target, to, count);

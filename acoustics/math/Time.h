@@ -10,8 +10,7 @@ class Time {
 
   static double convert(Unit from, double value, Unit to);
   static bool convert(Unit from, double* values, Unit to, unsigned long count);
-  static bool convert(Unit from, const double* source, Unit to, double* target,
-                      unsigned long count);
+  static bool convert(Unit from, const double* source, Unit to, double* target, unsigned long count);
 };
 
 }  // namespace vornsys::acoustics

@@ -4,9 +4,8 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 // Arrays are three-module columns with two beams (144 arrivals per point). Run it pinned
 // to chosen cores (taskset -c ...): the T-thread runs take the first T of them.
 #include <benchmark/benchmark.h>
-
 #include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -26,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/acoustics/ArithmeticBound.h"
 #include "acoustics/beam/BeamConstraints.h"
 #include "acoustics/beam/BeamSteerFactory.h"
 #include "acoustics/cluster/LoudspeakerClusterImpl.h"
@@ -36,6 +34,7 @@
 #include "acoustics/engine/VornAcousticsImpl.h"
 #include "acoustics/math/CepstralBasisTables.h"
 #include "acoustics/math/Environment.h"
+#include "bench/acoustics/ArithmeticBound.h"
 
 namespace vornsys::acoustics {
 namespace {
@@ -85,8 +84,7 @@ void FmaPeak(benchmark::State& state) {
 // Counted on every stride-th point and scaled up: the scenes have no surfaces, so every
 // point hears every array its set listens to.
 SceneWork countWork(const std::vector<std::shared_ptr<LoudspeakerClusterImpl>>& clusters,
-                    const std::vector<std::pair<std::shared_ptr<FieldPoints>, int>>& sets,
-                    std::size_t stride) {
+                    const std::vector<std::pair<std::shared_ptr<FieldPoints>, int>>& sets, std::size_t stride) {
   SceneWork work;
   for (const auto& [set, only] : sets) {
     std::vector<FieldPoint> points;
@@ -145,8 +143,8 @@ std::map<std::string, double>& oneThreadSeconds() {
 // one array (the array-plane maps), otherwise every set hears every array. threads: the
 // pool's size and the number of cores it gets; 0 takes every core the program may use
 // and the pool the engine would choose by itself.
-void runScene(benchmark::State& state, const std::string& name, int arrays, std::size_t points,
-              int sets, bool filtered, std::size_t stride, bool airLoss = false) {
+void runScene(benchmark::State& state, const std::string& name, int arrays, std::size_t points, int sets,
+              bool filtered, std::size_t stride, bool airLoss = false) {
   const int threads = static_cast<int>(state.range(0));
   const int cores = threads > 0 ? threads : CoreLimit::available();
   Environment::instance().setAirLoss(airLoss);
@@ -165,8 +163,7 @@ void runScene(benchmark::State& state, const std::string& name, int arrays, std:
   double seconds = 0.0, processor = 0.0, peak = 0.0, busyThreads = 0.0;
   {
     CoreLimit limit(cores);
-    auto engine = VornAcousticsImpl::create(VornAcousticsImpl::kDefaultSettleStepMs,
-                                            threads > 0 ? threads : -1);
+    auto engine = VornAcousticsImpl::create(VornAcousticsImpl::kDefaultSettleStepMs, threads > 0 ? threads : -1);
     for (const auto& c : clusters) engine->AddCluster(c);
     for (int s = 0; s < sets; ++s) engine->AddFieldPoints(s + 1, planes[s].first);
     for (auto _ : state) {
@@ -203,15 +200,11 @@ void OneArray2k(benchmark::State& state) { runScene(state, "OneArray2k", 1, 2000
 void OneArray10k(benchmark::State& state) { runScene(state, "OneArray10k", 1, 10000, 1, false, 5); }
 // With air absorption, as a designer usually works: every driver's distance then costs
 // a loss per band.
-void OneArray2kAirLoss(benchmark::State& state) {
-  runScene(state, "OneArray2kAirLoss", 1, 2000, 1, false, 1, true);
-}
+void OneArray2kAirLoss(benchmark::State& state) { runScene(state, "OneArray2kAirLoss", 1, 2000, 1, false, 1, true); }
 void FourArrays10kFourSets(benchmark::State& state) {
   runScene(state, "FourArrays10kFourSets", 4, 10000, 4, true, 5);
 }
-void TwoArrays5kBothHeard(benchmark::State& state) {
-  runScene(state, "TwoArrays5kBothHeard", 2, 5000, 1, false, 5);
-}
+void TwoArrays5kBothHeard(benchmark::State& state) { runScene(state, "TwoArrays5kBothHeard", 2, 5000, 1, false, 5); }
 void OneArray50k(benchmark::State& state) { runScene(state, "OneArray50k", 1, 50000, 1, false, 25); }
 
 BENCHMARK(FmaPeak)->Iterations(1);

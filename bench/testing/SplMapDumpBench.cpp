@@ -84,7 +84,8 @@ struct Scene {
     for (;;) {
       adapter->ProcessFieldMessages();
       const auto& pairings = adapter->pairings();
-      if (std::all_of(pairings.begin(), pairings.end(), [](const auto& p) { return p.pendingTesselations == 0; })) break;
+      if (std::all_of(pairings.begin(), pairings.end(), [](const auto& p) { return p.pendingTesselations == 0; }))
+        break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     while (adapter->audioMessenger()->GetFieldMessage()) {
@@ -120,8 +121,8 @@ QString DumpAsDocument(const field::FieldChunk& chunk) {
     const acoustics::FieldPoint p = result->getPoint(i);
     points.append(QJsonObject{{"x", p.x}, {"y", p.y}, {"z", p.z}, {"spl", levels[i].second}});
   }
-  const QJsonObject pairing{{"type", "Surface"}, {"destination", "plan"}, {"name", "Floor"},
-                            {"freq", 1000.0}, {"points", points}};
+  const QJsonObject pairing{
+      {"type", "Surface"}, {"destination", "plan"}, {"name", "Floor"}, {"freq", 1000.0}, {"points", points}};
   const QJsonObject top{{"pairings", QJsonArray{pairing}}};
   return QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Compact));
 }

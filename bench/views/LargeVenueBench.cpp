@@ -152,8 +152,8 @@ struct Planes {
 // The arrival pairs one calculation of every set sums, and the bound of that work on the
 // engine's pool, counted on every stride-th point of each set and scaled up; a path a
 // surface blocks brings no arrivals, as in the engine.
-acoustics::bench::SceneWork CountWork(const SplAdapter& adapter, const std::vector<std::shared_ptr<QuadNode>>& surfaces,
-                                      std::size_t stride) {
+acoustics::bench::SceneWork CountWork(const SplAdapter& adapter,
+                                      const std::vector<std::shared_ptr<QuadNode>>& surfaces, std::size_t stride) {
   acoustics::bench::SceneWork work;
   const auto free = [&](const Vec3& point, const Vec3& source) {
     const Vec3 d = source - point;
@@ -351,7 +351,8 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], option, std::strlen(option)) == 0) {
       const QString path = QString::fromUtf8(argv[i] + std::strlen(option));
       int status = 1;
-      vornsys::bench::RunWithApplication(argc, argv, VORN_GENERATED_ARCHIVE, [&] { status = WriteVenue(path) ? 0 : 1; });
+      vornsys::bench::RunWithApplication(argc, argv, VORN_GENERATED_ARCHIVE,
+                                         [&] { status = WriteVenue(path) ? 0 : 1; });
       return status;
     }
   }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <memory>
 
+#include "bench/views/BenchPage.h"
 #include "src/data/QuadNode.h"
 #include "src/views/Render/Entity.h"
 #include "src/views/Render/MouseAction.h"
@@ -14,7 +15,6 @@
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/TabUtil.h"
 #include "tests/src/views/Adapters/Model/SurfacePage.h"
-#include "bench/views/BenchPage.h"
 
 namespace {
 
@@ -36,12 +36,14 @@ struct Scene : bench::BenchPage<testing::SurfacePage> {
     }
     // Entities are picked once drawn: wait for every geometry.
     plan->update();
-    drawn = ready && QTest::qWaitFor([this] {
-      for (auto const& entity : page->GetEntities([](auto const&) { return true; })) {
-        if (entity->geometries().empty()) return false;
-      }
-      return true;
-    }, 20000);
+    drawn = ready && QTest::qWaitFor(
+                         [this] {
+                           for (auto const& entity : page->GetEntities([](auto const&) { return true; })) {
+                             if (entity->geometries().empty()) return false;
+                           }
+                           return true;
+                         },
+                         20000);
   }
   bool drawn = false;
 };

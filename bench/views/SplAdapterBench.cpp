@@ -20,6 +20,7 @@
 //               worker (automatic calculation off) while the user interface ticks,
 //               recolours and runs the visibility pass; counter: the longest such call.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -28,7 +29,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <sys/resource.h>
 #include <memory>
 #include <mutex>
 
@@ -36,6 +36,7 @@
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/math/DataSet.h"
+#include "bench/views/BenchApplication.h"
 #include "bench/views/SyntheticDataSet.h"
 #include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -50,7 +51,6 @@
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Render/FieldEntity.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
-#include "bench/views/BenchApplication.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ struct Scene {
   }
   // A result for the chunk's present points carrying the given data set.
   static std::shared_ptr<acoustics::FieldPointsData> ResultFor(const std::shared_ptr<FieldChunk>& chunk,
-                                                              const std::shared_ptr<acoustics::DataSet>& data) {
+                                                               const std::shared_ptr<acoustics::DataSet>& data) {
     auto result = std::make_shared<acoustics::FieldPointsData>();
     std::lock_guard<std::recursive_timed_mutex> lock(chunk->mutex);
     *result = chunk->fieldPoints;
@@ -220,7 +220,9 @@ void BM_EditToMap(benchmark::State& state) {
   const auto until = [&](const std::function<bool()>& done) {
     while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   };
-  until([&] { return std::all_of(floors.begin(), floors.end(), [&](const auto& f) { return shown(scene.PairingOf(f)); }); });
+  until([&] {
+    return std::all_of(floors.begin(), floors.end(), [&](const auto& f) { return shown(scene.PairingOf(f)); });
+  });
   // Every step starts with the engine idle.
   until([&] { return !Engine()->AnyJobsRunning(); });
 
@@ -291,7 +293,8 @@ void BM_ResultTick(benchmark::State& state) {
     const auto chunk = pairing->chunk;
     const auto result = Scene::ResultFor(chunk, venue.data);
     double t0 = ThreadCpuMs();
-    const auto summed = SplAdapter::LevelCache::Sum(result, settings->splOctaveMode(), settings->splFrequencyCenter());
+    const auto summed =
+        SplAdapter::LevelCache::Sum(result, settings->splOctaveMode(), settings->splFrequencyCenter());
     summing += ThreadCpuMs() - t0;
     benchmark::DoNotOptimize(summed.levels.data());
 
@@ -355,7 +358,8 @@ void BM_UiCallsDuringTesselation(benchmark::State& state) {
   scene.DrainEngineSide();
   for (const auto& floor : floors) {
     auto chunk = scene.PairingOf(floor)->chunk;
-    scene.Deliver(chunk, Scene::ResultFor(chunk, std::make_shared<bench::SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
+    scene.Deliver(
+        chunk, Scene::ResultFor(chunk, std::make_shared<bench::SyntheticDataSet>(chunk->fieldPoints.getNumPoints())));
     scene.AwaitLevels();
   }
   double longest = 0;

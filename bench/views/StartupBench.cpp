@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QOpenGLWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -185,9 +185,24 @@ void CloseToProcessEnd(benchmark::State& state) {
 
 // Targets on the CI machine (medians): 2.0 s to the start page, 3.0 s to the VENUE page
 // of the reference project, 1.0 s from close to process end.
-BENCHMARK(ToStartPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(ToVenuePage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(CloseToProcessEnd)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(ToStartPage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(ToVenuePage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(CloseToProcessEnd)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 // A data folder of our own with the generated archive, and the reference project in it;
 // the folder goes with the benchmark's end.
@@ -203,9 +218,8 @@ bool PrepareFolders(QTemporaryDir const& root) {
   QDir().mkpath(speakers);
   if (!QFile::copy(VORN_GENERATED_ARCHIVE, speakers + "/LN24VT.vlf")) return false;
   referenceProject = (base + "/reference.kv").toStdString();
-  const ChildResult written =
-      vornsys::testing::RunChild(self, {self, "--bench-child", "write-reference", referenceProject}, {}, "",
-                                 std::chrono::seconds(120));
+  const ChildResult written = vornsys::testing::RunChild(
+      self, {self, "--bench-child", "write-reference", referenceProject}, {}, "", std::chrono::seconds(120));
   if (!written.exited || written.exitCode != 0) {
     std::fprintf(stderr, "the reference project could not be written:\n%s\n", written.err.c_str());
     return false;

@@ -19,6 +19,8 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/views/BenchApplication.h"
+#include "bench/views/BenchPage.h"
 #include "src/Utility/CommandProcessor.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/LoudspeakerNode.h"
@@ -28,8 +30,6 @@
 #include "src/views/Render/QuadAdornerEntity.h"
 #include "src/views/Render/QuadEntity.h"
 #include "src/views/Render/VenueView3D.h"
-#include "bench/views/BenchApplication.h"
-#include "bench/views/BenchPage.h"
 
 namespace {
 
@@ -67,13 +67,15 @@ void HandleDragStep(benchmark::State& state) {
   // The corner handle can be pressed once the views have drawn it.
   std::shared_ptr<view::QuadAdornerEntity> handles;
   page.plan->update();
-  const bool drawn = page.ready && QTest::qWaitFor([&] {
-    for (auto const& entity : page.plan->entities()) {
-      handles = std::dynamic_pointer_cast<view::QuadAdornerEntity>(entity);
-      if (handles && !handles->geometries().empty()) return true;
-    }
-    return false;
-  }, 10000);
+  const bool drawn = page.ready && QTest::qWaitFor(
+                                       [&] {
+                                         for (auto const& entity : page.plan->entities()) {
+                                           handles = std::dynamic_pointer_cast<view::QuadAdornerEntity>(entity);
+                                           if (handles && !handles->geometries().empty()) return true;
+                                         }
+                                         return false;
+                                       },
+                                       10000);
   if (!drawn) {
     state.SkipWithError("the plan view never drew the surface's handles (no display?)");
     return;

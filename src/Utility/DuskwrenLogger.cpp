@@ -14,8 +14,8 @@ namespace {
 // leaving room for the file about to be opened. False when a deletion fails.
 bool PruneOldLogFiles(QString const& folder, int filesToKeep) {
   // No QDir::CaseSensitive flag: the name filter ignores case. QDir::Time sorts newest first.
-  const QFileInfoList files = QDir(folder).entryInfoList(
-      QStringList{QStringLiteral("Vorn*.log")}, QDir::Files, QDir::Time);
+  const QFileInfoList files =
+      QDir(folder).entryInfoList(QStringList{QStringLiteral("Vorn*.log")}, QDir::Files, QDir::Time);
   for (int remaining = files.size(); remaining >= filesToKeep; --remaining) {
     if (!QFile::remove(files.at(remaining - 1).absoluteFilePath())) return false;
   }

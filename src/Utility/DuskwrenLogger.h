@@ -24,8 +24,7 @@ class DuskwrenLogger : public QObject, public ILogEventListener {
   bool log(LogLevel::LogLevelType level, QString const& text);
 
   // Logs "<what> occurred @ '<file>::<function>() Line <line>'" at the given level.
-  void logFileInfo(LogLevel::LogLevelType level, const char* what, const char* file,
-                   const char* function, int line);
+  void logFileInfo(LogLevel::LogLevelType level, const char* what, const char* file, const char* function, int line);
   // "Exception <e.what()> occurred @ ..." at level Error.
   void logStdEx(std::exception const& e, const char* file, const char* function, int line);
   // "Unknown exception occurred @ ..." at level Error.

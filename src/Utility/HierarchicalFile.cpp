@@ -91,9 +91,7 @@ class HierarchicalFile::Impl {
     return std::make_shared<HierarchicalFileElement>(document_.documentElement());
   }
 
-  void SetTopLevelElement(HierarchicalFileElement const& element) {
-    document_.appendChild(element.impl_->element_);
-  }
+  void SetTopLevelElement(HierarchicalFileElement const& element) { document_.appendChild(element.impl_->element_); }
 
   std::shared_ptr<HierarchicalFileElement> CreateElement(QString const& name) {
     const QDomElement element = document_.createElement(name);

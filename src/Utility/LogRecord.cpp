@@ -8,11 +8,16 @@ namespace {
 
 char LevelLetter(LogLevel::LogLevelType level) {
   switch (level) {
-    case LogLevel::Debug: return 'D';
-    case LogLevel::Info: return 'I';
-    case LogLevel::Warning: return 'W';
-    case LogLevel::Error: return 'E';
-    default: return '?';
+    case LogLevel::Debug:
+      return 'D';
+    case LogLevel::Info:
+      return 'I';
+    case LogLevel::Warning:
+      return 'W';
+    case LogLevel::Error:
+      return 'E';
+    default:
+      return '?';
   }
 }
 

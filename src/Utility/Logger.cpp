@@ -138,9 +138,7 @@ const char* Logger::logFile() const {
 
 void Logger::setLogLevel(LogLevel::LogLevelType level) { impl_->level_ = level; }
 
-LogLevel::LogLevelType Logger::logLevel() const {
-  return static_cast<LogLevel::LogLevelType>(impl_->level_.load());
-}
+LogLevel::LogLevelType Logger::logLevel() const { return static_cast<LogLevel::LogLevelType>(impl_->level_.load()); }
 
 bool Logger::log(LogLevel::LogLevelType level, const char* text) {
   if (!text) return false;

@@ -99,9 +99,9 @@ bool Random::Test64(std::ostream& out) {
   static constexpr std::uint64_t kExpected64[6] = {2856751291373192105ULL, 16080178947257844508ULL,
                                                    2834695273303990327ULL, 11602158113090739945ULL,
                                                    4656999965885591711ULL, 6638384809149589962ULL};
-  static constexpr std::uint64_t kExpected128[6] = {2915081201720324186ULL, 13533757442135995717ULL,
+  static constexpr std::uint64_t kExpected128[6] = {2915081201720324186ULL,  13533757442135995717ULL,
                                                     13172715927431628928ULL, 13789878565430171748ULL,
-                                                    8308839764963933125ULL, 11940931540510907511ULL};
+                                                    8308839764963933125ULL,  11940931540510907511ULL};
   out << "Testing rand 64\n";
   const bool passed64 = CheckMode(out, false, kExpected64);
   out << "Testing rand 128\n";

@@ -208,7 +208,8 @@ void BeamSpeakerClusterNode::CopyConstraintValues(const BeamData& data, std::sha
 }
 
 void BeamSpeakerClusterNode::CopyConstraintValues(const BeamData& data,
-                                                  std::shared_ptr<acoustics::BeamConstraints> constraints, bool full) {
+                                                  std::shared_ptr<acoustics::BeamConstraints> constraints,
+                                                  bool full) {
   if (!constraints) return;
   if (full) {
     constraints->setSmoothing(data.smoothing);
@@ -283,10 +284,9 @@ Node::Ptr BeamSpeakerClusterNode::FromPropertyMap(const PropertyMap& map) {
   }
   // A damaged map may claim more beams than a column carries; the rest are not read.
   if (numBeams > kMaxBeams) {
-    DuskwrenLogger::instance()->log(LogLevel::Error,
-                                    QString("Property NumBeams holds %1; a column carries at most %2 beams")
-                                        .arg(numBeams)
-                                        .arg(kMaxBeams));
+    DuskwrenLogger::instance()->log(
+        LogLevel::Error,
+        QString("Property NumBeams holds %1; a column carries at most %2 beams").arg(numBeams).arg(kMaxBeams));
     numBeams = kMaxBeams;
   }
 

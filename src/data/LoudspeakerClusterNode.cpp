@@ -105,8 +105,8 @@ void LoudspeakerClusterNode::setTransform(const math::Mat4& transform) {
 void LoudspeakerClusterNode::updateLocationOrientation() {
   if (!cluster_) return;
   cluster_->setLocation(transform().TransformPoint(math::Vec3()));
-  cluster_->setOrientation(acoustics::Orientation(0.0, std::clamp(pitch_, -kHalfPi, kHalfPi),
-                                                  std::clamp(zRotation_, -kPi, kPi)));
+  cluster_->setOrientation(
+      acoustics::Orientation(0.0, std::clamp(pitch_, -kHalfPi, kHalfPi), std::clamp(zRotation_, -kPi, kPi)));
 }
 
 void LoudspeakerClusterNode::setPitch(double radians) {
@@ -137,13 +137,12 @@ double LoudspeakerClusterNode::maxHeadroom() const { return cluster_ ? cluster_-
 void LoudspeakerClusterNode::setMaxGain() const {
   if (cluster_) cluster_->setGain(cluster_->getGain() + cluster_->getHeadroom());
 }
-acoustics::BOM LoudspeakerClusterNode::getBOM() const {
-  return cluster_ ? cluster_->getBOM() : acoustics::BOM();
-}
+acoustics::BOM LoudspeakerClusterNode::getBOM() const { return cluster_ ? cluster_->getBOM() : acoustics::BOM(); }
 
-math::Matrix4x4T<double> LoudspeakerClusterNode::UpdateRollPitchYaw(
-    double& roll, double& pitch, double& yaw, double& newRoll, const double& newPitch,
-    const double& newYaw, const math::Matrix4x4T<double>& transform) {
+math::Matrix4x4T<double> LoudspeakerClusterNode::UpdateRollPitchYaw(double& roll, double& pitch, double& yaw,
+                                                                    double& newRoll, const double& newPitch,
+                                                                    const double& newYaw,
+                                                                    const math::Matrix4x4T<double>& transform) {
   const math::Quaternion before = math::Quaternion::FromRollPitchYaw(roll, pitch, yaw);
   // Callers pass stored angles as new ones too (the angle that does not change), so the
   // new values are read before any old one is overwritten.

@@ -61,9 +61,8 @@ class LoudspeakerClusterNode : public PhysicalNode {
   // Turns transform about its own origin from the orientation (roll, pitch, yaw) to
   // (newRoll, newPitch, newYaw) and stores the new angles into roll, pitch and yaw.
   // Each orientation is roll about x, then pitch about y, then yaw about z.
-  static math::Matrix4x4T<double> UpdateRollPitchYaw(double& roll, double& pitch, double& yaw,
-                                                     double& newRoll, const double& newPitch,
-                                                     const double& newYaw,
+  static math::Matrix4x4T<double> UpdateRollPitchYaw(double& roll, double& pitch, double& yaw, double& newRoll,
+                                                     const double& newPitch, const double& newYaw,
                                                      const math::Matrix4x4T<double>& transform);
 
  private:

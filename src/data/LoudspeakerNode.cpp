@@ -6,8 +6,7 @@
 
 namespace vornsys {
 
-LoudspeakerNode::LoudspeakerNode(std::shared_ptr<acoustics::Loudspeaker>& loudspeaker)
-    : loudspeaker_(loudspeaker) {
+LoudspeakerNode::LoudspeakerNode(std::shared_ptr<acoustics::Loudspeaker>& loudspeaker) : loudspeaker_(loudspeaker) {
   if (!loudspeaker_) throw std::bad_alloc();
 }
 
@@ -42,9 +41,7 @@ double LoudspeakerNode::getHeight() const { return component().getHeight(); }
 double LoudspeakerNode::getWidth() const { return component().getWidth(); }
 double LoudspeakerNode::getDepth() const { return component().getDepth(); }
 const math::Vec3& LoudspeakerNode::getCenterOfGravity() const { return component().getCenterOfGravity(); }
-const std::vector<acoustics::DXFFace>& LoudspeakerNode::getDXFFaces() const {
-  return component().getDXFFaces();
-}
+const std::vector<acoustics::DXFFace>& LoudspeakerNode::getDXFFaces() const { return component().getDXFFaces(); }
 const acoustics::Connections& LoudspeakerNode::getConnections() const { return component().getConnections(); }
 acoustics::BOM LoudspeakerNode::getBOM() const { return component().getBOM(); }
 

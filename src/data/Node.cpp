@@ -137,21 +137,15 @@ bool Expect(std::istream& in, char wanted) {
 
 }  // namespace
 
-void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, const std::string& value) {
-  map[key] = value;
-}
+void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, const std::string& value) { map[key] = value; }
 
 void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, const char* value) {
   map[key] = value ? value : "";
 }
 
-void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, double value) {
-  map[key] = ToText(value);
-}
+void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, double value) { map[key] = ToText(value); }
 
-void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, int value) {
-  map[key] = ToText(value);
-}
+void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, int value) { map[key] = ToText(value); }
 
 void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, const math::Vec3& value) {
   std::ostringstream out;
@@ -165,8 +159,7 @@ void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, bool value
 
 void Node::AddToPropertyMap(PropertyMap& map, const std::string& key, const QColor& value) {
   std::ostringstream out;
-  out << '(' << value.red() << ',' << value.green() << ',' << value.blue() << ','
-      << value.alpha() << ')';
+  out << '(' << value.red() << ',' << value.green() << ',' << value.blue() << ',' << value.alpha() << ')';
   map[key] = out.str();
 }
 
@@ -235,8 +228,7 @@ bool Node::ReadFromPropertyMap(const PropertyMap& map, const std::string& key, b
 bool Node::ReadFromPropertyMap(const PropertyMap& map, const std::string& key, QColor& out) {
   const std::string* text = Find(map, key);
   if (!text) return false;
-  static const QRegularExpression pattern(
-      R"(^\((?<Red>\d+),(?<Green>\d+),(?<Blue>\d+),(?<Alpha>\d+)\)$)");
+  static const QRegularExpression pattern(R"(^\((?<Red>\d+),(?<Green>\d+),(?<Blue>\d+),(?<Alpha>\d+)\)$)");
   const QRegularExpressionMatch match = pattern.match(QString::fromStdString(*text));
   if (!match.hasMatch()) return false;
   // A component beyond 255 would make the colour invalid, and an invalid colour is saved
@@ -251,9 +243,10 @@ bool Node::ReadFromPropertyMap(const PropertyMap& map, const std::string& key, Q
   };
   const int red = component("Red"), green = component("Green"), blue = component("Blue"), alpha = component("Alpha");
   if (clamped) {
-    DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("Property %1 holds the colour %2; components above "
-                                                                    "255 are held at 255")
-                                                         .arg(QString::fromStdString(key), QString::fromStdString(*text)));
+    DuskwrenLogger::instance()->log(LogLevel::Error,
+                                    QStringLiteral("Property %1 holds the colour %2; components above "
+                                                   "255 are held at 255")
+                                        .arg(QString::fromStdString(key), QString::fromStdString(*text)));
   }
   out.setRgb(red, green, blue, alpha);
   return true;

@@ -29,15 +29,12 @@ const std::map<std::string, Factory>& Registry() {
 
 }  // namespace
 
-Node::Ptr NodeSerializationHelper::CreateNodeFromPropertyMap(const std::string& typeName,
-                                                             const PropertyMap& map) {
+Node::Ptr NodeSerializationHelper::CreateNodeFromPropertyMap(const std::string& typeName, const PropertyMap& map) {
   auto it = Registry().find(typeName);
   if (it == Registry().end()) return nullptr;
   return it->second(map);
 }
 
-bool NodeSerializationHelper::SupportsNodeType(const std::string& typeName) {
-  return Registry().count(typeName) > 0;
-}
+bool NodeSerializationHelper::SupportsNodeType(const std::string& typeName) { return Registry().count(typeName) > 0; }
 
 }  // namespace vornsys

@@ -25,8 +25,7 @@ void PhysicalNode::setTransform(const math::Mat4& transform) {
   inverseValid_ = false;
 }
 
-std::shared_ptr<HitPoint> PhysicalNode::HitTest(const math::Ray&, const math::Mat4&,
-                                                const math::Mat4&) {
+std::shared_ptr<HitPoint> PhysicalNode::HitTest(const math::Ray&, const math::Mat4&, const math::Mat4&) {
   return nullptr;
 }
 

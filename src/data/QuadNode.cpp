@@ -15,9 +15,8 @@ const char* const kPointKeys[4] = {"P1", "P2", "P3", "P4"};
 
 }  // namespace
 
-QuadNode::QuadNode(const std::string& name, const math::Vec3& p1, const math::Vec3& p2,
-                   const math::Vec3& p3, const math::Vec3& p4, QColor color, double listenerHeight,
-                   double rotationZ)
+QuadNode::QuadNode(const std::string& name, const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3,
+                   const math::Vec3& p4, QColor color, double listenerHeight, double rotationZ)
     : color_(color), listenerHeight_(listenerHeight), corners_{p1, p2, p3, p4}, rotationZ_(rotationZ) {
   setName(name);
 }
@@ -92,8 +91,7 @@ Node::Ptr QuadNode::FromPropertyMap(const PropertyMap& map) {
       !required("Locked", locked) || !required("Visible", visible) || !required("Transparent", transparent)) {
     return nullptr;
   }
-  auto quad = Create<QuadNode>("", corners[0], corners[1], corners[2], corners[3], color, listenerHeight,
-                               rotation);
+  auto quad = Create<QuadNode>("", corners[0], corners[1], corners[2], corners[3], color, listenerHeight, rotation);
   if (!quad->UpdateFromPropertyMap(map)) return nullptr;
   quad->setLocked(locked);
   quad->setVisible(visible);
@@ -102,8 +100,8 @@ Node::Ptr QuadNode::FromPropertyMap(const PropertyMap& map) {
   return quad;
 }
 
-bool QuadNode::IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b,
-                                 const math::Vec3& c, double& t) {
+bool QuadNode::IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b, const math::Vec3& c,
+                                 double& t) {
   t = 0;
   const math::Vec3 e1 = b - a, e2 = c - a;
   const math::Vec3 p = ray.direction.Cross(e2);

@@ -71,8 +71,8 @@ class QuadNode : public SurfaceNode, public acoustics::ISurface {
 
   // Möller-Trumbore with inclusive edges; hits nearer than 1e-6 are misses. t is the
   // distance along the (unit) direction.
-  static bool IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b,
-                                const math::Vec3& c, double& t);
+  static bool IntersectTriangle(const math::Ray& ray, const math::Vec3& a, const math::Vec3& b, const math::Vec3& c,
+                                double& t);
   // The nearer of the two triangles' hits (first triangle tried first).
   static bool IntersectQuad(const math::Ray& ray, const std::array<math::Vec3, 4>& corners, double& t);
 

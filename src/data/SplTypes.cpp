@@ -43,9 +43,7 @@ SplTypes::Mode SplTypes::modeFromString(const QString& text) {
 
 QString SplTypes::modeToString(Mode mode) { return ModeTexts().at(mode); }
 
-QStringList SplTypes::modeComboOptions() {
-  return {"Octave", "1/3 Octave", "All Bands", "Vocal Bands"};
-}
+QStringList SplTypes::modeComboOptions() { return {"Octave", "1/3 Octave", "All Bands", "Vocal Bands"}; }
 
 QStringList SplTypes::frequencyComboOptions(Mode mode) {
   QStringList options;
@@ -112,10 +110,14 @@ SplTypes::Resolution SplTypes::resolutionFromDouble(double spacing) {
 
 double SplTypes::resolutionToDouble(Resolution resolution) {
   switch (static_cast<unsigned>(resolution)) {
-    case High: return 0.5;
-    case Medium: return 1.0;
-    case Low: return 2.0;
-    default: return 0.0;
+    case High:
+      return 0.5;
+    case Medium:
+      return 1.0;
+    case Low:
+      return 2.0;
+    default:
+      return 0.0;
   }
 }
 

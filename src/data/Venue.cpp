@@ -55,8 +55,7 @@ std::vector<std::shared_ptr<HitPoint>> Venue::HitTest(const math::Ray& ray) cons
 }
 
 void Venue::HitTestNode(const Node::Ptr& node, const math::Ray& ray, const math::Mat4& world,
-                        const math::Mat4& inverseWorld,
-                        std::vector<std::shared_ptr<HitPoint>>& hits) const {
+                        const math::Mat4& inverseWorld, std::vector<std::shared_ptr<HitPoint>>& hits) const {
   math::Mat4 childWorld = world;
   math::Mat4 childInverse = inverseWorld;
   if (auto* physical = dynamic_cast<PhysicalNode*>(node.get())) {

@@ -37,8 +37,7 @@ class Venue : public QObject {
 
  private:
   void HitTestNode(const Node::Ptr& node, const math::Ray& ray, const math::Mat4& world,
-                   const math::Mat4& inverseWorld,
-                   std::vector<std::shared_ptr<HitPoint>>& hits) const;
+                   const math::Mat4& inverseWorld, std::vector<std::shared_ptr<HitPoint>>& hits) const;
 
   Node::Ptr root_;
 };

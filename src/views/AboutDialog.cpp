@@ -26,8 +26,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(new Ui_AboutDia
   setFixedSize(450, 300);
   setMaximumSize(450, 300);
 
-  licensePath_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                 QDir::separator() + QStringLiteral("EULA.pdf");
+  licensePath_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() +
+                 QStringLiteral("EULA.pdf");
 
   ui_->licenseLbl->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse |
                                            Qt::LinksAccessibleByKeyboard);
@@ -35,8 +35,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), ui_(new Ui_AboutDia
   connect(ui_->licenseLbl, &QLabel::linkActivated, this, &AboutDialog::handleLicenseLinkActivated);
 
   const QStringList lines = {
-      tr("Kestova"),
-      tr("Version") + QStringLiteral(" ") + QCoreApplication::applicationVersion(),
+      tr("Kestova"), tr("Version") + QStringLiteral(" ") + QCoreApplication::applicationVersion(),
       tr("Engine") + QStringLiteral(" ") + engineVersionText(),
       tr("Copyright Vorn. This program is protected by copyright law and international treaties."),
       tr("All rights reserved.")};
@@ -52,19 +51,15 @@ QString AboutDialog::engineVersionText() {
     return tr("unknown");
   }
   const acoustics::LibVersion version = engine->GetLibVersion();
-  return QStringLiteral("%1.%2.%3.%4")
-      .arg(version.major)
-      .arg(version.minor)
-      .arg(version.patch)
-      .arg(version.build);
+  return QStringLiteral("%1.%2.%3.%4").arg(version.major).arg(version.minor).arg(version.patch).arg(version.build);
 }
 
 void AboutDialog::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   CheckAlloc(ui_->licenseLbl);
   const QString colour = theme == UiTypes::Day ? QStringLiteral("#0000FF") : QStringLiteral("#FFFFFF");
   // The target is never followed: every activation opens the licence file below.
-  ui_->licenseLbl->setText(QStringLiteral("<a href=\"EULA.pdf\" style=\"color:%1\">%2</a>")
-                               .arg(colour, tr("License Terms")));
+  ui_->licenseLbl->setText(
+      QStringLiteral("<a href=\"EULA.pdf\" style=\"color:%1\">%2</a>").arg(colour, tr("License Terms")));
 }
 
 QSize AboutDialog::sizeHint() const { return QSize(450, 300); }

@@ -287,9 +287,7 @@ void MainWindow::setTabIndex(int index) {
   emit tabIndexChanged(index);
 }
 
-int MainWindow::getTabIndex() const {
-  return ui_ && ui_->stackedWidget ? ui_->stackedWidget->currentIndex() : -1;
-}
+int MainWindow::getTabIndex() const { return ui_ && ui_->stackedWidget ? ui_->stackedWidget->currentIndex() : -1; }
 
 void MainWindow::openVenueTab() { setTabIndex(VenuePage); }
 void MainWindow::openSpeakerTab() { setTabIndex(SpeakerPage); }

@@ -113,10 +113,9 @@ bool WriteProject(QString const& path) {
   if (written) return true;
   const QString target = path.isEmpty() ? project->fileName() : path;
   DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("File failed to save"));
-  showWarningMessage(
-      QCoreApplication::translate("vornsys::MainWindow", "The project could not be saved to %1.")
-          .arg(QDir::toNativeSeparators(target)),
-      QCoreApplication::translate("vornsys::MainWindow", "WARNING"));
+  showWarningMessage(QCoreApplication::translate("vornsys::MainWindow", "The project could not be saved to %1.")
+                         .arg(QDir::toNativeSeparators(target)),
+                     QCoreApplication::translate("vornsys::MainWindow", "WARNING"));
   return false;
 }
 
@@ -155,8 +154,8 @@ bool MainWindow::fileSave() {
 bool MainWindow::fileSaveAs() {
   CommitPendingEdit();
   const QString untitled = UntitledName() + ProjectSuffix();
-  const QString path = showProjectFileDialog(tr("Save Project"), ProjectFilter(),
-                                             SaveFolder(ProjectDefinition::instance()->fileName()), untitled, SaveMode);
+  const QString path = showProjectFileDialog(
+      tr("Save Project"), ProjectFilter(), SaveFolder(ProjectDefinition::instance()->fileName()), untitled, SaveMode);
   // Cancelled: nothing was written, so whoever asked must not go on as if it had been
   // (a close would drop the project).
   if (path.isEmpty()) return false;
@@ -174,7 +173,8 @@ void MainWindow::fileNew() {
 
 void MainWindow::fileOpen() {
   if (!promptToSaveChanges()) return;
-  const QString path = showProjectFileDialog(tr("Open Project"), ProjectFilter(), DocumentsFolder(), QString(), OpenMode);
+  const QString path =
+      showProjectFileDialog(tr("Open Project"), ProjectFilter(), DocumentsFolder(), QString(), OpenMode);
   if (!path.isEmpty()) loadFile(path);
 }
 

@@ -10,8 +10,6 @@ int MyStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget
   return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-QPixmap MyStyle::generatedIconPixmap(QIcon::Mode, const QPixmap& pixmap, const QStyleOption*) const {
-  return pixmap;
-}
+QPixmap MyStyle::generatedIconPixmap(QIcon::Mode, const QPixmap& pixmap, const QStyleOption*) const { return pixmap; }
 
 }  // namespace vornsys

@@ -13,8 +13,7 @@ class MyStyle : public QProxyStyle {
 
   int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                 QStyleHintReturn* returnData = nullptr) const override;
-  QPixmap generatedIconPixmap(QIcon::Mode iconMode, const QPixmap& pixmap,
-                              const QStyleOption* option) const override;
+  QPixmap generatedIconPixmap(QIcon::Mode iconMode, const QPixmap& pixmap, const QStyleOption* option) const override;
 };
 
 }  // namespace vornsys

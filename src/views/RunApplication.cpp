@@ -122,8 +122,9 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
     VORN_LOG_STD_EX(error);
     splash.close();
     Report(QStringLiteral("the main window could not be built (%1)").arg(QString::fromLocal8Bit(error.what())));
-    showWarningMessage(QCoreApplication::translate("main", "Kestova could not start: the main window could not be built."),
-                       QCoreApplication::translate("main", "WARNING"));
+    showWarningMessage(
+        QCoreApplication::translate("main", "Kestova could not start: the main window could not be built."),
+        QCoreApplication::translate("main", "WARNING"));
     return 1;
   }
 
@@ -138,13 +139,14 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
   if (!haveArrayModel) {
     // Without the model every attempt to add an array would fail without a word.
     const QString text = QCoreApplication::translate(
-        "main", "The loudspeaker catalogue holds no %1 data: loudspeaker arrays cannot be added. Install %1.vlf in %2.");
-    const QString message = text.arg(QString::fromLatin1(kArrayModel),
-                                     QDir::toNativeSeparators(QString::fromStdString(LoudspeakerNodeFactory::LoudspeakerFolder())));
+        "main",
+        "The loudspeaker catalogue holds no %1 data: loudspeaker arrays cannot be added. Install %1.vlf in %2.");
+    const QString message =
+        text.arg(QString::fromLatin1(kArrayModel),
+                 QDir::toNativeSeparators(QString::fromStdString(LoudspeakerNodeFactory::LoudspeakerFolder())));
     DuskwrenLogger::instance()->log(LogLevel::Error, message);
-    QTimer::singleShot(0, window.get(), [message] {
-      showWarningMessage(message, QCoreApplication::translate("main", "WARNING"));
-    });
+    QTimer::singleShot(0, window.get(),
+                       [message] { showWarningMessage(message, QCoreApplication::translate("main", "WARNING")); });
   }
   if (hooks.onShown) hooks.onShown(*window);
   const int code = QApplication::exec();

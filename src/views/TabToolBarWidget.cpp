@@ -46,14 +46,12 @@ TabToolBarWidget::TabToolBarWidget(QWidget* parent) : BoundPropertiesGrid(kMenu)
 TabToolBarWidget::~TabToolBarWidget() = default;
 
 void TabToolBarWidget::bindProperties() {
-  bindProperty(BindableProperty::createTabButton(kMenu, QString(), HamburgerIcons(),
-                                                 QKeySequence(QStringLiteral("Alt+F"))));
-  bindProperty(BindableProperty::createTabButton(kVenue, QObject::tr("VENUE"), IconRenderer(),
+  bindProperty(
+      BindableProperty::createTabButton(kMenu, QString(), HamburgerIcons(), QKeySequence(QStringLiteral("Alt+F"))));
+  bindProperty(BindableProperty::createTabButton(kVenue, QObject::tr("VENUE"), IconRenderer(), QKeySequence()));
+  bindProperty(BindableProperty::createTabButton(kSpeaker, QObject::tr("SPEAKERS / ANALYSIS"), IconRenderer(),
                                                  QKeySequence()));
-  bindProperty(BindableProperty::createTabButton(kSpeaker, QObject::tr("SPEAKERS / ANALYSIS"),
-                                                 IconRenderer(), QKeySequence()));
-  bindProperty(BindableProperty::createTabButton(kBom, QObject::tr("REPORT"), IconRenderer(),
-                                                 QKeySequence()));
+  bindProperty(BindableProperty::createTabButton(kBom, QObject::tr("REPORT"), IconRenderer(), QKeySequence()));
 }
 
 void TabToolBarWidget::setupUi() {
@@ -123,8 +121,7 @@ void TabToolBarWidget::selectTab(const QString& name) {
   }
 }
 
-void TabToolBarWidget::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                                              const QVariant& value) {
+void TabToolBarWidget::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) {
   if (event != PropertyValueChanged) {
     return;
   }

@@ -18,8 +18,7 @@ class TabToolBarWidget : public BoundPropertiesGrid {
   explicit TabToolBarWidget(QWidget* parent);
   ~TabToolBarWidget() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;

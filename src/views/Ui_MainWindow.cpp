@@ -30,7 +30,8 @@ QFrame* MakeBorderFrame(QWidget* parent, const char* name, int height) {
 QString SplitterHandleRule() {
   return AppStyleFormatter::create(
       QStringLiteral("QSplitter::handle:horizontal"),
-      {{QStringLiteral("background"), QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #eee, stop:1 #ccc)")},
+      {{QStringLiteral("background"),
+        QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #eee, stop:1 #ccc)")},
        {QStringLiteral("border"), QStringLiteral("1px solid #777")},
        {QStringLiteral("width"), QStringLiteral("13px")},
        {QStringLiteral("margin-top"), QStringLiteral("2px")},

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
-
 #include <vector>
 
 #include "Resources/InitResources.h"
@@ -102,8 +101,9 @@ TEST(ResourcesTest, EveryNamedPictureLoadsAtItsSize) {
 }
 
 TEST(ResourcesTest, SplitterGripsAreTwoGreyLinesBetweenClearOnes) {
-  for (const char* path : {":/Resources/Icons/splitter_vert_light.png", ":/Resources/Icons/splitter_vert_dark.png",
-                           ":/Resources/Icons/splitter_horiz_light.png", ":/Resources/Icons/splitter_horiz_dark.png"}) {
+  for (const char* path :
+       {":/Resources/Icons/splitter_vert_light.png", ":/Resources/Icons/splitter_vert_dark.png",
+        ":/Resources/Icons/splitter_horiz_light.png", ":/Resources/Icons/splitter_horiz_dark.png"}) {
     QImage image(path);
     if (image.width() == 4) image = image.transformed(QTransform().rotate(90));
     ASSERT_EQ(image.size(), QSize(32, 4)) << path;

@@ -53,8 +53,8 @@ void WriteSeeds(const QString& folder) {
   auto label = Node::Create<Node>();
   label->setName("Caf\u00e9 label");
   auto floor = Node::Create<vornsys::QuadNode>("Floor", vornsys::math::Vec3(0, 0, 0), vornsys::math::Vec3(10, 0, 0),
-                                                vornsys::math::Vec3(10, 8, 0), vornsys::math::Vec3(0, 8, 0),
-                                                QColor(10, 20, 30, 255), 1.2, 0.0);
+                                               vornsys::math::Vec3(10, 8, 0), vornsys::math::Vec3(0, 8, 0),
+                                               QColor(10, 20, 30, 255), 1.2, 0.0);
   Project()->venue()->rootNode()->AddChild(stage);
   stage->AddChild(label);
   Project()->venue()->rootNode()->AddChild(floor);

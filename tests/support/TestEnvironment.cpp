@@ -1,5 +1,9 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -7,9 +11,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
-#include <dlfcn.h>
-#include <link.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -126,7 +127,8 @@ void KeepLoadedLibrariesForLeakCheck() {
   // then keeps it (and so its globals, which the leak check scans) until the end.
   dl_iterate_phdr(
       [](dl_phdr_info* info, std::size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0] != '\0') dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        if (info->dlpi_name && info->dlpi_name[0] != '\0')
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
         return 0;
       },
       nullptr);

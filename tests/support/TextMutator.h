@@ -24,21 +24,30 @@ class TextMutator {
   void mutate(std::string& text) {
     if (text.empty()) return;
     // Markup, digits, signs, character references and bytes of broken UTF-8 sequences.
-    static const char* const pieces[] = {"<", ">", "/", "=", "\"", " ", "\n", "&#1;", "&amp;", "&#x10FFFF;",
-                                         "0", "9", "-", ".", "e", "999999999999", "nan", "inf", "(", ")",
-                                         ",", "|", "\xff", "\xc3", "\xe2\x80", "<Children>", "</Children>"};
+    static const char* const pieces[] = {
+        "<",          ">", "/", "=", "\"",   " ",    "\n",           "&#1;",       "&amp;",
+        "&#x10FFFF;", "0", "9", "-", ".",    "e",    "999999999999", "nan",        "inf",
+        "(",          ")", ",", "|", "\xff", "\xc3", "\xe2\x80",     "<Children>", "</Children>"};
     const size_t at = below(text.size());
     switch (below(5)) {
-      case 0: text[at] = pieces[below(std::size(pieces))][0]; break;
-      case 1: text.insert(at, pieces[below(std::size(pieces))]); break;
-      case 2: text.erase(at, 1 + below(24)); break;
+      case 0:
+        text[at] = pieces[below(std::size(pieces))][0];
+        break;
+      case 1:
+        text.insert(at, pieces[below(std::size(pieces))]);
+        break;
+      case 2:
+        text.erase(at, 1 + below(24));
+        break;
       case 3: {  // repeat a slice: nests or duplicates elements
         const size_t length = 1 + below(std::min<size_t>(300, text.size() - at));
         const std::string slice = text.substr(at, length);
         for (size_t i = 0, n = 1 + below(40); i < n; ++i) text.insert(at, slice);
         break;
       }
-      default: text.resize(at); break;
+      default:
+        text.resize(at);
+        break;
     }
   }
 

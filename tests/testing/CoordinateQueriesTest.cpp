@@ -58,7 +58,7 @@ TEST_F(CoordinateQueriesTest, WorldToRealCordinatesReadsItsJsonAsDocumented) {
       {"openGLPlan", R"({"x":0,"y":0,"z":0})", R"({"x":200,"y":150})", nullptr},
       {"openGLPlan", R"({"x":-1.99,"y":-1.01,"z":7})", R"({"x":100,"y":200})", nullptr},
       {"openGLPlan", R"({"x":1.01,"y":0.99})", R"({"x":250,"y":100})", nullptr},
-      {"openGLPlan", R"([1,2,3])", R"({"x":200,"y":150})", nullptr},  // an array reads as {}
+      {"openGLPlan", R"([1,2,3])", R"({"x":200,"y":150})", nullptr},      // an array reads as {}
       {"openGLPlan", R"({"y":-1.01})", R"({"x":200,"y":200})", nullptr},  // missing members read 0
       {"openGLPlan", R"({"x":"2","y":-1.01,"z":null})", R"({"x":200,"y":200})", nullptr},
       {"openGLPlan", R"({"x":true,"y":[1]})", R"({"x":200,"y":150})", nullptr},
@@ -67,8 +67,10 @@ TEST_F(CoordinateQueriesTest, WorldToRealCordinatesReadsItsJsonAsDocumented) {
       {"openGLPlan", "", nullptr, "jsonVectorStr was not valid json: "},
       {"", "{x:1}", nullptr, "jsonVectorStr was not valid json: "},  // the JSON is checked first
       {"", R"({"x":1})", R"({"error":"could not find VenueView3D using object name: "})", nullptr},
-      {"openGLplan", R"({"x":1})", R"({"error":"could not find VenueView3D using object name: openGLplan"})", nullptr},
-      {"SquishCommandProcessor", R"({})", R"({"error":"could not find VenueView3D using object name: SquishCommandProcessor"})", nullptr},
+      {"openGLplan", R"({"x":1})", R"({"error":"could not find VenueView3D using object name: openGLplan"})",
+       nullptr},
+      {"SquishCommandProcessor", R"({})",
+       R"({"error":"could not find VenueView3D using object name: SquishCommandProcessor"})", nullptr},
   };
   for (const Case& row : cases) Check(row, processor_->worldToRealCordinates(Text(row.view), Text(row.json)));
 }
@@ -86,11 +88,10 @@ TEST_F(CoordinateQueriesTest, RealToWorldCordinatesReadsWholePixelsOnly) {
   const QString centreText = processor_->realToWorldCordinates("openGLPlan", R"({"x":0,"y":0})");
 
   const Case readAsCorner[] = {
-      {"openGLPlan", R"({"x":10.5,"y":3})", nullptr, nullptr},         // a fraction reads 0
-      {"openGLPlan", R"({"x":"7","y":3})", nullptr, nullptr},          // so does a text
-      {"openGLPlan", R"({"x":3000000000,"y":3})", nullptr, nullptr},   // and a number beyond int
-      {"openGLPlan", R"({"x":-3000000000,"y":3})", nullptr, nullptr},
-      {"openGLPlan", R"({"y":3})", nullptr, nullptr},
+      {"openGLPlan", R"({"x":10.5,"y":3})", nullptr, nullptr},        // a fraction reads 0
+      {"openGLPlan", R"({"x":"7","y":3})", nullptr, nullptr},         // so does a text
+      {"openGLPlan", R"({"x":3000000000,"y":3})", nullptr, nullptr},  // and a number beyond int
+      {"openGLPlan", R"({"x":-3000000000,"y":3})", nullptr, nullptr}, {"openGLPlan", R"({"y":3})", nullptr, nullptr},
   };
   for (const Case& row : readAsCorner) {
     EXPECT_EQ(processor_->realToWorldCordinates(Text(row.view), Text(row.json)), cornerText) << row.json;
@@ -102,7 +103,8 @@ TEST_F(CoordinateQueriesTest, RealToWorldCordinatesReadsWholePixelsOnly) {
       {"openGLPlan", R"({"x":1)", nullptr, "jsonPosStr was not valid json: "},
       {"", "not json", nullptr, "jsonPosStr was not valid json: "},
       {"", R"({"x":1,"y":2})", R"({"error":"could not find VenueView3D using object name: "})", nullptr},
-      {"openGLPlanSpkr", "{}", R"({"error":"could not find VenueView3D using object name: openGLPlanSpkr"})", nullptr},
+      {"openGLPlanSpkr", "{}", R"({"error":"could not find VenueView3D using object name: openGLPlanSpkr"})",
+       nullptr},
   };
   for (const Case& row : errors) Check(row, processor_->realToWorldCordinates(Text(row.view), Text(row.json)));
 }
@@ -162,10 +164,14 @@ TEST_F(CoordinateQueriesTest, SetCameraPosMovesAcrossTheViewAndZoomsOnlyWithinIt
     double ppm;  // the zoom afterwards
   };
   const ZoomCase zooms[] = {
-      {R"({"x":1,"y":2,"ppm":0.02})", 50},   {R"({"x":1,"y":2,"ppm":500})", 50},
-      {R"({"x":1,"y":2,"ppm":0.021})", 0.021}, {R"({"x":1,"y":2,"ppm":499.9})", 499.9},
-      {R"({"x":1,"y":2})", 50},               {R"({"x":1,"y":2,"ppm":"30"})", 50},
-      {R"({"x":1,"y":2,"ppm":-30})", 50},     {R"({"x":1,"y":2,"ppm":0})", 50},
+      {R"({"x":1,"y":2,"ppm":0.02})", 50},
+      {R"({"x":1,"y":2,"ppm":500})", 50},
+      {R"({"x":1,"y":2,"ppm":0.021})", 0.021},
+      {R"({"x":1,"y":2,"ppm":499.9})", 499.9},
+      {R"({"x":1,"y":2})", 50},
+      {R"({"x":1,"y":2,"ppm":"30"})", 50},
+      {R"({"x":1,"y":2,"ppm":-30})", 50},
+      {R"({"x":1,"y":2,"ppm":0})", 50},
   };
   for (const ZoomCase& zoom : zooms) {
     SCOPED_TRACE(zoom.json);

@@ -22,16 +22,26 @@ struct Registered {
 
 // In the order the meta-object registers them; a tool listing them sees this order.
 const Registered kMethods[] = {
-    {"getAppDataLocation", "QString", 0, 0},    {"clearRecentProjectFiles", "void", 0, 0},
-    {"canUndo", "bool", 0, 0},                  {"canRedo", "bool", 0, 0},
-    {"undo", "bool", 0, 0},                     {"redo", "bool", 0, 0},
-    {"getUndoStackSize", "int", 0, 0},          {"clearUndoStack", "bool", 0, 0},
-    {"worldToRealCordinates", "QString", 2, 2}, {"realToWorldCordinates", "QString", 2, 2},
-    {"getCameraPos", "QString", 1, 1},          {"setCameraPos", "QString", 2, 2},
-    {"getView3dObj", "QString", 1, 1},          {"getSplMap", "QString", 0, 0},
-    {"rectFor3DView", "QString", 1, 1},         {"startTest", "void", 1, 1},
-    {"finishTest", "void", 1, 1},               {"addTestHtmlComment", "void", 1, 1},
-    {"clearTestHtmlComment", "void", 0, 0},     {"getTestMsg", "QString", 0, 0},
+    {"getAppDataLocation", "QString", 0, 0},
+    {"clearRecentProjectFiles", "void", 0, 0},
+    {"canUndo", "bool", 0, 0},
+    {"canRedo", "bool", 0, 0},
+    {"undo", "bool", 0, 0},
+    {"redo", "bool", 0, 0},
+    {"getUndoStackSize", "int", 0, 0},
+    {"clearUndoStack", "bool", 0, 0},
+    {"worldToRealCordinates", "QString", 2, 2},
+    {"realToWorldCordinates", "QString", 2, 2},
+    {"getCameraPos", "QString", 1, 1},
+    {"setCameraPos", "QString", 2, 2},
+    {"getView3dObj", "QString", 1, 1},
+    {"getSplMap", "QString", 0, 0},
+    {"rectFor3DView", "QString", 1, 1},
+    {"startTest", "void", 1, 1},
+    {"finishTest", "void", 1, 1},
+    {"addTestHtmlComment", "void", 1, 1},
+    {"clearTestHtmlComment", "void", 0, 0},
+    {"getTestMsg", "QString", 0, 0},
     {"test", "bool", 1, 1},
 };
 
@@ -75,8 +85,8 @@ TEST_F(ProcessorInterfaceTest, ShortFormsCallTheFullFormWithItsDefaults) {
   const QString notFound = QStringLiteral("{\"error\":\"could not find VenueView3D using object name: \"}");
   // No view has an empty name, and the default JSON texts parse, so each view query
   // without arguments ends at the view lookup.
-  for (const char* method :
-       {"worldToRealCordinates", "realToWorldCordinates", "getCameraPos", "setCameraPos", "getView3dObj", "rectFor3DView"}) {
+  for (const char* method : {"worldToRealCordinates", "realToWorldCordinates", "getCameraPos", "setCameraPos",
+                             "getView3dObj", "rectFor3DView"}) {
     QString answer;
     ASSERT_TRUE(QMetaObject::invokeMethod(tool, method, Q_RETURN_ARG(QString, answer))) << method;
     EXPECT_EQ(answer, notFound) << method;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "acoustics/math/DataSetImpl.h"
-
 #include "testing/SquishCommandProcessor.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/testing/MainWindow.h"
@@ -51,8 +50,8 @@ std::shared_ptr<acoustics::DataSetImpl> EvenBands(const FieldChunk& chunk) {
     using CB = acoustics::CepstralBasis;
     CB response(acoustics::MemoryBlock<double>(28, std::sqrt(EvenPower(k))), acoustics::MemoryBlock<double>(28, 0.01),
                 CB::GainMagnitude, CB::TimeDelay);
-    arrivals.emplace_back(points[k].id, std::vector<acoustics::Arrival>{
-                                            acoustics::Arrival(math::Vector3T<double>(), math::Vector3T<double>(), response)});
+    arrivals.emplace_back(points[k].id, std::vector<acoustics::Arrival>{acoustics::Arrival(
+                                            math::Vector3T<double>(), math::Vector3T<double>(), response)});
   }
   auto data = std::make_shared<acoustics::DataSetImpl>();
   const std::atomic<bool> never{false};
@@ -145,12 +144,14 @@ TEST_F(SplMapDumpTest, MapsWithoutResultsCarryNoPoints) {
   const QJsonArray pairings = Pairings();
   ASSERT_EQ(std::size_t(pairings.size()), adapter_->pairings().size());
   const double frequency = Settings()->splFrequencyCenter();
-  EXPECT_EQ(Named(pairings, "Stalls"), (QJsonObject{{"type", "Surface"}, {"destination", "plan"},
-                                                    {"name", "Stalls"}, {"freq", frequency}}));
-  EXPECT_EQ(Named(pairings, "Left column"), (QJsonObject{{"type", "Speaker"}, {"destination", "side"},
-                                                         {"name", "Left column"}, {"freq", frequency}}));
-  EXPECT_EQ(Named(pairings, "MedialPlane"), (QJsonObject{{"type", "Speaker"}, {"destination", "side"},
-                                                         {"name", "MedialPlane"}, {"freq", frequency}}));
+  EXPECT_EQ(Named(pairings, "Stalls"),
+            (QJsonObject{{"type", "Surface"}, {"destination", "plan"}, {"name", "Stalls"}, {"freq", frequency}}));
+  EXPECT_EQ(
+      Named(pairings, "Left column"),
+      (QJsonObject{{"type", "Speaker"}, {"destination", "side"}, {"name", "Left column"}, {"freq", frequency}}));
+  EXPECT_EQ(
+      Named(pairings, "MedialPlane"),
+      (QJsonObject{{"type", "Speaker"}, {"destination", "side"}, {"name", "MedialPlane"}, {"freq", frequency}}));
   // In the adapter's order.
   auto listed = adapter_->pairings().begin();
   for (const QJsonValue& pairing : pairings) {
@@ -266,8 +267,10 @@ TEST_F(SplMapDumpTest, DumpsWhileTheAdapterSumsTheSameResults) {
   ASSERT_TRUE(WaitFor([&] { return TesselationsDone(); }));
   for (const auto& floor : floors) GiveResult(PairingOf(floor)->chunk, EvenBands(*PairingOf(floor)->chunk));
 
-  const std::pair<SplTypes::Mode, double> steps[] = {
-      {SplTypes::ThirdOctave, 250.0}, {SplTypes::Octave, 1000.0}, {SplTypes::ThirdOctave, 4000.0}, {SplTypes::Octave, 250.0}};
+  const std::pair<SplTypes::Mode, double> steps[] = {{SplTypes::ThirdOctave, 250.0},
+                                                     {SplTypes::Octave, 1000.0},
+                                                     {SplTypes::ThirdOctave, 4000.0},
+                                                     {SplTypes::Octave, 250.0}};
   SplTypes::Mode mode = SplTypes::ThirdOctave;
   for (int step = 0; step < 60; ++step) {
     const double frequency = steps[step % 4].second;

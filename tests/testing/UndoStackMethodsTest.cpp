@@ -73,7 +73,8 @@ TEST_F(UndoStackMethodsTest, DieInAnyCaseFailsLogsTheCommandAndChangesNothing) {
     EXPECT_EQ(processor_->getUndoStackSize(), 1) << message;
     const std::vector<std::string> lines = log.Flush();
     ASSERT_EQ(lines.size(), 1u) << message;
-    EXPECT_NE(lines[0].find("Error: SquishCommandProcessor failed to execute command "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Error: SquishCommandProcessor failed to execute command "), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[0].find("TestCommand"), std::string::npos) << "names the command's class: " << lines[0];
   }
   // Only the whole word dies.
@@ -127,7 +128,8 @@ TEST_F(UndoStackMethodsTest, ClearingTheStackKeepsAnEditedProjectModified) {
 
   // Saving makes it clean again as usual. The cleared edits are no longer on the stack, so
   // only a real save (not the stack's clean mark alone) stands for having written them.
-  ASSERT_TRUE(ProjectDefinition::instance()->Save(QString::fromStdString(MakeTemporaryFolder("cleared")) + "/Saved.kv"));
+  ASSERT_TRUE(
+      ProjectDefinition::instance()->Save(QString::fromStdString(MakeTemporaryFolder("cleared")) + "/Saved.kv"));
   EXPECT_FALSE(Modified());
   EXPECT_TRUE(Stack()->isClean());
 }

@@ -45,8 +45,11 @@ class ViewsFixture : public ProcessorFixture {
   bool ShowViews() {
     window_->show();
     if (!QTest::qWaitForWindowExposed(window_.get(), view::testing::kSettleMs)) return false;
-    return QTest::qWaitFor([&] { return plan_->frames > 0 && side_->frames > 0 && !plan_->isRedrawNeeded() && !side_->isRedrawNeeded(); },
-                           view::testing::kSettleMs);
+    return QTest::qWaitFor(
+        [&] {
+          return plan_->frames > 0 && side_->frames > 0 && !plan_->isRedrawNeeded() && !side_->isRedrawNeeded();
+        },
+        view::testing::kSettleMs);
   }
 
   view::testing::CountingView* plan_ = nullptr;

@@ -21,7 +21,6 @@
 #include <QRadialGradient>
 #include <QTextStream>
 #include <QtMath>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -36,20 +35,22 @@ struct ThemeInk {
   QColor normal, disabled, active, selected;
 };
 
-const ThemeInk kLight{"Light", QColor("#575757"), QColor("#cccccc"), QColor("#1e6fbf"),
-                      QColor("#f8f8f8")};
-const ThemeInk kDark{"Dark", QColor("#aaaaaa"), QColor("#575757"), QColor("#5aa9f0"),
-                     QColor("#000000")};
+const ThemeInk kLight{"Light", QColor("#575757"), QColor("#cccccc"), QColor("#1e6fbf"), QColor("#f8f8f8")};
+const ThemeInk kDark{"Dark", QColor("#aaaaaa"), QColor("#575757"), QColor("#5aa9f0"), QColor("#000000")};
 
 enum Mode { Normal, Disabled, Active, Selected };
 const char* const kModeWords[] = {"Normal", "Disabled", "Active", "Selected"};
 
 QColor inkFor(const ThemeInk& ink, Mode mode) {
   switch (mode) {
-    case Disabled: return ink.disabled;
-    case Active: return ink.active;
-    case Selected: return ink.selected;
-    default: return ink.normal;
+    case Disabled:
+      return ink.disabled;
+    case Active:
+      return ink.active;
+    case Selected:
+      return ink.selected;
+    default:
+      return ink.normal;
   }
 }
 
@@ -215,10 +216,18 @@ void drawLinkViews(Canvas& c) {
 void drawZoomToFit(Canvas& c) {
   const double l = 1.0, t = 1.0, r = c.w - 1.0, b = c.h - 1.0, arm = 5.0;
   QPainterPath corners;
-  corners.moveTo(l, t + arm); corners.lineTo(l, t); corners.lineTo(l + arm, t);
-  corners.moveTo(r - arm, t); corners.lineTo(r, t); corners.lineTo(r, t + arm);
-  corners.moveTo(r, b - arm); corners.lineTo(r, b); corners.lineTo(r - arm, b);
-  corners.moveTo(l + arm, b); corners.lineTo(l, b); corners.lineTo(l, b - arm);
+  corners.moveTo(l, t + arm);
+  corners.lineTo(l, t);
+  corners.lineTo(l + arm, t);
+  corners.moveTo(r - arm, t);
+  corners.lineTo(r, t);
+  corners.lineTo(r, t + arm);
+  corners.moveTo(r, b - arm);
+  corners.lineTo(r, b);
+  corners.lineTo(r - arm, b);
+  corners.moveTo(l + arm, b);
+  corners.lineTo(l, b);
+  corners.lineTo(l, b - arm);
   stroke(c, corners, 1.75);
   QPainterPath inner;
   inner.addRect(QRectF(6.0, 5.5, c.w - 12.0, c.h - 11.0));
@@ -285,8 +294,9 @@ void drawVisibleEntity(Canvas& c) {
 // A loudspeaker with sound waves when Off; with a cross when On (muted).
 void drawMuteSpeaker(Canvas& c) {
   const double cy = c.h / 2.0;
-  fill(c, polygonPath({{1.5, cy - 3.5}, {5.5, cy - 3.5}, {11.0, cy - 8.0}, {11.0, cy + 8.0},
-                       {5.5, cy + 3.5}, {1.5, cy + 3.5}}));
+  fill(c,
+       polygonPath(
+           {{1.5, cy - 3.5}, {5.5, cy - 3.5}, {11.0, cy - 8.0}, {11.0, cy + 8.0}, {5.5, cy + 3.5}, {1.5, cy + 3.5}}));
   if (c.on) {
     QPainterPath cross = linePath({14.0, cy - 3.5}, {19.5, cy + 3.5});
     cross.addPath(linePath({14.0, cy + 3.5}, {19.5, cy - 3.5}));
@@ -356,7 +366,8 @@ std::vector<Family> families() {
       {"Undo", false, {same(false, 19, 18)}, drawUndo},
       {"Redo", false, {same(false, 20, 18)}, drawRedo},
       {"RemoveEntity", false, {same(false, 18, 20)}, drawRemoveEntity},
-      {"LinkViews", false,
+      {"LinkViews",
+       false,
        {Form{false, QSize(23, 18), QSize(22, 18)}, Form{true, QSize(23, 10), QSize(22, 10)}},
        drawLinkViews},
       {"ZoomToFit", false, {same(false, 20, 18)}, drawZoomToFit},
@@ -364,8 +375,7 @@ std::vector<Family> families() {
       {"TransparentEntity", true, {same(false, 20, 20), same(true, 20, 20)}, drawTransparentEntity},
       {"VisibleEntity", true, {same(false, 21, 18), same(true, 21, 15)}, drawVisibleEntity},
       {"MuteSpeaker", true, {same(false, 21, 21), same(true, 21, 21)}, drawMuteSpeaker},
-      {"LockEntity", true,
-       {Form{false, QSize(18, 22), QSize(18, 23)}, same(true, 18, 21)}, drawLockEntity},
+      {"LockEntity", true, {Form{false, QSize(18, 22), QSize(18, 23)}, same(true, 18, 21)}, drawLockEntity},
       {"Hamburger", false, {same(false, 24, 16)}, drawHamburger},
   };
 }
@@ -428,8 +438,8 @@ bool writeIcons(const QDir& icons) {
     for (const ThemeInk* ink : {&kLight, &kDark}) {
       for (int mode = 0; mode < modes; ++mode) {
         for (const Form& form : family.forms) {
-          const QString name = QString("%1_%2_%3_%4.png")
-                                   .arg(family.stem, ink->word, kModeWords[mode], form.on ? "On" : "Off");
+          const QString name =
+              QString("%1_%2_%3_%4.png").arg(family.stem, ink->word, kModeWords[mode], form.on ? "On" : "Off");
           const QSize size = ink == &kLight ? form.light : form.dark;
           ok &= drawPicture(icons.filePath(name), size, inkFor(*ink, Mode(mode)), form.on, family.draw);
         }
@@ -471,11 +481,21 @@ void drawDocument(Canvas& c) {
 
 // The start page's tiles: text colour when idle ("Active"), hover text colour when hovered.
 bool writeButtons(const QDir& buttons) {
-  struct Tile { const char* stem; QSize size; Drawer draw; };
+  struct Tile {
+    const char* stem;
+    QSize size;
+    Drawer draw;
+  };
   const Tile tiles[] = {{"OpenFile", QSize(32, 26), drawFolder}, {"RecentFile", QSize(26, 32), drawDocument}};
-  struct Look { const char* theme; const char* state; QColor ink; };
-  const Look looks[] = {{"Light", "Active", QColor("#575757")}, {"Light", "Hover", QColor("#f8f8f8")},
-                        {"Dark", "Active", QColor("#aaaaaa")}, {"Dark", "Hover", QColor("#777777")}};
+  struct Look {
+    const char* theme;
+    const char* state;
+    QColor ink;
+  };
+  const Look looks[] = {{"Light", "Active", QColor("#575757")},
+                        {"Light", "Hover", QColor("#f8f8f8")},
+                        {"Dark", "Active", QColor("#aaaaaa")},
+                        {"Dark", "Hover", QColor("#777777")}};
   bool ok = true;
   for (const Tile& tile : tiles) {
     for (const Look& look : looks) {
@@ -500,8 +520,8 @@ void cursorShape(QPainter& p, const QPainterPath& shape) {
 
 QPainterPath doubleArrow() {
   // Vertical, centred on the origin, 26 pixels tip to tip.
-  return polygonPath({{0, -13}, {7, -6}, {2.5, -6}, {2.5, 6}, {7, 6}, {0, 13}, {-7, 6},
-                      {-2.5, 6}, {-2.5, -6}, {-7, -6}});
+  return polygonPath(
+      {{0, -13}, {7, -6}, {2.5, -6}, {2.5, 6}, {7, 6}, {0, 13}, {-7, 6}, {-2.5, 6}, {-2.5, -6}, {-7, -6}});
 }
 
 bool writeResizeCursor(const QString& path, double angle, double scale) {
@@ -615,7 +635,9 @@ bool writeStylePictures(const QDir& icons) {
   ok &= save(grip(true), icons.filePath("splitter_horiz_light.png"));
   ok &= save(grip(true), icons.filePath("splitter_horiz_dark.png"));
   ok &= drawPicture(icons.filePath("ComboBox_DropDown_Arrow.png"), QSize(7, 5), QColor("#808080"), false,
-                    [](Canvas& c) { fill(c, polygonPath({{0.0, 0.5}, {7.0, 0.5}, {3.5, 4.75}})); });
+                    [](Canvas& c) {
+                      fill(c, polygonPath({{0.0, 0.5}, {7.0, 0.5}, {3.5, 4.75}}));
+                    });
   return ok;
 }
 
@@ -651,9 +673,15 @@ void drawMark(QPainter& p, double size) {
 
 bool writeApplicationIcons(const QDir& icons) {
   QImage large = blank(QSize(256, 256));
-  { QPainter p(&large); drawMark(p, 256); }
+  {
+    QPainter p(&large);
+    drawMark(p, 256);
+  }
   QImage small = blank(QSize(64, 64));
-  { QPainter p(&small); drawMark(p, 64); }
+  {
+    QPainter p(&small);
+    drawMark(p, 64);
+  }
   return save(large, icons.filePath("Kestova.png")) && save(small, icons.filePath("Kestova.ico"), "ico");
 }
 
@@ -726,7 +754,11 @@ bool writeResourceFile(const QDir& root) {
 // so the whole set can be checked by eye.
 bool writeContactSheet(const QDir& root, const QString& target) {
   const int zoom = 3, cell = 36 * zoom + 8;
-  struct Row { QString label; QStringList files; QColor ground; };
+  struct Row {
+    QString label;
+    QStringList files;
+    QColor ground;
+  };
   std::vector<Row> rows;
   for (const Family& family : families()) {
     for (const ThemeInk* ink : {&kLight, &kDark}) {
@@ -737,13 +769,17 @@ bool writeContactSheet(const QDir& root, const QString& target) {
     }
   }
   for (const char* theme : {"Light", "Dark"}) {
-    QStringList files = QDir(root.filePath("Buttons")).entryList({QString("*_%1_*.png").arg(theme)}, QDir::Files, QDir::Name);
+    QStringList files =
+        QDir(root.filePath("Buttons")).entryList({QString("*_%1_*.png").arg(theme)}, QDir::Files, QDir::Name);
     for (QString& file : files) file = "Buttons/" + file;
-    rows.push_back({QString("Buttons ") + theme, files, QString(theme) == "Light" ? QColor("#f8f8f8") : QColor("#242424")});
+    rows.push_back(
+        {QString("Buttons ") + theme, files, QString(theme) == "Light" ? QColor("#f8f8f8") : QColor("#242424")});
   }
   QStringList cursors = QDir(root.filePath("Cursors")).entryList({"*.png"}, QDir::Files, QDir::Name);
   for (QString& file : cursors) file = "Cursors/" + file;
-  cursors << "Icons/lock_cursor_mac.png" << "Icons/splitter_vert_light.png" << "Icons/splitter_horiz_light.png"
+  cursors << "Icons/lock_cursor_mac.png"
+          << "Icons/splitter_vert_light.png"
+          << "Icons/splitter_horiz_light.png"
           << "Icons/ComboBox_DropDown_Arrow.png";
   rows.push_back({"Cursors, grips", cursors, QColor("#8a9098")});
   int columns = 0;

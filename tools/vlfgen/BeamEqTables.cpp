@@ -19,9 +19,8 @@ std::string Format(double v) {
 }
 
 std::string Entry(const BeamEqTables::Values& v, const std::string& indent) {
-  return indent + "<LowCutFreq>" + Format(v.lowCut) + "</LowCutFreq>\n" + indent + "<Tilt>" +
-         Format(v.tilt) + "</Tilt>\n" + indent + "<BoostOrCut>" + Format(v.boostOrCut) +
-         "</BoostOrCut>\n";
+  return indent + "<LowCutFreq>" + Format(v.lowCut) + "</LowCutFreq>\n" + indent + "<Tilt>" + Format(v.tilt) +
+         "</Tilt>\n" + indent + "<BoostOrCut>" + Format(v.boostOrCut) + "</BoostOrCut>\n";
 }
 
 double ColumnCorner(int modules) { return kSpeedOfSound / (modules * kModuleLength); }
@@ -45,8 +44,8 @@ BeamEqTables::Values BeamEqTables::spiral(int modules, int incidentDegrees, int 
   // A far target sits where the long column's near field still builds up the highs; an
   // oblique target line and a wide opening spread the beam over the near seats.
   const double distanceTerm = 0.5 * std::log2(metres / 5.0);
-  const double shelf = ColumnShelf(modules) * (1.0 - openDegrees / 90.0) + distanceTerm -
-                       0.02 * std::abs(incidentDegrees);
+  const double shelf =
+      ColumnShelf(modules) * (1.0 - openDegrees / 90.0) + distanceTerm - 0.02 * std::abs(incidentDegrees);
   Values v;
   v.boostOrCut = std::clamp(shelf, 0.5, 9.0);
   v.lowCut = ColumnCorner(modules) * (1.0 + openDegrees / 90.0);

@@ -47,8 +47,8 @@ SpmHeader Header() {
   h.secondName = "LN24VT";
   h.description = "Steerable column module, 24 drivers";
   h.secondDescription = "";
-  h.outline = {-Ln24vtDesign::kDepth, -Ln24vtDesign::kWidth / 2, 0.0,
-               0.0, Ln24vtDesign::kWidth / 2, Ln24vtDesign::kModuleHeight};
+  h.outline = {-Ln24vtDesign::kDepth,    -Ln24vtDesign::kWidth / 2,  0.0, 0.0,
+               Ln24vtDesign::kWidth / 2, Ln24vtDesign::kModuleHeight};
   h.weight = 21.5f;
   // Front and back outlines of the cabinet (the system passes over them).
   const float y = static_cast<float>(Ln24vtDesign::kWidth / 2);
@@ -66,9 +66,7 @@ SpmHeader Header() {
 
 }  // namespace
 
-double Ln24vtDesign::driverHeight(int index) {
-  return kModuleHeight - kPitch / 2 - index * kPitch;
-}
+double Ln24vtDesign::driverHeight(int index) { return kModuleHeight - kPitch / 2 - index * kPitch; }
 
 SpmModel Ln24vtDesign::acousticModel() {
   SpmModel model;

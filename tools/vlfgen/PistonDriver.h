@@ -18,11 +18,11 @@ class PistonDriver {
   static constexpr double kReferenceLevel = 76.0;     // dB SPL at 1 m per band, in the pass band
   static constexpr double kResonance = 180.0;         // Hz, closed-box resonance
   static constexpr double kResonanceQ = 0.7;
-  static constexpr double kBreakup = 18000.0;         // Hz, cone break-up roll-off
+  static constexpr double kBreakup = 18000.0;  // Hz, cone break-up roll-off
   static constexpr double kBreakupQ = 0.6;
-  static constexpr double kThermalLimit = 12.6;       // power ratio over the reference drive (11 dB)
-  static constexpr double kExcursionLimit = 10.0;     // at and below resonance (10 dB)
-  static constexpr double kAcousticCentre = 0.008;    // m behind the baffle
+  static constexpr double kThermalLimit = 12.6;     // power ratio over the reference drive (11 dB)
+  static constexpr double kExcursionLimit = 10.0;   // at and below resonance (10 dB)
+  static constexpr double kAcousticCentre = 0.008;  // m behind the baffle
 
   // Exact base-10 third-octave centre of band k (0 = 31.6 Hz, 15 = 1 kHz, 27 = 15.8 kHz).
   static double bandCentre(int band);

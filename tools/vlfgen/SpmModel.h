@@ -38,9 +38,9 @@ struct SpmPolar {
   // Per-band blocks 1 to 8; block 2 is the on-axis band level (dB SPL at 1 m), block 4
   // the per-band drive limit; block 8 only from version 0x10000006.
   std::array<std::array<float, kBands>, 8> bandTables{};
-  std::vector<float> levels;  // attenuation in dB, azimuth by polar angle by band
-  int32_t delaysFlag = 1;     // version >= 0x10000005
-  std::vector<float> delays;  // seconds, same layout; written when the flag is set
+  std::vector<float> levels;      // attenuation in dB, azimuth by polar angle by band
+  int32_t delaysFlag = 1;         // version >= 0x10000005
+  std::vector<float> delays;      // seconds, same layout; written when the flag is set
   std::array<float, 3> vector{};  // version >= 0x10000006
   uint32_t mask = 0xFFFFFFFFu;    // version >= 0x10000007
 };

@@ -123,10 +123,17 @@ void WriteFace(ByteWriter& out, const SpmFace& f) {
       out.int32(0);
       out.int32(0);
       break;
-    case 3: out.raw(std::string(11, '\x33')); break;
-    case 4: out.raw(std::string(27, '\x44')); break;
-    case 5: out.raw(std::string(12, '\x55')); break;
-    default: break;  // 0 and anything a test wants to be refused: nothing follows
+    case 3:
+      out.raw(std::string(11, '\x33'));
+      break;
+    case 4:
+      out.raw(std::string(27, '\x44'));
+      break;
+    case 5:
+      out.raw(std::string(12, '\x55'));
+      break;
+    default:
+      break;  // 0 and anything a test wants to be refused: nothing follows
   }
 }
 

@@ -1,14 +1,12 @@
 #include "tools/vlfgen/VlfArchive.h"
 
-#include <algorithm>
-
 #include <juce_core/juce_core.h>
+
+#include <algorithm>
 
 namespace vornsys::vlfgen {
 
-void VlfArchive::add(const std::string& name, const std::string& bytes) {
-  entries_.emplace_back(name, bytes);
-}
+void VlfArchive::add(const std::string& name, const std::string& bytes) { entries_.emplace_back(name, bytes); }
 
 void VlfArchive::replace(const std::string& name, const std::string& bytes) {
   for (auto& entry : entries_) {
@@ -21,8 +19,7 @@ void VlfArchive::replace(const std::string& name, const std::string& bytes) {
 }
 
 void VlfArchive::remove(const std::string& name) {
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [&](const auto& e) { return e.first == name; }),
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == name; }),
                  entries_.end());
 }
 

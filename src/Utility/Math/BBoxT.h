@@ -20,8 +20,8 @@ class BBoxT {
   BBoxT& operator=(const BBoxT&) = default;
 
   bool IsEmpty() const {
-    return FuzzyIsZero(min.x) && FuzzyIsZero(min.y) && FuzzyIsZero(min.z) &&
-           FuzzyIsZero(max.x) && FuzzyIsZero(max.y) && FuzzyIsZero(max.z);
+    return FuzzyIsZero(min.x) && FuzzyIsZero(min.y) && FuzzyIsZero(min.z) && FuzzyIsZero(max.x) &&
+           FuzzyIsZero(max.y) && FuzzyIsZero(max.z);
   }
 
   // Compiled once for double (MathTypes.cpp).

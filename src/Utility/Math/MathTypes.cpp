@@ -14,8 +14,8 @@ Matrix4x4T<T> Matrix4x4T<T>::operator*(const Matrix4x4T& b) const {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       // Summed left to right so results are reproducible across compilers.
-      r(i, j) = (((*this)(i, 0) * b(0, j) + (*this)(i, 1) * b(1, j)) + (*this)(i, 2) * b(2, j)) +
-                (*this)(i, 3) * b(3, j);
+      r(i, j) =
+          (((*this)(i, 0) * b(0, j) + (*this)(i, 1) * b(1, j)) + (*this)(i, 2) * b(2, j)) + (*this)(i, 3) * b(3, j);
     }
   }
   return r;

@@ -37,32 +37,42 @@ class Matrix4x4T {
   static Matrix4x4T RotationX(T a) {
     Matrix4x4T r;
     const T c = std::cos(a), s = std::sin(a);
-    r(1, 1) = c; r(1, 2) = -s;
-    r(2, 1) = s; r(2, 2) = c;
+    r(1, 1) = c;
+    r(1, 2) = -s;
+    r(2, 1) = s;
+    r(2, 2) = c;
     return r;
   }
   static Matrix4x4T RotationY(T a) {
     Matrix4x4T r;
     const T c = std::cos(a), s = std::sin(a);
-    r(0, 0) = c; r(0, 2) = s;
-    r(2, 0) = -s; r(2, 2) = c;
+    r(0, 0) = c;
+    r(0, 2) = s;
+    r(2, 0) = -s;
+    r(2, 2) = c;
     return r;
   }
   static Matrix4x4T RotationZ(T a) {
     Matrix4x4T r;
     const T c = std::cos(a), s = std::sin(a);
-    r(0, 0) = c; r(0, 1) = -s;
-    r(1, 0) = s; r(1, 1) = c;
+    r(0, 0) = c;
+    r(0, 1) = -s;
+    r(1, 0) = s;
+    r(1, 1) = c;
     return r;
   }
   static Matrix4x4T Translation(const Vector3T<T>& v) {
     Matrix4x4T r;
-    r(0, 3) = v.x; r(1, 3) = v.y; r(2, 3) = v.z;
+    r(0, 3) = v.x;
+    r(1, 3) = v.y;
+    r(2, 3) = v.z;
     return r;
   }
   static Matrix4x4T Scale(const Vector3T<T>& s) {
     Matrix4x4T r;
-    r(0, 0) = s.x; r(1, 1) = s.y; r(2, 2) = s.z;
+    r(0, 0) = s.x;
+    r(1, 1) = s.y;
+    r(2, 2) = s.z;
     return r;
   }
 

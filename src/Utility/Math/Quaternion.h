@@ -25,8 +25,8 @@ struct Quaternion {
     const double cr = std::cos(roll * 0.5), sr = std::sin(roll * 0.5);
     const double cp = std::cos(pitch * 0.5), sp = std::sin(pitch * 0.5);
     const double cy = std::cos(yaw * 0.5), sy = std::sin(yaw * 0.5);
-    return {cr * cp * cy + sr * sp * sy, sr * cp * cy - cr * sp * sy,
-            cr * sp * cy + sr * cp * sy, cr * cp * sy - sr * sp * cy};
+    return {cr * cp * cy + sr * sp * sy, sr * cp * cy - cr * sp * sy, cr * sp * cy + sr * cp * sy,
+            cr * cp * sy - sr * sp * cy};
   }
 
   // The rotation part (upper 3x3) of the matrix, by the trace method that branches on

@@ -26,9 +26,7 @@ struct Vector3T {
   Vector3T& operator/=(T s) { return *this = *this / s; }
 
   T Dot(const Vector3T& v) const { return x * v.x + y * v.y + z * v.z; }
-  Vector3T Cross(const Vector3T& v) const {
-    return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
-  }
+  Vector3T Cross(const Vector3T& v) const { return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x}; }
   T SquaredLength() const { return x * x + y * y + z * z; }
 
   // A squared length within the fuzzy tolerance of zero counts as a zero vector.
@@ -45,9 +43,7 @@ struct Vector3T {
     return *this / l;
   }
 
-  bool operator==(const Vector3T& v) const {
-    return FuzzyEqual(x, v.x) && FuzzyEqual(y, v.y) && FuzzyEqual(z, v.z);
-  }
+  bool operator==(const Vector3T& v) const { return FuzzyEqual(x, v.x) && FuzzyEqual(y, v.y) && FuzzyEqual(z, v.z); }
   bool operator!=(const Vector3T& v) const { return !(*this == v); }
 };
 

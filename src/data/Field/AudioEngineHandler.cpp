@@ -80,8 +80,7 @@ void AudioEngineHandler::MessageProcessor() {
       }
       std::this_thread::sleep_for(passInterval_.load());
     } catch (const std::exception& e) {
-      DuskwrenLogger::instance()->logStdEx(e, "../../src/data/Field/AudioEngineHandler",
-                                          "MessageProcessor", 175);
+      DuskwrenLogger::instance()->logStdEx(e, "../../src/data/Field/AudioEngineHandler", "MessageProcessor", 175);
       std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
   }

@@ -7,8 +7,7 @@ namespace vornsys::field {
 
 using Lock = std::lock_guard<std::recursive_timed_mutex>;
 
-FieldChunk::FieldChunk(int destinationValue)
-    : destination(destinationValue), id(UniqueId::Generate()) {}
+FieldChunk::FieldChunk(int destinationValue) : destination(destinationValue), id(UniqueId::Generate()) {}
 
 void FieldChunk::Clear() {
   Lock lock(mutex);

@@ -21,9 +21,7 @@ using ChunkLock = std::lock_guard<std::recursive_timed_mutex>;
 
 void LogError(const char* text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
-bool IsFinite(const Vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Area of the corner polygon with repeated neighbours dropped; 0 for a polygon that
 // cannot span a plane, so collapsed and collinear corners are refused.
@@ -102,8 +100,7 @@ SegmentHit ClosestOnSegments(const Vec3& d1, const Vec3& d2, const Vec3& w) {
 
 // The grid point of row fraction u and column fraction v: where the row line meets the
 // column line, which for a quad without collapsed edges is the bilinear point.
-Vec3 GridPoint(double u, double v, const Vec3& p0, const Vec3& p1, const Vec3& p2,
-               const Vec3& p3) {
+Vec3 GridPoint(double u, double v, const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
   const Vec3 a = p0 + (p1 - p0) * u, b = p3 + (p2 - p3) * u;
   const Vec3 d = p1 + (p2 - p1) * v, c = p0 + (p3 - p0) * v;
   const Vec3 d1 = b - a, d2 = c - d, w = a - d;
@@ -116,8 +113,8 @@ Vec3 GridPoint(double u, double v, const Vec3& p0, const Vec3& p1, const Vec3& p
 
 // The triangles of an (rowIntervals + 1) x (columnIntervals + 1) grid of points stored
 // row by row; a cell side whose two points coincide gives no sliver.
-void AppendGridTriangles(const std::vector<acoustics::FieldPoint>& points, int rowIntervals,
-                         int columnIntervals, std::vector<FieldChunk::Triangle>& triangles) {
+void AppendGridTriangles(const std::vector<acoustics::FieldPoint>& points, int rowIntervals, int columnIntervals,
+                         std::vector<FieldChunk::Triangle>& triangles) {
   const std::int32_t width = columnIntervals + 1;
   const auto same = [&points](std::int32_t a, std::int32_t b) {
     return Vec3(points[a].x, points[a].y, points[a].z) == Vec3(points[b].x, points[b].y, points[b].z);
@@ -162,9 +159,8 @@ void InstallGrid(FieldChunk& chunk, Grid& grid) {
 
 }  // namespace
 
-void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double step,
-                                   const Vec3& p0, const Vec3& p1, const Vec3& p2,
-                                   const Vec3& p3) {
+void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double step, const Vec3& p0, const Vec3& p1,
+                                   const Vec3& p2, const Vec3& p3) {
   if (!chunk) {
     LogError("TesselateQuad called with invalid parameters");
     return;
@@ -174,8 +170,7 @@ void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double ste
     LogError("TesselateQuad passed bad parameters");
   };
   // Non-finite input would turn into NaN geometry or an undefined int conversion below.
-  const bool finite = std::isfinite(step) && IsFinite(p0) && IsFinite(p1) && IsFinite(p2) &&
-                      IsFinite(p3);
+  const bool finite = std::isfinite(step) && IsFinite(p0) && IsFinite(p1) && IsFinite(p2) && IsFinite(p3);
   const double area = finite ? PolygonArea(p0, p1, p2, p3) : 0.0;
   if (!finite || FuzzyIsZero(area) || area / step > 1.0e6 || step < 0.001) return refuse();
   const double rowCount = IntervalCount((p3 - p2).Length(), (p1 - p0).Length(), step);
@@ -185,7 +180,8 @@ void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double ste
   const int columnIntervals = static_cast<int>(columnCount);
 
   Grid grid;
-  const std::size_t count = static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
+  const std::size_t count =
+      static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
   grid.points.reserve(count);
   grid.columnIndices.reserve(count);
   grid.rowIndices.reserve(count);
@@ -205,13 +201,11 @@ void FieldGenerator::TesselateQuad(std::shared_ptr<FieldChunk> chunk, double ste
   InstallGrid(*chunk, grid);
 }
 
-void FieldGenerator::GenerateSphere(std::shared_ptr<FieldChunk> chunk, double radius,
-                                    int columnIntervals, int rowIntervals, double polarFirst,
-                                    double polarLast, double azimuthFirst,
+void FieldGenerator::GenerateSphere(std::shared_ptr<FieldChunk> chunk, double radius, int columnIntervals,
+                                    int rowIntervals, double polarFirst, double polarLast, double azimuthFirst,
                                     double azimuthLast) {
-  const bool tooLarge = (static_cast<double>(columnIntervals) + 1.0) *
-                            (static_cast<double>(rowIntervals) + 1.0) >
-                        kMaxGridPoints;
+  const bool tooLarge =
+      (static_cast<double>(columnIntervals) + 1.0) * (static_cast<double>(rowIntervals) + 1.0) > kMaxGridPoints;
   if (!(radius > 0.0) || columnIntervals <= 0 || rowIntervals <= 0 || !chunk || tooLarge) {
     LogError("GenerateSphere called with invalid parameters");
     return;
@@ -224,8 +218,8 @@ void FieldGenerator::GenerateSphere(std::shared_ptr<FieldChunk> chunk, double ra
     const double theta = azimuthFirst + r * azimuthStep;
     for (int c = 0; c <= columnIntervals; ++c) {
       const double phi = polarFirst + c * polarStep;
-      chunk->AddPoint(radius * std::sin(phi) * std::cos(theta),
-                      radius * std::sin(phi) * std::sin(theta), radius * std::cos(phi));
+      chunk->AddPoint(radius * std::sin(phi) * std::cos(theta), radius * std::sin(phi) * std::sin(theta),
+                      radius * std::cos(phi));
       chunk->columnIndices.push_back(c);
       chunk->rowIndices.push_back(r);
     }
@@ -235,11 +229,12 @@ void FieldGenerator::GenerateSphere(std::shared_ptr<FieldChunk> chunk, double ra
   BuildGridTriangles(chunk, rowIntervals, columnIntervals);
 }
 
-void FieldGenerator::BuildGridTriangles(const std::shared_ptr<FieldChunk>& chunk,
-                                        int rowIntervals, int columnIntervals) {
+void FieldGenerator::BuildGridTriangles(const std::shared_ptr<FieldChunk>& chunk, int rowIntervals,
+                                        int columnIntervals) {
   if (!chunk || rowIntervals <= 0 || columnIntervals <= 0) return;
   ChunkLock lock(chunk->mutex);
-  const std::size_t count = static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
+  const std::size_t count =
+      static_cast<std::size_t>(rowIntervals + 1) * static_cast<std::size_t>(columnIntervals + 1);
   std::vector<acoustics::FieldPoint> points;
   chunk->fieldPoints.getPoints(0, count, points);
   if (points.size() < count) return;  // the grid does not match the chunk's points

@@ -14,9 +14,7 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 FieldManager::Messenger::Messenger(FieldManager* manager, bool audioSide)
     : manager_(manager),
       audioSide_(audioSide),
-      onRelease_([manager, audioSide](FieldMessage* message) {
-        manager->ReleaseOwnership(!audioSide, message);
-      }) {}
+      onRelease_([manager, audioSide](FieldMessage* message) { manager->ReleaseOwnership(!audioSide, message); }) {}
 
 std::shared_ptr<FieldMessage> FieldManager::Messenger::GetFieldMessage() {
   return manager_->GetFieldMessage(audioSide_);
@@ -85,9 +83,10 @@ void FieldManager::PostFieldMessage(bool audioSide, const std::shared_ptr<FieldM
 bool FieldManager::DropUnknownChunks(FieldMessage& message) const {
   if (message.chunks.empty()) return false;
   auto& chunks = message.chunks;
-  chunks.erase(std::remove_if(chunks.begin(), chunks.end(),
-                              [this](const std::shared_ptr<FieldChunk>& chunk) { return !chunk || !AlreadyManaged(chunk); }),
-               chunks.end());
+  chunks.erase(
+      std::remove_if(chunks.begin(), chunks.end(),
+                     [this](const std::shared_ptr<FieldChunk>& chunk) { return !chunk || !AlreadyManaged(chunk); }),
+      chunks.end());
   return chunks.empty();
 }
 
@@ -150,8 +149,8 @@ bool FieldManager::TryGetOwnership(bool audioSide, const FieldMessage::Chunks& c
 std::shared_ptr<FieldMessage> FieldManager::GetOwnership(bool audioSide, const FieldMessage::Chunks& chunks) {
   if (!TryGetOwnership(audioSide, chunks)) return nullptr;
   return std::make_shared<FieldMessage>(
-      [this, audioSide](FieldMessage* token) { ReleaseOwnership(audioSide, token->chunks); },
-      FieldMessage::Ownership, chunks);
+      [this, audioSide](FieldMessage* token) { ReleaseOwnership(audioSide, token->chunks); }, FieldMessage::Ownership,
+      chunks);
 }
 
 void FieldManager::ReleaseOwnership(bool audioSide, const FieldMessage::Chunks& chunks) {
@@ -186,8 +185,7 @@ void FieldManager::ReleaseOwnership(bool audioSide, const std::shared_ptr<FieldC
 }
 
 bool FieldManager::AlreadyManaged(const std::shared_ptr<FieldChunk>& chunk) const {
-  return unownedChunks_.count(chunk) > 0 || uiOwnedChunks_.count(chunk) > 0 ||
-         audioOwnedChunks_.count(chunk) > 0;
+  return unownedChunks_.count(chunk) > 0 || uiOwnedChunks_.count(chunk) > 0 || audioOwnedChunks_.count(chunk) > 0;
 }
 
 bool FieldManager::CanGet(bool audioSide, const std::shared_ptr<FieldMessage>& message) {

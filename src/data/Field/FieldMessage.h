@@ -41,9 +41,7 @@ struct FieldMessage {
   FieldMessage& operator=(const FieldMessage&) = delete;
 
   // Messages of these kinds may be taken only by a side that can own all their chunks.
-  static bool NeedsOwnership(int kind) {
-    return kind == AddChunks || kind == RemoveChunks || kind == ChunksUpdated;
-  }
+  static bool NeedsOwnership(int kind) { return kind == AddChunks || kind == RemoveChunks || kind == ChunksUpdated; }
 
   int kind;
   Nodes nodes;

@@ -3,13 +3,12 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUndoStack>
 
 #include "src/Utility/CommandProcessor.h"
-#include "src/data/Project/ProjectDefinitionImpl.h"
 #include "src/data/Project/FlagScope.h"
+#include "src/data/Project/ProjectDefinitionImpl.h"
 #include "src/data/QuadNode.h"
-
-#include <QUndoStack>
 
 namespace vornsys {
 
@@ -21,7 +20,6 @@ constexpr int kMaxRecentFiles = 5;
 // The per-user store that keeps the recent files (opened anew for every use).
 QString StoreOrganisation() { return QCoreApplication::translate("ProjectDefinition", "Vorn"); }
 QString StoreApplication() { return QCoreApplication::translate("ProjectDefinition", "Kestova"); }
-
 
 }  // namespace
 
@@ -56,7 +54,8 @@ void ProjectDefinition::clear(bool markModified) { impl_->clear(markModified); }
 
 QStringList ProjectDefinition::recentFileList() {
   QStringList existing;
-  for (const QString& path : QSettings(StoreOrganisation(), StoreApplication()).value(kRecentFilesKey).toStringList()) {
+  for (const QString& path :
+       QSettings(StoreOrganisation(), StoreApplication()).value(kRecentFilesKey).toStringList()) {
     if (QFileInfo::exists(path)) existing << path;
   }
   return existing;
@@ -66,8 +65,7 @@ QStringList ProjectDefinition::recentFileList() {
 
 ProjectDefinition::Impl::Impl(ProjectDefinition* owner) : owner_(owner) {
   connect(&settings, &ProjectSettings::settingsChanged, this, &Impl::onFileChanged);
-  connect(CommandProcessor::Instance()->GetUndoStack(), &QUndoStack::cleanChanged, this,
-          &Impl::onUndoCleanChanged);
+  connect(CommandProcessor::Instance()->GetUndoStack(), &QUndoStack::cleanChanged, this, &Impl::onUndoCleanChanged);
 }
 
 void ProjectDefinition::Impl::setFileName(const QString& name) {

@@ -1,6 +1,5 @@
 // Reading and writing project files.
 #include "src/data/Project/ProjectDefinitionImpl.h"
-#include "src/data/Project/FlagScope.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +14,7 @@
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/NodeSerializationHelper.h"
+#include "src/data/Project/FlagScope.h"
 
 namespace vornsys {
 
@@ -29,9 +29,8 @@ void LogUnparsable(const QString& key, const QString& text, const char* what) {
 // General format with 6 significant digits, like the node properties.
 QString Number(double value) { return QString::number(value, 'g', 6); }
 
-
-std::shared_ptr<HierarchicalFileElement> CreateChecked(HierarchicalFileElement& parent,
-                                                       const QString& name, const char* function) {
+std::shared_ptr<HierarchicalFileElement> CreateChecked(HierarchicalFileElement& parent, const QString& name,
+                                                       const char* function) {
   auto element = parent.CreateChildElement(name);
   if (!element) {
     const std::bad_alloc failure;
@@ -58,7 +57,8 @@ QString Described(const QString& type, const PropertyMap& map) {
 }
 
 QString Described(const Node& node) {
-  return QStringLiteral("%1 \"%2\"").arg(QString::fromStdString(node.TypeName()), QString::fromStdString(node.name()));
+  return QStringLiteral("%1 \"%2\"")
+      .arg(QString::fromStdString(node.TypeName()), QString::fromStdString(node.name()));
 }
 
 // The settings panels cannot show a value outside their range, and would clamp it at the
@@ -179,8 +179,7 @@ void ProjectDefinition::Impl::AddKeyValue(const QString& key, const QString& val
 
 void ProjectDefinition::Impl::AddKeyValue(const QString& key, const math::Vec3& value,
                                           HierarchicalFileElement& element) {
-  AddKeyValue(key, QStringLiteral("(%1,%2,%3)").arg(Number(value.x), Number(value.y), Number(value.z)),
-              element);
+  AddKeyValue(key, QStringLiteral("(%1,%2,%3)").arg(Number(value.x), Number(value.y), Number(value.z)), element);
 }
 
 QString ProjectDefinition::Impl::BoolToString(bool value) {
@@ -198,7 +197,8 @@ bool ProjectDefinition::Impl::Load(const QString& path) {
   } else {
     setFileName(path);
     loadingPath = path;
-    if (!IsValidUtf8(path)) Report(QStringLiteral("holds text that is not valid UTF-8; it reads as replacement characters"));
+    if (!IsValidUtf8(path))
+      Report(QStringLiteral("holds text that is not valid UTF-8; it reads as replacement characters"));
     auto top = file->GetTopLevelElement();
     if (!top || top->GetName() != QStringLiteral("Project")) {
       LogError(QStringLiteral("Unable to find %1 element in settings").arg(QStringLiteral("Project")));
@@ -239,8 +239,10 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
   if (!notes.isNull()) settings.setNotes(notes);
 
   bool air = false;
-  if (GetSettingsBool(QStringLiteral("AirAbsorption"), *s, air)) settings.setAirAbsorptionEnabled(air);
-  else complete = false;
+  if (GetSettingsBool(QStringLiteral("AirAbsorption"), *s, air))
+    settings.setAirAbsorptionEnabled(air);
+  else
+    complete = false;
   double temperature = 0;
   if (GetSettingsDouble(QStringLiteral("Temperature"), *s, temperature)) {
     settings.setTemperature(WithinRange(QStringLiteral("Temperature"), temperature, ProjectSettings::MIN_TEMPERATURE,
@@ -276,8 +278,10 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
   for (int view = 0; view < 4; ++view) {
     const auto v = static_cast<ProjectSettings::View>(view);
     double zoom = 0;
-    if (GetSettingsDouble(Indexed("ViewZoom", view), *s, zoom)) settings.setViewZoom(v, zoom);
-    else complete = false;
+    if (GetSettingsDouble(Indexed("ViewZoom", view), *s, zoom))
+      settings.setViewZoom(v, zoom);
+    else
+      complete = false;
     math::Vec3 translation;
     if (GetSettingsVector3D(Indexed("ViewCameraTranslation", view), *s, translation)) {
       settings.setViewCameraTranslation(v, translation);
@@ -288,8 +292,8 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
 
   int mode = 0;
   if (GetSettingsInt(QStringLiteral("SplOctaveMode"), *s, mode)) {
-    const bool known = mode == SplTypes::VocalBands || mode == SplTypes::AllBands ||
-                       mode == SplTypes::Octave || mode == SplTypes::ThirdOctave;
+    const bool known = mode == SplTypes::VocalBands || mode == SplTypes::AllBands || mode == SplTypes::Octave ||
+                       mode == SplTypes::ThirdOctave;
     settings.setSplOctaveMode(known ? static_cast<SplTypes::Mode>(mode) : SplTypes::VocalBands);
   }
   double value = 0;
@@ -301,9 +305,8 @@ bool ProjectDefinition::Impl::LoadSettings(HierarchicalFileElement& top) {
   if (GetSettingsBool(QStringLiteral("SplRelative"), *s, flag)) settings.setSplRelative(flag);
   double resolution = 0;
   const bool resolutionRead = GetSettingsDouble(QStringLiteral("SplResolution"), *s, resolution);
-  settings.setSplResolution(resolutionRead && SplTypes::isValidResolution(resolution)
-                                ? resolution
-                                : SplTypes::defaultResolution());
+  settings.setSplResolution(
+      resolutionRead && SplTypes::isValidResolution(resolution) ? resolution : SplTypes::defaultResolution());
   return complete;
 }
 
@@ -346,7 +349,8 @@ bool ProjectDefinition::Impl::LoadNode(const Node::Ptr& parent, HierarchicalFile
     return false;
   }
   // A module belongs in an array; anywhere else it would be saved where no reader takes it.
-  if (std::dynamic_pointer_cast<LoudspeakerNode>(node) && !std::dynamic_pointer_cast<LoudspeakerClusterNode>(parent)) {
+  if (std::dynamic_pointer_cast<LoudspeakerNode>(node) &&
+      !std::dynamic_pointer_cast<LoudspeakerClusterNode>(parent)) {
     Report(QStringLiteral("%1 cannot stand in %2; dropped").arg(Described(*node), Described(*parent)));
     return true;
   }
@@ -391,8 +395,7 @@ QString ProjectDefinition::Impl::GetSettingsString(const QString& key, Hierarchi
   return value.isNull() ? QStringLiteral("") : value;
 }
 
-bool ProjectDefinition::Impl::GetSettingsBool(const QString& key, HierarchicalFileElement& settings,
-                                              bool& out) {
+bool ProjectDefinition::Impl::GetSettingsBool(const QString& key, HierarchicalFileElement& settings, bool& out) {
   const QString text = GetSettingsString(key, settings);
   if (text.isNull()) return false;
   if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
@@ -406,8 +409,7 @@ bool ProjectDefinition::Impl::GetSettingsBool(const QString& key, HierarchicalFi
   return true;
 }
 
-bool ProjectDefinition::Impl::GetSettingsDouble(const QString& key, HierarchicalFileElement& settings,
-                                                double& out) {
+bool ProjectDefinition::Impl::GetSettingsDouble(const QString& key, HierarchicalFileElement& settings, double& out) {
   const QString text = GetSettingsString(key, settings);
   if (text.isNull()) return false;
   bool ok = false;
@@ -420,8 +422,7 @@ bool ProjectDefinition::Impl::GetSettingsDouble(const QString& key, Hierarchical
   return usable;
 }
 
-bool ProjectDefinition::Impl::GetSettingsInt(const QString& key, HierarchicalFileElement& settings,
-                                             int& out) {
+bool ProjectDefinition::Impl::GetSettingsInt(const QString& key, HierarchicalFileElement& settings, int& out) {
   const QString text = GetSettingsString(key, settings);
   if (text.isNull()) return false;
   bool ok = false;

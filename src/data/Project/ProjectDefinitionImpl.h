@@ -38,8 +38,7 @@ class ProjectDefinition::Impl : public QObject {
   static bool GetSettingsBool(const QString& key, HierarchicalFileElement& settings, bool& out);
   static bool GetSettingsDouble(const QString& key, HierarchicalFileElement& settings, double& out);
   static bool GetSettingsInt(const QString& key, HierarchicalFileElement& settings, int& out);
-  static bool GetSettingsVector3D(const QString& key, HierarchicalFileElement& settings,
-                                  math::Vec3& out);
+  static bool GetSettingsVector3D(const QString& key, HierarchicalFileElement& settings, math::Vec3& out);
   static void AddKeyValue(const QString& key, const QString& value, HierarchicalFileElement& element);
   static void AddKeyValue(const QString& key, const math::Vec3& value, HierarchicalFileElement& element);
   static QString BoolToString(bool value);

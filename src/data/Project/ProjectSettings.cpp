@@ -39,8 +39,7 @@ struct ProjectSettings::Impl {
   double earHeight = ProjectSettings::DEFAULT_EAR_HEIGHT;
 };
 
-ProjectSettings::ProjectSettings(QObject* parent)
-    : QObject(parent), impl_(std::make_unique<Impl>()) {}
+ProjectSettings::ProjectSettings(QObject* parent) : QObject(parent), impl_(std::make_unique<Impl>()) {}
 ProjectSettings::~ProjectSettings() = default;
 
 QString ProjectSettings::version() const { return impl_->version; }
@@ -50,15 +49,11 @@ QString ProjectSettings::notes() const { return impl_->notes; }
 bool ProjectSettings::airAbsorptionEnabled() const { return impl_->airAbsorptionEnabled; }
 double ProjectSettings::temperature() const { return impl_->temperature; }
 double ProjectSettings::humidity() const { return impl_->humidity; }
-double ProjectSettings::viewZoom(View view) const {
-  return ValidView(view) ? impl_->viewZoom[view] : 0.0;
-}
+double ProjectSettings::viewZoom(View view) const { return ValidView(view) ? impl_->viewZoom[view] : 0.0; }
 math::Vec3 ProjectSettings::viewCameraTranslation(View view) const {
   return ValidView(view) ? impl_->viewCameraTranslation[view] : math::Vec3();
 }
-bool ProjectSettings::zoomIsPaired(Tab tab) const {
-  return ValidTab(tab) && impl_->zoomIsPaired[tab];
-}
+bool ProjectSettings::zoomIsPaired(Tab tab) const { return ValidTab(tab) && impl_->zoomIsPaired[tab]; }
 bool ProjectSettings::splAutocalculate() const { return impl_->splAutocalculate; }
 bool ProjectSettings::splVisible() const { return impl_->splVisible; }
 SplTypes::Mode ProjectSettings::splOctaveMode() const { return impl_->splOctaveMode; }

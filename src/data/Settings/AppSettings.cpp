@@ -12,8 +12,7 @@ namespace vornsys {
 
 namespace {
 
-const char* const kWindowNames[] = {"vornsys__MainWindow", "vornsys__SettingsPage",
-                                    "vornsys__AboutDialog"};
+const char* const kWindowNames[] = {"vornsys__MainWindow", "vornsys__SettingsPage", "vornsys__AboutDialog"};
 
 void LogError(QString const& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
@@ -32,9 +31,7 @@ std::shared_ptr<HierarchicalFileElement> Checked(std::shared_ptr<HierarchicalFil
   return element;
 }
 
-QString SettingsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString SettingsFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 }  // namespace
 
@@ -48,13 +45,9 @@ AppSettings* AppSettings::Instance() {
 AppSettings::AppSettings() : impl_(std::make_unique<Impl>()) {}
 AppSettings::~AppSettings() = default;
 
-QString AppSettings::FilePath() {
-  return SettingsFolder() + QDir::separator() + QStringLiteral("Settings.xml");
-}
+QString AppSettings::FilePath() { return SettingsFolder() + QDir::separator() + QStringLiteral("Settings.xml"); }
 
-void AppSettings::SetWindowSettings(WindowSettings const& location) {
-  impl_->SetWindowSettings(location);
-}
+void AppSettings::SetWindowSettings(WindowSettings const& location) { impl_->SetWindowSettings(location); }
 WindowSettings AppSettings::GetWindowSettings(QString const& objName) const {
   return impl_->GetWindowSettings(objName);
 }
@@ -92,13 +85,12 @@ WindowSettings AppSettings::Impl::GetWindowSettings(QString const& objName) cons
 
 void AppSettings::Impl::RemoveWindowSettings(QString const& objName) { windows_.erase(objName); }
 
-std::shared_ptr<HierarchicalFileElement> AppSettings::Impl::AddSettingsCategory(
-    QString const& name, HierarchicalFileElement& parent) {
+std::shared_ptr<HierarchicalFileElement> AppSettings::Impl::AddSettingsCategory(QString const& name,
+                                                                                HierarchicalFileElement& parent) {
   return Checked(parent.CreateChildElement(name), "Save");
 }
 
-void AppSettings::Impl::AddKeyValue(QString const& key, QString const& value,
-                                    HierarchicalFileElement& parent) {
+void AppSettings::Impl::AddKeyValue(QString const& key, QString const& value, HierarchicalFileElement& parent) {
   Checked(parent.CreateChildElement(key), "AddKeyValue")->SetValue(value);
 }
 
@@ -270,8 +262,7 @@ void AppSettings::Impl::Save() {
   AddKeyValue(QStringLiteral("LogFilesToKeep"), QString::number(loggingSettings.getLogFilesToKeep()), *logging);
   AddKeyValue(QStringLiteral("LogLevel"), QString::fromLatin1(LogLevel::get(loggingSettings.getLoggingLevel())),
               *logging);
-  AddKeyValue(QStringLiteral("LogWindowEnabled"), BoolToString(loggingSettings.getLoggingWindowEnabled()),
-              *logging);
+  AddKeyValue(QStringLiteral("LogWindowEnabled"), BoolToString(loggingSettings.getLoggingWindowEnabled()), *logging);
 
   auto ui = AddSettingsCategory(QStringLiteral("UI"), *root);
   AddKeyValue(QStringLiteral("ToolbarPosition"), UiTypes::toolbarPositionToString(uiSettings.getToolbarPosition()),

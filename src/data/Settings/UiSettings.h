@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <memory>
 
 #include "src/data/Settings/UiTypes.h"
@@ -13,8 +12,8 @@ namespace vornsys {
 // tool-bar users, and then by settingsChanged, on which the settings file is written.
 class UiSettings : public QObject {
   Q_OBJECT
-  Q_PROPERTY(vornsys::UiTypes::ToolbarPosition toolbarPosition READ getToolbarPosition WRITE setToolbarPosition
-                 NOTIFY toolbarPositionChanged)
+  Q_PROPERTY(vornsys::UiTypes::ToolbarPosition toolbarPosition READ getToolbarPosition WRITE setToolbarPosition NOTIFY
+                 toolbarPositionChanged)
   Q_PROPERTY(vornsys::UiTypes::UiTheme theme READ getTheme WRITE setTheme NOTIFY themeChanged)
 
  public:

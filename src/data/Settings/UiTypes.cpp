@@ -8,22 +8,18 @@ namespace UiTypes {
 namespace {
 
 const EnumTextTable<ToolbarPosition>& toolbarPositionTexts() {
-  static const EnumTextTable<ToolbarPosition> table{{Right, QStringLiteral("Right")},
-                                                    {Top, QStringLiteral("Top")}};
+  static const EnumTextTable<ToolbarPosition> table{{Right, QStringLiteral("Right")}, {Top, QStringLiteral("Top")}};
   return table;
 }
 
 const EnumTextTable<UiTheme>& themeTexts() {
-  static const EnumTextTable<UiTheme> table{{Night, QStringLiteral("Night")},
-                                            {Day, QStringLiteral("Day")}};
+  static const EnumTextTable<UiTheme> table{{Night, QStringLiteral("Night")}, {Day, QStringLiteral("Day")}};
   return table;
 }
 
 }  // namespace
 
-QString toolbarPositionToString(ToolbarPosition position) {
-  return EnumToText(toolbarPositionTexts(), position);
-}
+QString toolbarPositionToString(ToolbarPosition position) { return EnumToText(toolbarPositionTexts(), position); }
 
 bool toolbarPositionFromString(const QString& text, ToolbarPosition* position) {
   return EnumFromText(toolbarPositionTexts(), text, position);
@@ -31,9 +27,7 @@ bool toolbarPositionFromString(const QString& text, ToolbarPosition* position) {
 
 QString themeToString(UiTheme theme) { return EnumToText(themeTexts(), theme); }
 
-bool themeFromString(const QString& text, UiTheme* theme) {
-  return EnumFromText(themeTexts(), text, theme);
-}
+bool themeFromString(const QString& text, UiTheme* theme) { return EnumFromText(themeTexts(), text, theme); }
 
 }  // namespace UiTypes
 }  // namespace vornsys

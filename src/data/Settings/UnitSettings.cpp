@@ -13,8 +13,8 @@ const EnumTextTable<UnitSettings::MeasurementType>& measurementTexts() {
 }
 
 const EnumTextTable<UnitSettings::TemperatureType>& temperatureTexts() {
-  static const EnumTextTable<UnitSettings::TemperatureType> table{
-      {UnitSettings::Celsius, QStringLiteral("C")}, {UnitSettings::Fahrenheit, QStringLiteral("F")}};
+  static const EnumTextTable<UnitSettings::TemperatureType> table{{UnitSettings::Celsius, QStringLiteral("C")},
+                                                                  {UnitSettings::Fahrenheit, QStringLiteral("F")}};
   return table;
 }
 

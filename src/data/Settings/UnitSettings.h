@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <memory>
 
 namespace vornsys {
@@ -12,10 +11,10 @@ namespace vornsys {
 // states, every emission is a switch between them.
 class UnitSettings : public QObject {
   Q_OBJECT
-  Q_PROPERTY(vornsys::UnitSettings::MeasurementType measurementUnits READ getMeasurementUnits
-                 WRITE setMeasurementUnits NOTIFY measurementUnitsChanged)
-  Q_PROPERTY(vornsys::UnitSettings::TemperatureType temperatureUnits READ getTemperatureUnits
-                 WRITE setTemperatureUnits NOTIFY temperatureUnitsChanged)
+  Q_PROPERTY(vornsys::UnitSettings::MeasurementType measurementUnits READ getMeasurementUnits WRITE
+                 setMeasurementUnits NOTIFY measurementUnitsChanged)
+  Q_PROPERTY(vornsys::UnitSettings::TemperatureType temperatureUnits READ getTemperatureUnits WRITE
+                 setTemperatureUnits NOTIFY temperatureUnitsChanged)
 
  public:
   enum MeasurementType : int { Metric = 0, Imperial = 1 };

@@ -14,7 +14,7 @@ class AnimationQueue : public QObject {
 
  public:
   struct Item {
-    std::function<bool(int)> step;  // true: call again on the next tick
+    std::function<bool(int)> step;   // true: call again on the next tick
     std::function<void(bool)> done;  // argument: the animation was cancelled
     int stepIndex = 0;
     bool cancelled = false;

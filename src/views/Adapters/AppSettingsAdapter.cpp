@@ -19,8 +19,7 @@ AppSettingsAdapter::AppSettingsAdapter(BoundPropertiesGrid* grid, QObject* paren
   CheckAlloc(grid);
   grid_->setPropertyEventListener(this);
   connect(Units(), &UnitSettings::temperatureUnitsChanged, this, &AppSettingsAdapter::handleTempUnitsChanged);
-  connect(Units(), &UnitSettings::measurementUnitsChanged, this,
-          &AppSettingsAdapter::handleMeasurementUnitsChanged);
+  connect(Units(), &UnitSettings::measurementUnitsChanged, this, &AppSettingsAdapter::handleMeasurementUnitsChanged);
   connect(Ui(), &UiSettings::themeChanged, this, &AppSettingsAdapter::handleAppThemeChanged);
   connect(Ui(), &UiSettings::toolbarPositionChanged, this, &AppSettingsAdapter::handleToolbarLocationChanged);
   handleTempUnitsChanged();

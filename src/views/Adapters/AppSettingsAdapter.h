@@ -20,8 +20,7 @@ class AppSettingsAdapter : public AdapterBase, public IBindablePropertyEventList
   AppSettingsAdapter(BoundPropertiesGrid* grid, QObject* parent);
   ~AppSettingsAdapter() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
 
  public slots:
   void handleTempUnitsChanged();

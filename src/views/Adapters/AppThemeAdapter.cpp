@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-
 #include <stdexcept>
 
 #include "Resources/InitResources.h"

@@ -55,18 +55,16 @@ Vec ItemPlacement::VecMgr::LastAddedPosition() {
 }
 
 bool ItemPlacement::VecMgr::PointExists(Vec const& point) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&point](Entry const& entry) {
-    return entry.point.x == point.x && entry.point.y == point.y;
-  });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&point](Entry const& entry) { return entry.point.x == point.x && entry.point.y == point.y; });
 }
 
 void ItemPlacement::VecMgr::RemoveNode(std::shared_ptr<PhysicalNode> const& node) {
   entries_.remove_if([&node](Entry const& entry) { return entry.node == node; });
 }
 
-void ItemPlacement::GetDefaultSizingAndSpacing(std::shared_ptr<Node> node, bool metric,
-                                               Vec& defaultSize, Vec& spacing,
-                                               Vec& defaultPosition) {
+void ItemPlacement::GetDefaultSizingAndSpacing(std::shared_ptr<Node> node, bool metric, Vec& defaultSize,
+                                               Vec& spacing, Vec& defaultPosition) {
   if (std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node)) {
     defaultSize = Vec(0, 0, 0);
     spacing = metric ? Vec(1.0, 1.0, 0) : Vec(0.9144, 0.9144, 0);
@@ -101,13 +99,11 @@ void ItemPlacement::Remove(std::shared_ptr<PhysicalNode> node) {
 void ItemPlacement::clear() { items_.clear(); }
 
 bool ItemPlacement::IsPointInView(Vec const& point, math::BBoxT<double> const& view) {
-  return view.min.x <= point.x && point.x <= view.max.x && view.min.y <= point.y &&
-         point.y <= view.max.y;
+  return view.min.x <= point.x && point.x <= view.max.x && view.min.y <= point.y && point.y <= view.max.y;
 }
 
-Vec ItemPlacement::GetInitialPosition(std::shared_ptr<PhysicalNode> node,
-                                      math::BBoxT<double> view, Operation operation,
-                                      VecMgr& items, Vec defaultPosition, Vec nodePosition,
+Vec ItemPlacement::GetInitialPosition(std::shared_ptr<PhysicalNode> node, math::BBoxT<double> view,
+                                      Operation operation, VecMgr& items, Vec defaultPosition, Vec nodePosition,
                                       bool keepInView) {
   if (!node) return Vec();
   Vec start = items.empty() ? defaultPosition : items.LastAddedPosition();
@@ -124,8 +120,7 @@ Vec ItemPlacement::GetInitialPosition(std::shared_ptr<PhysicalNode> node,
   return start;
 }
 
-void ItemPlacement::FindFreePosition(std::shared_ptr<PhysicalNode> /*node*/,
-                                     math::BBoxT<double> view, VecMgr& items,
+void ItemPlacement::FindFreePosition(std::shared_ptr<PhysicalNode> /*node*/, math::BBoxT<double> view, VecMgr& items,
                                      Vec const& spacing, Vec& position) {
   if (items.empty()) return;
   const double width = view.max.x - view.min.x;
@@ -138,16 +133,15 @@ void ItemPlacement::FindFreePosition(std::shared_ptr<PhysicalNode> /*node*/,
   }
 }
 
-void ItemPlacement::Place(std::shared_ptr<PhysicalNode> node, bool metric,
-                          math::BBoxT<double> view, Operation operation, bool keepInView) {
-  Place(std::vector<std::shared_ptr<PhysicalNode>>{std::move(node)}, metric, view, operation,
-        keepInView);
+void ItemPlacement::Place(std::shared_ptr<PhysicalNode> node, bool metric, math::BBoxT<double> view,
+                          Operation operation, bool keepInView) {
+  Place(std::vector<std::shared_ptr<PhysicalNode>>{std::move(node)}, metric, view, operation, keepInView);
 }
 
 void ItemPlacement::Place(std::vector<std::shared_ptr<PhysicalNode>> const& nodes, bool metric,
                           math::BBoxT<double> view, Operation operation, bool keepInView) {
-  const auto leadAt = std::find_if(nodes.begin(), nodes.end(),
-                                   [](std::shared_ptr<PhysicalNode> const& n) { return bool(n); });
+  const auto leadAt =
+      std::find_if(nodes.begin(), nodes.end(), [](std::shared_ptr<PhysicalNode> const& n) { return bool(n); });
   if (leadAt == nodes.end()) return;
   const std::shared_ptr<PhysicalNode> lead = *leadAt;
 
@@ -156,8 +150,7 @@ void ItemPlacement::Place(std::vector<std::shared_ptr<PhysicalNode>> const& node
   VecMgr& items = GetItems(lead);
   const Vec leadPosition = PositionOf(*lead);
 
-  Vec position = GetInitialPosition(lead, view, operation, items, defaultPosition, leadPosition,
-                                    keepInView);
+  Vec position = GetInitialPosition(lead, view, operation, items, defaultPosition, leadPosition, keepInView);
   FindFreePosition(lead, view, items, spacing, position);
 
   const Vec offset = position - leadPosition;

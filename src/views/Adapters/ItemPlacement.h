@@ -45,10 +45,8 @@ class ItemPlacement {
     std::list<Entry> entries_;
   };
 
-  static void GetDefaultSizingAndSpacing(std::shared_ptr<Node> node, bool metric,
-                                         math::Vector3T<double>& defaultSize,
-                                         math::Vector3T<double>& spacing,
-                                         math::Vector3T<double>& defaultPosition);
+  static void GetDefaultSizingAndSpacing(std::shared_ptr<Node> node, bool metric, math::Vector3T<double>& defaultSize,
+                                         math::Vector3T<double>& spacing, math::Vector3T<double>& defaultPosition);
 
   // The list of the node's dynamic type, made empty on first use. The node must not be null.
   VecMgr& GetItems(std::shared_ptr<PhysicalNode> const& node);
@@ -58,22 +56,19 @@ class ItemPlacement {
 
   // x and y only: the view box is the plan view's.
   static bool IsPointInView(math::Vector3T<double> const& point, math::BBoxT<double> const& view);
-  static math::Vector3T<double> GetInitialPosition(std::shared_ptr<PhysicalNode> node,
-                                                   math::BBoxT<double> view, Operation operation,
-                                                   VecMgr& items,
+  static math::Vector3T<double> GetInitialPosition(std::shared_ptr<PhysicalNode> node, math::BBoxT<double> view,
+                                                   Operation operation, VecMgr& items,
                                                    math::Vector3T<double> defaultPosition,
-                                                   math::Vector3T<double> nodePosition,
-                                                   bool keepInView);
-  void FindFreePosition(std::shared_ptr<PhysicalNode> node, math::BBoxT<double> view,
-                        VecMgr& items, math::Vector3T<double> const& spacing,
-                        math::Vector3T<double>& position);
+                                                   math::Vector3T<double> nodePosition, bool keepInView);
+  void FindFreePosition(std::shared_ptr<PhysicalNode> node, math::BBoxT<double> view, VecMgr& items,
+                        math::Vector3T<double> const& spacing, math::Vector3T<double>& position);
 
-  void Place(std::shared_ptr<PhysicalNode> node, bool metric, math::BBoxT<double> view,
-             Operation operation, bool keepInView);
+  void Place(std::shared_ptr<PhysicalNode> node, bool metric, math::BBoxT<double> view, Operation operation,
+             bool keepInView);
   // The first non-null node leads and is placed; the others follow it by the same
   // horizontal offset, each keeping its own height.
-  void Place(std::vector<std::shared_ptr<PhysicalNode>> const& nodes, bool metric,
-             math::BBoxT<double> view, Operation operation, bool keepInView);
+  void Place(std::vector<std::shared_ptr<PhysicalNode>> const& nodes, bool metric, math::BBoxT<double> view,
+             Operation operation, bool keepInView);
 
  private:
   std::unordered_map<std::type_index, VecMgr> items_;

@@ -12,8 +12,8 @@ IterativeUndoOperation::IterativeUndoOperation(CommitFunction commit, std::strin
 IterativeUndoOperation::~IterativeUndoOperation() {
   if (inProgress_) {
     DuskwrenLogger::instance()->log(
-        LogLevel::Error, QString("IterativeUndoOperation %1 deleted while in progress")
-                             .arg(QString::fromUtf8(name_.c_str())));
+        LogLevel::Error,
+        QString("IterativeUndoOperation %1 deleted while in progress").arg(QString::fromUtf8(name_.c_str())));
   }
 }
 
@@ -30,8 +30,8 @@ void IterativeUndoOperation::modify(view::MouseAction const& action) {
 void IterativeUndoOperation::commit(view::MouseAction const& action) {
   if (!inProgress_) {
     DuskwrenLogger::instance()->log(
-        LogLevel::Error, QString("IterativeUndoOperation commit called more than once for %1")
-                             .arg(QString::fromUtf8(name_.c_str())));
+        LogLevel::Error,
+        QString("IterativeUndoOperation commit called more than once for %1").arg(QString::fromUtf8(name_.c_str())));
     return;
   }
   commitFunction_(modified_, action);

@@ -317,8 +317,8 @@ class ModelAdapter : public AdapterBase,
   // --- page hooks ---
   void onAppThemeChanged(UiTypes::UiTheme const& theme) override;
   void onBoundPropertyChanged(BoundPropertyEvent event, QString const& name, QVariant const& value) override;
-  virtual EntityPtr GetAdornerForEntity(view::Viewport& viewport, EntityPtr entity, double viewOffset,
-                                        bool sideView, AdornerReason reason) = 0;
+  virtual EntityPtr GetAdornerForEntity(view::Viewport& viewport, EntityPtr entity, double viewOffset, bool sideView,
+                                        AdornerReason reason) = 0;
   virtual int GetAdornerPurpose(EntityPtr const& adorner) = 0;
   virtual void ProcessAdornerEditStart(view::MouseAction const& action) = 0;
   virtual std::shared_ptr<view::MouseHandler> CreateMouseHandler(view::VenueView3D* view) = 0;

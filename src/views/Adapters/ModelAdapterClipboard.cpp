@@ -122,7 +122,8 @@ void ModelAdapter::NudgeSelectedEntities(int direction, bool precise) {
   for (unsigned long long id : selectionManager_.getSetSelected()) {
     EntityPtr entity = EntityOf(id);
     if (!entity || !entity->visible() || entity->locked()) continue;
-    const bool moves = horizontal ? IsHorizontallyMoveableInView(entity, viewId) : IsVerticallyMoveableInView(entity, viewId);
+    const bool moves =
+        horizontal ? IsHorizontallyMoveableInView(entity, viewId) : IsVerticallyMoveableInView(entity, viewId);
     if (moves) movable.push_back(entity);
   }
   if (movable.empty()) return;
@@ -146,8 +147,8 @@ void ModelAdapter::NudgeSelectedEntities(int direction, bool precise) {
 
 bool ModelAdapter::TextFieldHasFocus() {
   QWidget* focus = QApplication::focusWidget();
-  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
+  return qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) ||
+         qobject_cast<QAbstractSpinBox*>(focus);
 }
 
 void ModelAdapter::AddBindings() {

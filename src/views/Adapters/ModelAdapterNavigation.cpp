@@ -59,7 +59,9 @@ void ModelAdapter::setViewZoomLevel(double zoomLevel, view::VenueView3D* view) {
   if (auto grid = view->grid()) grid->Refresh(view->viewport());
 }
 
-void ModelAdapter::setPlanViewZoomLevel(double zoomLevel, bool storeCamera) { ApplyZoomLevel(zoomLevel, storeCamera, true); }
+void ModelAdapter::setPlanViewZoomLevel(double zoomLevel, bool storeCamera) {
+  ApplyZoomLevel(zoomLevel, storeCamera, true);
+}
 
 void ModelAdapter::setSideViewZoomLevel(double zoomLevel, bool storeCamera) {
   ApplyZoomLevel(zoomLevel, storeCamera, false);
@@ -75,9 +77,9 @@ void ModelAdapter::ApplyZoomLevel(double zoomLevel, bool storeCamera, bool plan)
   setViewZoomLevel(zoomLevel, view);
   const int whole = static_cast<int>(zoomLevel);
   Settings()->setViewZoom(plan ? PlanViewId() : SideViewId(), static_cast<double>(whole));
-  updateBoundProperty(PropertyFieldId::ItemString(plan ? PropertyFieldId::Toolbar_SliderPlan
-                                                       : PropertyFieldId::Toolbar_SliderSide),
-                      QVariant(whole));
+  updateBoundProperty(
+      PropertyFieldId::ItemString(plan ? PropertyFieldId::Toolbar_SliderPlan : PropertyFieldId::Toolbar_SliderSide),
+      QVariant(whole));
   if (storeCamera && view) StoreViewCameraSettings(view->GetId());
   if (zoomPaired_) ApplyZoomLevel(zoomLevel, storeCamera, !plan);
 }
@@ -147,8 +149,10 @@ math::BBox ModelAdapter::GetEntitiesBoundingBox(bool zoomableOnly) {
       any = true;
       continue;
     }
-    result.min = {std::min(result.min.x, box.min.x), std::min(result.min.y, box.min.y), std::min(result.min.z, box.min.z)};
-    result.max = {std::max(result.max.x, box.max.x), std::max(result.max.y, box.max.y), std::max(result.max.z, box.max.z)};
+    result.min = {std::min(result.min.x, box.min.x), std::min(result.min.y, box.min.y),
+                  std::min(result.min.z, box.min.z)};
+    result.max = {std::max(result.max.x, box.max.x), std::max(result.max.y, box.max.y),
+                  std::max(result.max.z, box.max.z)};
   }
   return result;
 }
@@ -181,8 +185,8 @@ void ModelAdapter::ZoomToFitContents() {
       double scale = widthFit;
       if (usePlan) scale = std::min(heightFit, scale);
       if (useSide) scale = std::min(sideFit, scale);
-      const double t = std::max(0.0, (std::log(scale) - std::log(kScaleAtMax)) /
-                                         (std::log(kScaleAtMin) - std::log(kScaleAtMax)));
+      const double t =
+          std::max(0.0, (std::log(scale) - std::log(kScaleAtMax)) / (std::log(kScaleAtMin) - std::log(kScaleAtMax)));
       level = t > 1 ? 0.0 : 99.0 - 99.0 * t;
       level = std::max(MIN_ZOOM, level);
     }
@@ -320,7 +324,9 @@ bool ModelAdapter::VectorInRange(math::Vec3 const& v) {
   return in(v.x) && in(v.y) && in(v.z);
 }
 
-bool ModelAdapter::BoundingBoxInRange(math::BBox const& box) { return VectorInRange(box.min) && VectorInRange(box.max); }
+bool ModelAdapter::BoundingBoxInRange(math::BBox const& box) {
+  return VectorInRange(box.min) && VectorInRange(box.max);
+}
 
 void ModelAdapter::AdjustVectorToFitInRange(math::Vec3& v) {
   auto clamp = [](double c) { return std::min(kWorldLimit, std::max(-kWorldLimit, c)); };

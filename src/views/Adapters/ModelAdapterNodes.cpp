@@ -206,7 +206,8 @@ void ModelAdapter::Clean(bool resetCamera) {
   }
   if (planView_) setPlanViewZoomLevel(Settings()->viewZoom(PlanViewId()), false);
   if (!zoomPaired_ && sideView_) setSideViewZoomLevel(Settings()->viewZoom(SideViewId()), false);
-  UpdateCamera(resetCamera, planView_, {0, 0, 1}, {0, 0, 0}, {0, 1, 0}, Settings()->viewCameraTranslation(PlanViewId()));
+  UpdateCamera(resetCamera, planView_, {0, 0, 1}, {0, 0, 0}, {0, 1, 0},
+               Settings()->viewCameraTranslation(PlanViewId()));
   UpdateCamera(resetCamera, sideView_, {0, -1, 0}, {0, 0, 0}, {0, 0, 1},
                Settings()->viewCameraTranslation(SideViewId()));
   registry_.Clear();

@@ -1,6 +1,5 @@
-#include "src/views/Adapters/ModelAdapter.h"
-
 #include "src/data/Node.h"
+#include "src/views/Adapters/ModelAdapter.h"
 #include "src/views/Render/Entity.h"
 #include "src/views/Render/VenueView3D.h"
 
@@ -36,10 +35,18 @@ void Registry::InsertInto(unsigned long long entryId, Object const& object) {
   Entry& entry = byId[entryId];
   holders_[object.id].insert(entryId);
   switch (object.kind) {
-    case Kind::View: entry.viewSet.insert(object.view); break;
-    case Kind::Adorner: entry.adornerSet.insert(object.entity); break;
-    case Kind::Entity: entry.entitySet.insert(object.entity); break;
-    case Kind::Node: entry.nodeSet.insert(object.node); break;
+    case Kind::View:
+      entry.viewSet.insert(object.view);
+      break;
+    case Kind::Adorner:
+      entry.adornerSet.insert(object.entity);
+      break;
+    case Kind::Entity:
+      entry.entitySet.insert(object.entity);
+      break;
+    case Kind::Node:
+      entry.nodeSet.insert(object.node);
+      break;
   }
 }
 
@@ -50,10 +57,18 @@ void Registry::InsertOneWay(Object const& x, Object const& y) {
   InsertInto(y.id, y);
   for (Object const* object : {&x, &y}) {
     switch (object->kind) {
-      case Kind::View: allViews.insert(object->view); break;
-      case Kind::Adorner: allAdorners.insert(object->entity); break;
-      case Kind::Entity: allEntities.insert(object->entity); break;
-      case Kind::Node: allNodes.insert(object->node); break;
+      case Kind::View:
+        allViews.insert(object->view);
+        break;
+      case Kind::Adorner:
+        allAdorners.insert(object->entity);
+        break;
+      case Kind::Entity:
+        allEntities.insert(object->entity);
+        break;
+      case Kind::Node:
+        allNodes.insert(object->node);
+        break;
     }
   }
 }

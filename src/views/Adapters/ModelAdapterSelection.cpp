@@ -39,7 +39,8 @@ bool Inside(math::BBox const& inner, math::BBox const& outer) {
 }
 
 bool IsSinglePoint(math::BBox const& box) {
-  return math::FuzzyEqual(box.min.x, box.max.x) && math::FuzzyEqual(box.min.y, box.max.y) && math::FuzzyEqual(box.min.z, box.max.z);
+  return math::FuzzyEqual(box.min.x, box.max.x) && math::FuzzyEqual(box.min.y, box.max.y) &&
+         math::FuzzyEqual(box.min.z, box.max.z);
 }
 
 math::BBox Enclose(math::BBox const& a, math::BBox const& b) {
@@ -75,18 +76,32 @@ void ModelAdapter::ProcessMouseAction(view::MouseAction const& action) {
       if (!action.entity->locked()) ProcessDragStartMouseAction(action);
       return;
     }
-    case T::AdornerStart: ProcessAdornerEditStart(action); return;
+    case T::AdornerStart:
+      ProcessAdornerEditStart(action);
+      return;
     case T::AdornerDrag:
     case T::Drag:
-    case T::SelectionDrag: UpdateIncrementalEdit(action); return;
+    case T::SelectionDrag:
+      UpdateIncrementalEdit(action);
+      return;
     case T::AdornerEnd:
     case T::DragEnd:
-    case T::SelectionEnd: StopIncrementalEdit(action); return;
-    case T::PanStart: return;
-    case T::PanDrag: ProcessPanDragMouseAction(action); return;
-    case T::PanEnd: StoreViewCameraSettings(action.viewId); return;
-    case T::SelectionStart: ProcessSelectionStart(action); return;
-    default: return;
+    case T::SelectionEnd:
+      StopIncrementalEdit(action);
+      return;
+    case T::PanStart:
+      return;
+    case T::PanDrag:
+      ProcessPanDragMouseAction(action);
+      return;
+    case T::PanEnd:
+      StoreViewCameraSettings(action.viewId);
+      return;
+    case T::SelectionStart:
+      ProcessSelectionStart(action);
+      return;
+    default:
+      return;
   }
 }
 
@@ -197,12 +212,11 @@ void ModelAdapter::SetAdorner(EntityPtr const& entity, bool selected, AdornerRea
     }
     // An entity keeps the adorner it shows: a handle being dragged must stay in its view,
     // and a second, identical adorner would be drawn and picked twice.
-    const bool shown = std::any_of(registry_.allAdorners.begin(), registry_.allAdorners.end(),
-                                   [&](EntityPtr const& adorner) {
-                                     auto a = std::dynamic_pointer_cast<view::AdornerEntity>(adorner);
-                                     return a && a->adorned() == entity && view->hasEntity(adorner) &&
-                                            GetAdornerPurpose(adorner) == reason;
-                                   });
+    const bool shown =
+        std::any_of(registry_.allAdorners.begin(), registry_.allAdorners.end(), [&](EntityPtr const& adorner) {
+          auto a = std::dynamic_pointer_cast<view::AdornerEntity>(adorner);
+          return a && a->adorned() == entity && view->hasEntity(adorner) && GetAdornerPurpose(adorner) == reason;
+        });
     if (!shown) AddAdorner(view, entity, reason);
   }
 }

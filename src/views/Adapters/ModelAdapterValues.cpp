@@ -66,27 +66,34 @@ void ModelAdapter::ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id
     (this->*entryPoint)(node, id, v, false);
     if (EntityPtr now = EntityOf(node->GetId())) SetPanelValue(node, id, row->entityGetter(now));
   };
-  const bool handled = ExecuteValueCommand(node, id, undoable, text, [replay, value] { replay(value); },
-                                           [replay, old] { replay(old); });
+  const bool handled = ExecuteValueCommand(
+      node, id, undoable, text, [replay, value] { replay(value); }, [replay, old] { replay(old); });
   if (handled) return;
   row->entitySetter(entity, value);
   row->nodeSetter(node, value);
   emit entitiesChanged();
 }
 
-template void ModelAdapter::ProcessGenericValue<int>(NodePtr, PropertyFieldId::FieldId, int, bool, FuncEntry<int> const*,
-                                                     void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, int, bool));
+template void ModelAdapter::ProcessGenericValue<int>(NodePtr, PropertyFieldId::FieldId, int, bool,
+                                                     FuncEntry<int> const*,
+                                                     void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, int,
+                                                                            bool));
 template void ModelAdapter::ProcessGenericValue<double>(NodePtr, PropertyFieldId::FieldId, double, bool,
                                                         FuncEntry<double> const*,
-                                                        void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, double, bool));
-template void ModelAdapter::ProcessGenericValue<bool>(NodePtr, PropertyFieldId::FieldId, bool, bool, FuncEntry<bool> const*,
-                                                      void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, bool, bool));
+                                                        void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId,
+                                                                               double, bool));
+template void ModelAdapter::ProcessGenericValue<bool>(NodePtr, PropertyFieldId::FieldId, bool, bool,
+                                                      FuncEntry<bool> const*,
+                                                      void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, bool,
+                                                                             bool));
 template void ModelAdapter::ProcessGenericValue<QColor>(NodePtr, PropertyFieldId::FieldId, QColor, bool,
                                                         FuncEntry<QColor> const*,
-                                                        void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, QColor, bool));
-template void ModelAdapter::ProcessGenericValue<std::string>(
-    NodePtr, PropertyFieldId::FieldId, std::string, bool, FuncEntry<std::string> const*,
-    void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId, std::string, bool));
+                                                        void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId,
+                                                                               QColor, bool));
+template void ModelAdapter::ProcessGenericValue<std::string>(NodePtr, PropertyFieldId::FieldId, std::string, bool,
+                                                             FuncEntry<std::string> const*,
+                                                             void (ModelAdapter::*)(NodePtr, PropertyFieldId::FieldId,
+                                                                                    std::string, bool));
 
 void ModelAdapter::LogValueError(const char* text) { LogError(text); }
 
@@ -100,7 +107,8 @@ bool ModelAdapter::ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id
                                        std::function<void()> doFunction, std::function<void()> undoFunction) {
   const bool editable = IsEditable(node, id);
   if (undoable && editable) {
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(text, std::move(doFunction), std::move(undoFunction)));
+    CommandProcessor::Instance()->Execute(
+        GenericFunctorCommand(text, std::move(doFunction), std::move(undoFunction)));
     return true;
   }
   return !editable;

@@ -20,8 +20,7 @@ class ProjectSettingsAdapter : public AdapterBase, public IBindablePropertyEvent
   ProjectSettingsAdapter(BoundPropertiesGrid* grid, QObject* parent);
   ~ProjectSettingsAdapter() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
 
  public slots:
   // Pushes the project's values into the panel without events, except into a field the

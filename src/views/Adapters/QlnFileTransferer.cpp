@@ -21,7 +21,8 @@ const std::map<int, QString>& ErrorTexts() {
       {QAbstractSocket::AddressInUseError, QStringLiteral("socket address is already in use")},
       {QAbstractSocket::SocketAddressNotAvailableError, QStringLiteral("socket addresses is not available")},
       {QAbstractSocket::UnsupportedSocketOperationError, QStringLiteral("unsupported socket operation requested")},
-      {QAbstractSocket::UnfinishedSocketOperationError, QStringLiteral("socket unable to finish requested operation")},
+      {QAbstractSocket::UnfinishedSocketOperationError,
+       QStringLiteral("socket unable to finish requested operation")},
   };
   return texts;
 }

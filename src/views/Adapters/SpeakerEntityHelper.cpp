@@ -16,9 +16,12 @@ namespace {
 
 view::Beam::Algorithm EntityAlgorithm(int nodeAlgorithm) {
   switch (nodeAlgorithm) {
-    case 2: return view::Beam::AsymmetricDelay;
-    case 3: return view::Beam::AsymmetricSpiral;
-    default: return view::Beam::SymmetricGainDelay;
+    case 2:
+      return view::Beam::AsymmetricDelay;
+    case 3:
+      return view::Beam::AsymmetricSpiral;
+    default:
+      return view::Beam::SymmetricGainDelay;
   }
 }
 

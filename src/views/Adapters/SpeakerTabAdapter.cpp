@@ -4,10 +4,11 @@
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 
 #include <QScopedValueRollback>
-
 #include <algorithm>
 #include <vector>
 
+#include "acoustics/cluster/LoudspeakerCluster.h"
+#include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -29,9 +30,6 @@
 #include "src/views/Render/SpeakerLinesAdornerEntity.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
-
-#include "acoustics/engine/IVornAcoustics.h"
-#include "acoustics/cluster/LoudspeakerCluster.h"
 
 namespace vornsys {
 
@@ -66,7 +64,8 @@ SpeakerTabAdapter::SpeakerTabAdapter(EntitySelectionControl* entityList, QObject
   connect(settings, &ProjectSettings::settingsChanged, this, [this] {
     if (!splAdapter_ || loadingVenue() || settingSplSwitch_) return;
     ProjectSettings* now = Settings();
-    if (splAdapter_->autoCalculate() != now->splAutocalculate()) splAdapter_->SetAutoCalculate(now->splAutocalculate());
+    if (splAdapter_->autoCalculate() != now->splAutocalculate())
+      splAdapter_->SetAutoCalculate(now->splAutocalculate());
     if (splAdapter_->showSplMap() != now->splVisible()) splAdapter_->ShowSPLMap(now->splVisible());
   });
   RefreshGeometry();
@@ -219,7 +218,9 @@ bool SpeakerTabAdapter::IsEditable(NodePtr node, PropertyFieldId::FieldId field)
   return bool(std::dynamic_pointer_cast<QuadNode>(node));
 }
 
-bool SpeakerTabAdapter::IsPasteable(NodePtr node) { return bool(std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node)); }
+bool SpeakerTabAdapter::IsPasteable(NodePtr node) {
+  return bool(std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node));
+}
 
 bool SpeakerTabAdapter::IsHorizontallyMoveableInView(EntityPtr entity, unsigned long long viewId) {
   if (!std::dynamic_pointer_cast<view::SpeakerEntity>(entity)) return false;
@@ -346,7 +347,8 @@ void SpeakerTabAdapter::SplEntityUpdate(bool sideView, bool add, view::EntityPtr
 
 void SpeakerTabAdapter::onBoundPropertyChanged(BoundPropertyEvent eventType, QString const& propName,
                                                QVariant const& value) {
-  if (eventType == PropertyValuePreview && propName == PropertyFieldId::ItemString(PropertyFieldId::Spl_RecalculateButton)) {
+  if (eventType == PropertyValuePreview &&
+      propName == PropertyFieldId::ItemString(PropertyFieldId::Spl_RecalculateButton)) {
     handleRecalculateClicked();
   } else if (eventType == PropertyValueChanged) {
     if (propName == PropertyFieldId::ItemString(PropertyFieldId::Toolbar_ThrowLines)) {

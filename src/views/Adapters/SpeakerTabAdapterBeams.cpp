@@ -73,7 +73,8 @@ void SpeakerTabAdapter::SetModuleCount(BeamSpeakerNodePtr const& node, int count
 
 // Shape values, smoothing and gain of one beam as the snapshot holds them: the library's
 // own copy leaves the gain out, and an undo must not.
-void SpeakerTabAdapter::RestoreBeamShape(BeamSpeakerNodePtr const& node, unsigned int beam, BeamDataPtr const& shape) {
+void SpeakerTabAdapter::RestoreBeamShape(BeamSpeakerNodePtr const& node, unsigned int beam,
+                                         BeamDataPtr const& shape) {
   if (!node || !shape) return;
   node->CopyConstraintsIn(beam, shape);
   node->setGain(beam, shape->gain);
@@ -112,8 +113,8 @@ void SpeakerTabAdapter::ModifyBeamCount(NodePtr node, int count, BeamDataPtr sna
 
 // --- algorithm ---
 
-void SpeakerTabAdapter::SetBeamAlgorithm(NodePtr node, PropertyFieldId::FieldId field, view::Beam::Algorithm algorithm,
-                                         BeamDataPtr snapshot, bool undoable) {
+void SpeakerTabAdapter::SetBeamAlgorithm(NodePtr node, PropertyFieldId::FieldId field,
+                                         view::Beam::Algorithm algorithm, BeamDataPtr snapshot, bool undoable) {
   auto entity = BeamEntityOf(node);
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
   if (!entity || !array) return;

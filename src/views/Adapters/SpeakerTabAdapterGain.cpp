@@ -33,8 +33,7 @@ void SpeakerTabAdapter::SetSpeakerGain(NodePtr node, double gain, bool undoable)
   if (math::FuzzyEqual(gain, old)) return;
   const QString text = NodeText(tr("Modify %1 gain"), node);
   const bool handled = ExecuteValueCommand(
-      node, PropertyFieldId::Cluster_Gain, undoable, text,
-      [this, node, gain] { SetSpeakerGain(node, gain, false); },
+      node, PropertyFieldId::Cluster_Gain, undoable, text, [this, node, gain] { SetSpeakerGain(node, gain, false); },
       [this, node, old] { SetSpeakerGain(node, old, false); });
   if (handled) return;
   array->setClusterGain(gain);

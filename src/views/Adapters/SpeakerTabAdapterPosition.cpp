@@ -41,7 +41,8 @@ bool Clamp(Vec3& p) {
 
 // --- moves ---
 
-void SpeakerTabAdapter::MoveEntity(EntityPtr entity, math::Vec3 const& delta, bool undoable, bool apply, GroupPos pos) {
+void SpeakerTabAdapter::MoveEntity(EntityPtr entity, math::Vec3 const& delta, bool undoable, bool apply,
+                                   GroupPos pos) {
   if (!entity) return;
   auto const& nodes = NodesForId(entity->GetId());
   if (nodes.empty() || !std::dynamic_pointer_cast<BeamSpeakerClusterNode>(*nodes.begin())) return;
@@ -127,7 +128,7 @@ void SpeakerTabAdapter::handleZPositionChanged(NodePtr node, PropertyFieldId::Fi
       const ColumnSpan column = ColumnSpanOf(node);
       const double point = field == PropertyFieldId::Beam_TopPosition      ? column.top
                            : field == PropertyFieldId::Beam_CenterPosition ? column.middle()
-                                                                            : column.bottom;
+                                                                           : column.bottom;
       math::Mat4 inverse;
       try {
         inverse = m.Inverse();
@@ -170,8 +171,7 @@ void SpeakerTabAdapter::ModifyYaw(NodePtr node, double yaw, bool undoable) {
   if (math::FuzzyEqual(yaw, old)) return;
   const QString text = NodeText(tr("Modify %1 yaw"), node);
   const bool handled = ExecuteValueCommand(
-      node, PropertyFieldId::Beam_YawPosition, undoable, text,
-      [this, node, yaw] { ModifyYaw(node, yaw, false); },
+      node, PropertyFieldId::Beam_YawPosition, undoable, text, [this, node, yaw] { ModifyYaw(node, yaw, false); },
       [this, node, old] { ModifyYaw(node, old, false); });
   if (handled) return;
   entity->setRotation(yaw);
@@ -191,8 +191,7 @@ void SpeakerTabAdapter::ModifyPitch(NodePtr node, double pitch, bool undoable) {
   const QString text = NodeText(tr("Modify %1 pitch"), node);
   const bool handled = ExecuteValueCommand(
       node, PropertyFieldId::Beam_PitchPosition, undoable, text,
-      [this, node, pitch] { ModifyPitch(node, pitch, false); },
-      [this, node, old] { ModifyPitch(node, old, false); });
+      [this, node, pitch] { ModifyPitch(node, pitch, false); }, [this, node, old] { ModifyPitch(node, old, false); });
   if (handled) return;
   entity->setPitch(pitch);
   array->setPitch(pitch);
@@ -216,7 +215,8 @@ void SpeakerTabAdapter::SetSideCameraView() {
   }
 }
 
-void SpeakerTabAdapter::SetSideCameraOn(view::VenueView3D* side, LoudspeakerClusterNode& node, EntityPtr const& entity) {
+void SpeakerTabAdapter::SetSideCameraOn(view::VenueView3D* side, LoudspeakerClusterNode& node,
+                                        EntityPtr const& entity) {
   const double yaw = node.zRotation();
   const double n = Wrap(yaw);
   const bool back = n - 0.00001 > kPi / 2 && n + 0.00001 < 3 * kPi / 2;

@@ -121,7 +121,8 @@ void SpeakerTabAdapter::onSelectedPropertyChanged(unsigned long long id, QString
   }
 }
 
-void SpeakerTabAdapter::onSelectedPropertyFocusChanged(unsigned long long id, QString const& fieldName, bool hasFocus) {
+void SpeakerTabAdapter::onSelectedPropertyFocusChanged(unsigned long long id, QString const& fieldName,
+                                                       bool hasFocus) {
   auto array = ArrayNodeOf(id);
   auto entity = BeamEntityOf(array);
   if (!entity) return;

@@ -52,25 +52,25 @@ ModelAdapter::FuncEntry<int> const* SpeakerTabAdapter::IntegerUpdateFunctions() 
 
 ModelAdapter::FuncEntry<double> const* SpeakerTabAdapter::DoubleUpdateFunctions() {
   static const FuncEntry<double> table[] = {
-      MakeEntry<double, Array, ArrayNode>(PropertyFieldId::Cluster_Delay, QStringLiteral("Modify %1 delay"),
-                                          [](Array* e) { return e->delay(); },
-                                          [](Array* e, double v) { e->setDelay(v); },
-                                          [](ArrayNode* n, double v) { n->setDelay(v); }),
+      MakeEntry<double, Array, ArrayNode>(
+          PropertyFieldId::Cluster_Delay, QStringLiteral("Modify %1 delay"), [](Array* e) { return e->delay(); },
+          [](Array* e, double v) { e->setDelay(v); }, [](ArrayNode* n, double v) { n->setDelay(v); }),
       EndRow<double>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<bool> const* SpeakerTabAdapter::BoolUpdateFunctions() {
   static const FuncEntry<bool> table[] = {
-      MakeEntry<bool, Array, ArrayNode>(PropertyFieldId::Entity_Lock, QStringLiteral("Modify %1 lock"),
-                                        [](Array* e) { return e->locked(); }, [](Array* e, bool v) { e->setLocked(v); },
-                                        [](ArrayNode* n, bool v) { n->setLocked(v); }),
-      MakeEntry<bool, Array, ArrayNode>(PropertyFieldId::Entity_Visibility, QStringLiteral("Modify %1 visible"),
-                                        [](Array* e) { return e->visible(); }, [](Array* e, bool v) { e->setVisible(v); },
-                                        [](ArrayNode* n, bool v) { n->setVisible(v); }),
-      MakeEntry<bool, Array, ArrayNode>(PropertyFieldId::Entity_Mute, QStringLiteral("Modify %1 mute"),
-                                        [](Array* e) { return e->muted(); }, [](Array* e, bool v) { e->setMuted(v); },
-                                        [](ArrayNode* n, bool v) { n->setMuted(v); }),
+      MakeEntry<bool, Array, ArrayNode>(
+          PropertyFieldId::Entity_Lock, QStringLiteral("Modify %1 lock"), [](Array* e) { return e->locked(); },
+          [](Array* e, bool v) { e->setLocked(v); }, [](ArrayNode* n, bool v) { n->setLocked(v); }),
+      MakeEntry<bool, Array, ArrayNode>(
+          PropertyFieldId::Entity_Visibility, QStringLiteral("Modify %1 visible"),
+          [](Array* e) { return e->visible(); }, [](Array* e, bool v) { e->setVisible(v); },
+          [](ArrayNode* n, bool v) { n->setVisible(v); }),
+      MakeEntry<bool, Array, ArrayNode>(
+          PropertyFieldId::Entity_Mute, QStringLiteral("Modify %1 mute"), [](Array* e) { return e->muted(); },
+          [](Array* e, bool v) { e->setMuted(v); }, [](ArrayNode* n, bool v) { n->setMuted(v); }),
       EndRow<bool>()};
   return table;
 }
@@ -82,17 +82,16 @@ ModelAdapter::FuncEntry<QColor> const* SpeakerTabAdapter::QColorUpdateFunctions(
 
 ModelAdapter::FuncEntry<std::string> const* SpeakerTabAdapter::StringUpdateFunctions() {
   static const FuncEntry<std::string> table[] = {
-      MakeEntry<std::string, Array, ArrayNode>(PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"),
-                                               [](Array* e) { return e->name(); },
-                                               [](Array* e, std::string v) { e->setName(v); },
-                                               [](ArrayNode* n, std::string v) { n->setName(v); }),
-      MakeEntry<std::string, Array, ArrayNode>(PropertyFieldId::Beam_Comments, QStringLiteral("Modify %1 name"),
-                                               [](Array* e) { return e->comments(); },
-                                               [](Array* e, std::string v) {
-                                                 e->setComments(v);
-                                                 e->setDirty(true);
-                                               },
-                                               [](ArrayNode* n, std::string v) { n->setUserNote(v); }),
+      MakeEntry<std::string, Array, ArrayNode>(
+          PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"), [](Array* e) { return e->name(); },
+          [](Array* e, std::string v) { e->setName(v); }, [](ArrayNode* n, std::string v) { n->setName(v); }),
+      MakeEntry<std::string, Array, ArrayNode>(
+          PropertyFieldId::Beam_Comments, QStringLiteral("Modify %1 name"), [](Array* e) { return e->comments(); },
+          [](Array* e, std::string v) {
+            e->setComments(v);
+            e->setDirty(true);
+          },
+          [](ArrayNode* n, std::string v) { n->setUserNote(v); }),
       EndRow<std::string>()};
   return table;
 }
@@ -101,7 +100,8 @@ SpeakerTabAdapter::BeamFuncEntry<double> const* SpeakerTabAdapter::BeamDoubleUpd
   auto row = [](PropertyFieldId::FieldId id, int beam) {
     return MakeBeamEntry<double, Array, ArrayNode>(
         id, beam, QStringLiteral("Modify %1 gain"), [](view::Beam* b) { return b->gain(); },
-        [](view::Beam* b, double v) { b->setGain(v); }, [](ArrayNode* n, int i, double v) { n->setGain(unsigned(i), v); });
+        [](view::Beam* b, double v) { b->setGain(v); },
+        [](ArrayNode* n, int i, double v) { n->setGain(unsigned(i), v); });
   };
   static const BeamFuncEntry<double> table[] = {row(PropertyFieldId::Beam_MainGain1, 0),
                                                 row(PropertyFieldId::Beam_MainGain2, 1), EndBeamRow<double>()};
@@ -122,7 +122,8 @@ SpeakerTabAdapter::BeamFuncEntry<bool> const* SpeakerTabAdapter::BeamBoolUpdateF
 
 // --- per-beam values ---
 
-void SpeakerTabAdapter::SetBeamDoubleValue(NodePtr node, PropertyFieldId::FieldId field, double value, bool undoable) {
+void SpeakerTabAdapter::SetBeamDoubleValue(NodePtr node, PropertyFieldId::FieldId field, double value,
+                                           bool undoable) {
   ProcessGenericBeamValue<double>(node, field, value, undoable, BeamDoubleUpdateFunctions(),
                                   &SpeakerTabAdapter::SetBeamDoubleValue);
 }
@@ -135,16 +136,15 @@ void SpeakerTabAdapter::SetBeamBoolValue(NodePtr node, PropertyFieldId::FieldId 
 template <typename T>
 void SpeakerTabAdapter::ProcessGenericBeamValue(NodePtr node, PropertyFieldId::FieldId field, T value, bool undoable,
                                                 BeamFuncEntry<T> const* table,
-                                                void (SpeakerTabAdapter::*setter)(NodePtr, PropertyFieldId::FieldId, T,
-                                                                                  bool)) {
+                                                void (SpeakerTabAdapter::*setter)(NodePtr, PropertyFieldId::FieldId,
+                                                                                  T, bool)) {
   EntityPtr entity;
   BeamFuncEntry<T> const* row = FindValueRow(table, node, field, entity);
   if (!row) return;
   const T old = row->entityGetter(entity, row->beam);
   const QString text = NodeText(row->undoText, node);
   const bool handled = ExecuteValueCommand(
-      node, field, undoable, text,
-      [this, setter, node, field, value] { (this->*setter)(node, field, value, false); },
+      node, field, undoable, text, [this, setter, node, field, value] { (this->*setter)(node, field, value, false); },
       [this, setter, node, field, old] { (this->*setter)(node, field, old, false); });
   if (handled) return;
   row->entitySetter(entity, row->beam, value);
@@ -168,7 +168,8 @@ template void SpeakerTabAdapter::ProcessGenericBeamValue<bool>(
 // --- the panel ---
 
 double SpeakerTabAdapter::calcSpeakerHeight() {
-  BindableProperty* modules = entityList() ? entityList()->findProperty(PropertyFieldId::ItemString(PropertyFieldId::Beam_Modules)) : nullptr;
+  BindableProperty* modules =
+      entityList() ? entityList()->findProperty(PropertyFieldId::ItemString(PropertyFieldId::Beam_Modules)) : nullptr;
   if (!modules) {
     LogError("Unable to find property for Beam_Modules");
     return 0.0;

@@ -226,8 +226,7 @@ SplAdapter::Pairing* SplAdapter::LookupPairing(const std::shared_ptr<Node>& node
                                                const std::shared_ptr<FieldChunk>& chunk,
                                                const std::shared_ptr<view::FieldEntity>& entity) {
   for (Pairing& pairing : pairings_) {
-    if ((node && pairing.node == node) || (chunk && pairing.chunk == chunk) ||
-        (entity && pairing.entity == entity)) {
+    if ((node && pairing.node == node) || (chunk && pairing.chunk == chunk) || (entity && pairing.entity == entity)) {
       return &pairing;
     }
   }
@@ -260,8 +259,8 @@ void SplAdapter::RemovePairing(const std::shared_ptr<Node>& node, const std::sha
 }
 
 int SplAdapter::SpeakerCount() const {
-  return static_cast<int>(std::count_if(pairings_.begin(), pairings_.end(),
-                                        [](const Pairing& p) { return IsArray(p.node); }));
+  return static_cast<int>(
+      std::count_if(pairings_.begin(), pairings_.end(), [](const Pairing& p) { return IsArray(p.node); }));
 }
 
 std::shared_ptr<view::FieldEntity> SplAdapter::MakeFieldEntity(const std::shared_ptr<Node>& node,
@@ -359,8 +358,8 @@ void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& 
   // surface's own display plays no part here.
   const math::Vec3 ear(0.0, 0.0, surface->listenerHeight());
   const auto corners = surface->points();
-  EnqueueTesselation(pairing, Settings()->splResolution(), surface->transform(), tesselation, post,
-                     corners[0] + ear, corners[1] + ear, corners[2] + ear, corners[3] + ear);
+  EnqueueTesselation(pairing, Settings()->splResolution(), surface->transform(), tesselation, post, corners[0] + ear,
+                     corners[1] + ear, corners[2] + ear, corners[3] + ear);
   if (autoCalculate_) TesselateAllSpeakers();
   HandleEntityVisibilities(nullptr);
 }
@@ -612,8 +611,8 @@ SplAdapter::LevelCache SplAdapter::LevelCache::Sum(const std::shared_ptr<acousti
   return cache;
 }
 
-void SplAdapter::RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result,
-                               int mode, double frequency, bool withGrid) {
+void SplAdapter::RequestLevels(Pairing& pairing, const std::shared_ptr<acoustics::FieldPointsData>& result, int mode,
+                               double frequency, bool withGrid) {
   // Already on its way.
   if (pairing.requestedLevels.Matches(result, mode, frequency) && (pairing.gridRequested || !withGrid)) return;
   pairing.requestedLevels = LevelCache{result, mode, frequency, {}, 0.0, -1.0, {}};
@@ -832,11 +831,13 @@ void SplAdapter::FillUIPanel() {
   }
   const ProjectSettings* settings = Settings();
   const auto key = [](PropertyFieldId::FieldId id) { return PropertyFieldId::ItemString(id); };
-  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Mode), static_cast<int>(settings->splOctaveMode()));
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Mode),
+                                                  static_cast<int>(settings->splOctaveMode()));
   splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Freq), settings->splFrequencyCenter());
   splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Min_dB), settings->splLowValue());
   splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Max_dB), settings->splHighValue());
-  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Auto_Adjust), settings->splAutoAdjustRange());
+  splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Auto_Adjust),
+                                                  settings->splAutoAdjustRange());
   splPropertiesControl_->updateBoundPropertyValue(key(PropertyFieldId::Spl_Res), settings->splResolution());
   UpdateColorbar();
 }

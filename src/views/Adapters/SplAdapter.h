@@ -51,9 +51,7 @@ class FieldEntity;
 // adapter's own worker; the continuations, back here, tell the engine side through the
 // field-message exchange, and results come back through it every 50 ms and become the
 // entities' textures.
-class SplAdapter : public AdapterBase,
-                   public field::IFieldMessenger,
-                   public IBindablePropertyEventListener {
+class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBindablePropertyEventListener {
   Q_OBJECT
 
  public:
@@ -177,9 +175,9 @@ class SplAdapter : public AdapterBase,
   void ChangeSpeakerSelection(const std::shared_ptr<Node>& node);
   void ReloadSplFromVenue(bool keepSelection);
   void Clean(bool quiet);
-  void EnqueueTesselation(Pairing* pairing, double resolution, const math::Mat4& transform,
-                          NodeAction action, bool post, const math::Vec3& c1, const math::Vec3& c2,
-                          const math::Vec3& c3, const math::Vec3& c4);
+  void EnqueueTesselation(Pairing* pairing, double resolution, const math::Mat4& transform, NodeAction action,
+                          bool post, const math::Vec3& c1, const math::Vec3& c2, const math::Vec3& c3,
+                          const math::Vec3& c4);
   void TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction action, bool post);
   void TesselateAllSpeakers();
   void EnsureSideSplPlaneAdded();
@@ -237,8 +235,7 @@ class SplAdapter : public AdapterBase,
   void DebugDump(const std::string& first, const std::string& second,
                  const std::shared_ptr<field::FieldChunk>& chunk) const;
   void DebugDump(const std::string& first, const std::string& second, const Pairing* pairing) const;
-  void DebugDump(const std::string& first, const std::string& second,
-                 const std::shared_ptr<Node>& node) const;
+  void DebugDump(const std::string& first, const std::string& second, const std::shared_ptr<Node>& node) const;
 
   // ---- state, read by the pages, the test interface and tests ----
   const std::list<Pairing>& pairings() const { return pairings_; }

@@ -21,12 +21,11 @@ struct Rgb {
 // A diverging ramp from cool blue through light grey to warm red, 33 evenly spaced rows.
 constexpr int kLastRow = 32;
 constexpr std::array<Rgb, kLastRow + 1> kTable = {{
-    {59, 76, 192},   {68, 90, 204},   {77, 104, 215},  {87, 117, 225},  {98, 130, 234},
-    {108, 142, 241}, {119, 154, 247}, {130, 165, 251}, {141, 176, 254}, {152, 185, 255},
-    {163, 194, 255}, {174, 201, 253}, {184, 208, 249}, {194, 213, 244}, {204, 217, 238},
-    {213, 219, 230}, {221, 221, 221}, {229, 216, 209}, {236, 211, 197}, {241, 204, 185},
-    {245, 196, 173}, {247, 187, 160}, {247, 177, 148}, {247, 166, 135}, {244, 154, 123},
-    {241, 141, 111}, {236, 127, 99},  {229, 112, 88},  {222, 96, 77},   {213, 80, 66},
+    {59, 76, 192},   {68, 90, 204},   {77, 104, 215},  {87, 117, 225},  {98, 130, 234},  {108, 142, 241},
+    {119, 154, 247}, {130, 165, 251}, {141, 176, 254}, {152, 185, 255}, {163, 194, 255}, {174, 201, 253},
+    {184, 208, 249}, {194, 213, 244}, {204, 217, 238}, {213, 219, 230}, {221, 221, 221}, {229, 216, 209},
+    {236, 211, 197}, {241, 204, 185}, {245, 196, 173}, {247, 187, 160}, {247, 177, 148}, {247, 166, 135},
+    {244, 154, 123}, {241, 141, 111}, {236, 127, 99},  {229, 112, 88},  {222, 96, 77},   {213, 80, 66},
     {203, 62, 56},   {192, 40, 47},   {180, 4, 38},
 }};
 
@@ -44,8 +43,7 @@ double Warp(double hue) {
   const int sector = std::min(5, static_cast<int>(s));
   const double f = s - sector;
   const auto g = [](double u) {
-    return (std::sqrt(0.5656854249492381 * u + 0.2571572875253809) - 0.5071067811865475 -
-            0.2 * u) / 0.2;
+    return (std::sqrt(0.5656854249492381 * u + 0.2571572875253809) - 0.5071067811865475 - 0.2 * u) / 0.2;
   };
   const double warped = sector % 2 == 0 ? sector + g(f) : sector + 1 - g(1.0 - f);
   return Fraction(warped / 6.0);
@@ -54,8 +52,7 @@ double Warp(double hue) {
 QColor HueColor(double hue) { return QColor::fromHslF(Warp(hue), 1.0, 0.5, 1.0); }
 
 QColor Blend(const QColor& a, const QColor& b, double w) {
-  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * w,
-                          a.greenF() + (b.greenF() - a.greenF()) * w,
+  return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * w, a.greenF() + (b.greenF() - a.greenF()) * w,
                           a.blueF() + (b.blueF() - a.blueF()) * w, 1.0);
 }
 
@@ -79,11 +76,16 @@ void SplColorAdapter::SetSplRange(double low, double high) {
 
 QColor SplColorAdapter::GetColor(double level) const {
   switch (mode_) {
-    case 1: return GreyRamp(level);
-    case 2: return TableRamp(level);
-    case 3: return HueRamp(level);
-    case 4: return DiagnosticHue(level);
-    default: return QColor(255, 0, 255, 255);
+    case 1:
+      return GreyRamp(level);
+    case 2:
+      return TableRamp(level);
+    case 3:
+      return HueRamp(level);
+    case 4:
+      return DiagnosticHue(level);
+    default:
+      return QColor(255, 0, 255, 255);
   }
 }
 
@@ -116,9 +118,7 @@ QColor SplColorAdapter::HueRamp(double level) const {
     return Blend(HueColor(0.0), QColor(255, 250, 250), Ramp(level, high_, high_ + kBlendDb));
   }
   if (level >= low_) {
-    const double h = FuzzyEqual(low_, high_)
-                         ? 1.0 / 3.0
-                         : 2.0 / 3.0 - (2.0 / 3.0) * (level - low_) / (high_ - low_);
+    const double h = FuzzyEqual(low_, high_) ? 1.0 / 3.0 : 2.0 / 3.0 - (2.0 / 3.0) * (level - low_) / (high_ - low_);
     return HueColor(h);
   }
   // Below the range, and a level that is not a number, fade to dark violet.

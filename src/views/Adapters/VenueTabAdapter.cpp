@@ -40,7 +40,8 @@ ModelAdapter::FuncEntry<T> EndRow() {
 
 }  // namespace
 
-VenueTabAdapter::VenueTabAdapter(EntitySelectionControl* entityList, QObject* parent) : ModelAdapter(entityList, parent) {
+VenueTabAdapter::VenueTabAdapter(EntitySelectionControl* entityList, QObject* parent)
+    : ModelAdapter(entityList, parent) {
   onZoomPairedChanged(TabId());
 }
 
@@ -53,50 +54,49 @@ ModelAdapter::FuncEntry<int> const* VenueTabAdapter::IntegerUpdateFunctions() {
 
 ModelAdapter::FuncEntry<double> const* VenueTabAdapter::DoubleUpdateFunctions() {
   static const FuncEntry<double> table[] = {
-      MakeEntry<double, Quad, QuadNode>(PropertyFieldId::Quad_ListenerHeight, QStringLiteral("Modify %1 listener"),
-                                        [](Quad* e) { return e->listenerHeight(); },
-                                        [](Quad* e, double v) { e->setListenerHeight(v); },
-                                        [](QuadNode* n, double v) { n->setListenerHeight(v); }),
+      MakeEntry<double, Quad, QuadNode>(
+          PropertyFieldId::Quad_ListenerHeight, QStringLiteral("Modify %1 listener"),
+          [](Quad* e) { return e->listenerHeight(); }, [](Quad* e, double v) { e->setListenerHeight(v); },
+          [](QuadNode* n, double v) { n->setListenerHeight(v); }),
       EndRow<double>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<bool> const* VenueTabAdapter::BoolUpdateFunctions() {
   static const FuncEntry<bool> table[] = {
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Quad_ListenerHeightEnabled,
-                                      QStringLiteral("Modify %1 listener height enabled"),
-                                      [](Quad* e) { return e->listenerHeightEnabled(); },
-                                      [](Quad* e, bool v) { e->setListenerHeightEnabled(v); },
-                                      [](QuadNode* n, bool v) { n->setListenerHeightEnabled(v); }),
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Lock, QStringLiteral("Modify %1 lock"),
-                                      [](Quad* e) { return e->locked(); }, [](Quad* e, bool v) { e->setLocked(v); },
-                                      [](QuadNode* n, bool v) { n->setLocked(v); }),
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Visibility, QStringLiteral("Modify %1 visible"),
-                                      [](Quad* e) { return e->visible(); }, [](Quad* e, bool v) { e->setVisible(v); },
-                                      [](QuadNode* n, bool v) { n->setVisible(v); }),
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Transparency, QStringLiteral("Modify %1 transparent"),
-                                      [](Quad* e) { return e->transparent(); },
-                                      [](Quad* e, bool v) { e->setTransparent(v); },
-                                      [](QuadNode* n, bool v) { n->setTransparent(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Quad_ListenerHeightEnabled, QStringLiteral("Modify %1 listener height enabled"),
+          [](Quad* e) { return e->listenerHeightEnabled(); }, [](Quad* e, bool v) { e->setListenerHeightEnabled(v); },
+          [](QuadNode* n, bool v) { n->setListenerHeightEnabled(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Entity_Lock, QStringLiteral("Modify %1 lock"), [](Quad* e) { return e->locked(); },
+          [](Quad* e, bool v) { e->setLocked(v); }, [](QuadNode* n, bool v) { n->setLocked(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Entity_Visibility, QStringLiteral("Modify %1 visible"),
+          [](Quad* e) { return e->visible(); }, [](Quad* e, bool v) { e->setVisible(v); },
+          [](QuadNode* n, bool v) { n->setVisible(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Entity_Transparency, QStringLiteral("Modify %1 transparent"),
+          [](Quad* e) { return e->transparent(); }, [](Quad* e, bool v) { e->setTransparent(v); },
+          [](QuadNode* n, bool v) { n->setTransparent(v); }),
       EndRow<bool>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<QColor> const* VenueTabAdapter::QColorUpdateFunctions() {
   static const FuncEntry<QColor> table[] = {
-      MakeEntry<QColor, Quad, QuadNode>(PropertyFieldId::Entity_Color, QStringLiteral("Modify %1 color"),
-                                        [](Quad* e) { return e->color(); }, [](Quad* e, QColor v) { e->setColor(v); },
-                                        [](QuadNode* n, QColor v) { n->setColor(v); }),
+      MakeEntry<QColor, Quad, QuadNode>(
+          PropertyFieldId::Entity_Color, QStringLiteral("Modify %1 color"), [](Quad* e) { return e->color(); },
+          [](Quad* e, QColor v) { e->setColor(v); }, [](QuadNode* n, QColor v) { n->setColor(v); }),
       EndRow<QColor>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<std::string> const* VenueTabAdapter::StringUpdateFunctions() {
   static const FuncEntry<std::string> table[] = {
-      MakeEntry<std::string, Quad, QuadNode>(PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"),
-                                             [](Quad* e) { return e->name(); },
-                                             [](Quad* e, std::string v) { e->setName(v); },
-                                             [](QuadNode* n, std::string v) { n->setName(v); }),
+      MakeEntry<std::string, Quad, QuadNode>(
+          PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"), [](Quad* e) { return e->name(); },
+          [](Quad* e, std::string v) { e->setName(v); }, [](QuadNode* n, std::string v) { n->setName(v); }),
       EndRow<std::string>()};
   return table;
 }
@@ -114,9 +114,7 @@ VenueTabAdapter::QuadNodePtr VenueTabAdapter::QuadNodeOf(unsigned long long id) 
   return nodes.empty() ? nullptr : std::dynamic_pointer_cast<QuadNode>(*nodes.begin());
 }
 
-bool VenueTabAdapter::OnPage(NodePtr const& node) const {
-  return node && registry().allNodes.count(node) != 0;
-}
+bool VenueTabAdapter::OnPage(NodePtr const& node) const { return node && registry().allNodes.count(node) != 0; }
 
 void VenueTabAdapter::TellSpl(NodePtr const& node) {
   if (splAdapter_ && OnPage(node)) splAdapter_->VenueChanged(VenueChangeType::Changed, node);
@@ -183,7 +181,8 @@ void VenueTabAdapter::SetListenerHeight(QuadNodePtr const& node, double height, 
   }
   if (!OnPage(node)) return;
   SetValue(node, PropertyFieldId::Quad_ListenerHeight, height, false);
-  if (auto entity = QuadEntityOf(node)) SetPanelValue(node, PropertyFieldId::Quad_ListenerHeight, entity->listenerHeight());
+  if (auto entity = QuadEntityOf(node))
+    SetPanelValue(node, PropertyFieldId::Quad_ListenerHeight, entity->listenerHeight());
   if (!math::FuzzyEqual(old, node->listenerHeight())) TellSpl(node);
 }
 
@@ -249,9 +248,8 @@ ModelAdapter::EntityPtr VenueTabAdapter::CreateEntityFromNode(NodePtr node) {
 }
 
 void VenueTabAdapter::LoadSpeakers() {
-  MirrorNodes(
-      [](NodePtr const& node) { return std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node) != nullptr; },
-      [this] { CleanSpeakers(); });
+  MirrorNodes([](NodePtr const& node) { return std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node) != nullptr; },
+              [this] { CleanSpeakers(); });
 }
 
 void VenueTabAdapter::CleanSpeakers() {
@@ -307,10 +305,13 @@ bool VenueTabAdapter::IsZoomable(EntityPtr entity) {
   return false;
 }
 
-bool VenueTabAdapter::IsHittable(EntityPtr entity) { return bool(std::dynamic_pointer_cast<view::QuadEntity>(entity)); }
+bool VenueTabAdapter::IsHittable(EntityPtr entity) {
+  return bool(std::dynamic_pointer_cast<view::QuadEntity>(entity));
+}
 
 bool VenueTabAdapter::IsEditable(NodePtr node, PropertyFieldId::FieldId field) {
-  if (auto quad = std::dynamic_pointer_cast<QuadNode>(node)) return field == PropertyFieldId::Entity_Lock || !quad->locked();
+  if (auto quad = std::dynamic_pointer_cast<QuadNode>(node))
+    return field == PropertyFieldId::Entity_Lock || !quad->locked();
   return bool(std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node));
 }
 
@@ -328,8 +329,8 @@ void VenueTabAdapter::SetLock(NodePtr node, bool locked) {
 void VenueTabAdapter::AddNodeToControl(NodePtr node) {
   auto quad = std::dynamic_pointer_cast<QuadNode>(node);
   if (!quad || !entityList()) return;
-  entityList()->addEntity(node->GetId(), QString::fromUtf8(node->name().c_str()), quad->transparent(), quad->visible(),
-                          quad->locked(), quad->color(), false);
+  entityList()->addEntity(node->GetId(), QString::fromUtf8(node->name().c_str()), quad->transparent(),
+                          quad->visible(), quad->locked(), quad->color(), false);
 }
 
 std::string VenueTabAdapter::BaseName(NodePtr const& node) const {

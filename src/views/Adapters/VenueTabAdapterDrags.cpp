@@ -27,14 +27,22 @@ bool IsEdge(Detail d) { return d >= Detail::Edge1 && d <= Detail::Edge4; }
 // The local point a handle stands for.
 Vec3 HandlePoint(view::QuadEntity const& q, Detail detail) {
   switch (detail) {
-    case Detail::Corner1: return q.p1();
-    case Detail::Corner2: return q.p2();
-    case Detail::Corner3: return q.p3();
-    case Detail::Corner4: return q.p4();
-    case Detail::Edge1: return (q.p1() + q.p2()) / 2.0;
-    case Detail::Edge2: return (q.p2() + q.p3()) / 2.0;
-    case Detail::Edge3: return (q.p3() + q.p4()) / 2.0;
-    default: return (q.p1() + q.p4()) / 2.0;
+    case Detail::Corner1:
+      return q.p1();
+    case Detail::Corner2:
+      return q.p2();
+    case Detail::Corner3:
+      return q.p3();
+    case Detail::Corner4:
+      return q.p4();
+    case Detail::Edge1:
+      return (q.p1() + q.p2()) / 2.0;
+    case Detail::Edge2:
+      return (q.p2() + q.p3()) / 2.0;
+    case Detail::Edge3:
+      return (q.p3() + q.p4()) / 2.0;
+    default:
+      return (q.p1() + q.p4()) / 2.0;
   }
 }
 
@@ -112,15 +120,32 @@ void VenueTabAdapter::ModifyHandleDrag(view::MouseAction const& action, QuadEnti
   const bool symmetric = !side && (action.modifier ? IsEdge(detail) : IsCorner(detail));
   Vec3 d[4];
   switch (detail) {
-    case Detail::Corner1: d[0] = delta; break;
-    case Detail::Corner2: d[1] = delta; break;
-    case Detail::Corner3: d[2] = delta; break;
-    case Detail::Corner4: d[3] = delta; break;
-    case Detail::Edge1: d[0] = d[1] = delta; break;
-    case Detail::Edge2: d[1] = d[2] = delta; break;
-    case Detail::Edge3: d[2] = d[3] = delta; break;
-    case Detail::Edge4: d[0] = d[3] = delta; break;
-    default: break;
+    case Detail::Corner1:
+      d[0] = delta;
+      break;
+    case Detail::Corner2:
+      d[1] = delta;
+      break;
+    case Detail::Corner3:
+      d[2] = delta;
+      break;
+    case Detail::Corner4:
+      d[3] = delta;
+      break;
+    case Detail::Edge1:
+      d[0] = d[1] = delta;
+      break;
+    case Detail::Edge2:
+      d[1] = d[2] = delta;
+      break;
+    case Detail::Edge3:
+      d[2] = d[3] = delta;
+      break;
+    case Detail::Edge4:
+      d[0] = d[3] = delta;
+      break;
+    default:
+      break;
   }
   ModifyQuadPoints(node, Vec3(), d[0], d[1], d[2], d[3], false, false, symmetric, Only);
   UpdateViews();

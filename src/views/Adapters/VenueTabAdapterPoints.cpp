@@ -121,8 +121,8 @@ void VenueTabAdapter::EnforceQuadPointRules(QuadEntityPtr const& entity, Vec3& t
   }
 }
 
-bool VenueTabAdapter::CheckQuadWidthDepth(QuadEntityPtr const& entity, Vec3 const& d1, Vec3 const& d2,
-                                          Vec3 const& d3, Vec3 const& d4) {
+bool VenueTabAdapter::CheckQuadWidthDepth(QuadEntityPtr const& entity, Vec3 const& d1, Vec3 const& d2, Vec3 const& d3,
+                                          Vec3 const& d4) {
   if (!entity) return true;
   const Vec3 p1 = entity->p1(), p2 = entity->p2(), p3 = entity->p3(), p4 = entity->p4();
   const math::BBox before = LocalBox(p1, p2, p3, p4);
@@ -241,9 +241,10 @@ void VenueTabAdapter::ModifyQuadPoints(QuadNodePtr const& node, Vec3 const& tran
   if (applyToNode) {
     if (!OnPage(node) || !IsEditable(node, PropertyFieldId::None)) return;
     if (undoable) {
-      RecordEdit(QStringLiteral("Move points %1"), node, groupPos, [this, node, t, d1, d2, d3, d4, symmetric, groupPos] {
-        ModifyQuadPoints(node, t, d1, d2, d3, d4, false, true, symmetric, groupPos);
-      });
+      RecordEdit(QStringLiteral("Move points %1"), node, groupPos,
+                 [this, node, t, d1, d2, d3, d4, symmetric, groupPos] {
+                   ModifyQuadPoints(node, t, d1, d2, d3, d4, false, true, symmetric, groupPos);
+                 });
       return;
     }
     // The node follows the entity's formulas (corners plus deltas, the world move in

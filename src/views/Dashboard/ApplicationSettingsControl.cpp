@@ -31,10 +31,9 @@ ApplicationSettingsControl::ApplicationSettingsControl() : BoundPropertiesGrid("
 ApplicationSettingsControl::~ApplicationSettingsControl() = default;
 
 void ApplicationSettingsControl::bindProperties() {
-  bindProperty(BindableProperty::createToggleSwitch("MeasurementUnits", Tr("Metric (m/kg)"),
-                                                    Tr("Imperial (ft/lbs)")));
-  bindProperty(BindableProperty::createToggleSwitch("TemperatureUnits", Tr("Celsius (°C)"),
-                                                    Tr("Fahrenheit (°F)")));
+  bindProperty(
+      BindableProperty::createToggleSwitch("MeasurementUnits", Tr("Metric (m/kg)"), Tr("Imperial (ft/lbs)")));
+  bindProperty(BindableProperty::createToggleSwitch("TemperatureUnits", Tr("Celsius (°C)"), Tr("Fahrenheit (°F)")));
   bindProperty(BindableProperty::createToggleSwitch("ToolbarLocation", Tr("Docked Top"), Tr("Docked Right")));
   bindProperty(BindableProperty::createToggleSwitch("ColorTheme", Tr("Dark"), Tr("Light")));
 }
@@ -76,10 +75,9 @@ void ApplicationSettingsControl::setupUi() {
 }
 
 void ApplicationSettingsControl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  titleLabel_->setStyleSheet(AppStyleFormatter::create(
-      "", {{"color", theme == UiTypes::Day ? "#242424" : "#F8F8F8"},
-           {"font-family", "\"Gotham Bold\""},
-           {"font-size", "14px"}}));
+  titleLabel_->setStyleSheet(AppStyleFormatter::create("", {{"color", theme == UiTypes::Day ? "#242424" : "#F8F8F8"},
+                                                            {"font-family", "\"Gotham Bold\""},
+                                                            {"font-size", "14px"}}));
   getWidget()->setStyleSheet(AppStyleFormatter::create("QLabel", {{"margin", "8px 0px 0px 0px"}}));
   BoundPropertiesGrid::onAppThemeChanged(theme);
 }

@@ -108,12 +108,12 @@ void OpenFileButton::handleApplyingAppTheme(bool focused) {
   const QString hoverText = day ? "#F8F8F8" : "#777777";
 
   if (isEnabled()) {
-    setStyleSheet(AppStyleFormatter::create("QFrame", {{"background-color", background},
-                                                       {"border", focused ? "1px solid grey" : "none"},
-                                                       {"border-radius", "0px"}}) +
-                  AppStyleFormatter::create("QFrame:hover", {{"background-color", hoverBackground},
-                                                             {"border-radius", "0px"},
-                                                             {"color", hoverText}}));
+    setStyleSheet(
+        AppStyleFormatter::create("QFrame", {{"background-color", background},
+                                             {"border", focused ? "1px solid grey" : "none"},
+                                             {"border-radius", "0px"}}) +
+        AppStyleFormatter::create(
+            "QFrame:hover", {{"background-color", hoverBackground}, {"border-radius", "0px"}, {"color", hoverText}}));
   }
   ui_->proxyButton->setStyleSheet(AppStyleFormatter::create(
       "QPushButton", {{"background-color", "transparent"}, {"border", "none"}, {"border-radius", "0px"}}));
@@ -168,8 +168,8 @@ void OpenFileButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void OpenFileButton::keyPressEvent(QKeyEvent* event) {
-  if (event != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                           event->key() == Qt::Key_Space)) {
+  if (event != nullptr &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
     queueActivation();
     setFixedSize(kPressedSize);
   }

@@ -50,8 +50,8 @@ void ProjectPreferencesControl::bindProperties() {
   bindProperty(BindableProperty::createLineEdit("ProjectVersion", LineEditText, 50, kLowest, kHighest, 2));
   bindProperty(BindableProperty::createMultiLineEdit("ProjectNotes", 280));
   bindProperty(BindableProperty::createToggleSwitch(kAirAbsorb, "OFF", "ON"));
-  bindProperty(BindableProperty::createLineEdit(kTemperature, LineEditTemperature, 50, ProjectSettings::MIN_TEMPERATURE,
-                                                ProjectSettings::MAX_TEMPERATURE, 1));
+  bindProperty(BindableProperty::createLineEdit(
+      kTemperature, LineEditTemperature, 50, ProjectSettings::MIN_TEMPERATURE, ProjectSettings::MAX_TEMPERATURE, 1));
   bindProperty(BindableProperty::createLineEdit(kHumidity, LineEditPercentage, 50, ProjectSettings::MIN_HUMIDITY,
                                                 ProjectSettings::MAX_HUMIDITY, 0));
   bindProperty(BindableProperty::createLineEdit(kEarHeight, LineEditLength, 50, ProjectSettings::MIN_EAR_HEIGHT,
@@ -151,14 +151,13 @@ void ProjectPreferencesControl::onBoundPropertyChanged(BoundPropertyEvent event,
 void ProjectPreferencesControl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   const bool day = theme == UiTypes::Day;
   const QString text = day ? "#000000" : "#F8F8F8";
-  titleLabel_->setStyleSheet(AppStyleFormatter::create("", {{"color", text},
-                                                            {"font-family", "\"Gotham Bold\""},
-                                                            {"font-size", "14px"},
-                                                            {"margin", "0px 0px 16px 0px"}}));
+  titleLabel_->setStyleSheet(AppStyleFormatter::create(
+      "",
+      {{"color", text}, {"font-family", "\"Gotham Bold\""}, {"font-size", "14px"}, {"margin", "0px 0px 16px 0px"}}));
   resetButton_->setStyleSheet(
-      AppStyleFormatter::create("QPushButton", {{"color", text},
-                                                {"border-radius", "12px"},
-                                                {"background-color", day ? "#e0e0e0" : "#3b3b3b"}}) +
+      AppStyleFormatter::create(
+          "QPushButton",
+          {{"color", text}, {"border-radius", "12px"}, {"background-color", day ? "#e0e0e0" : "#3b3b3b"}}) +
       AppStyleFormatter::create("QPushButton:hover", {{"color", day ? "#F8F8F8" : "#242424"},
                                                       {"background-color", day ? "#575757" : "#cccccc"}}) +
       AppStyleFormatter::create("QPushButton:focus", {{"outline", day ? "1px solid #000000" : "1px solid #FFFFFF"},

@@ -20,8 +20,7 @@ class ProjectPreferencesControl : public BoundPropertiesGrid {
   ProjectPreferencesControl();
   ~ProjectPreferencesControl() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
   void bindProperties() override;
   void setupUi() override;

@@ -98,8 +98,8 @@ void SettingsPage::onAppThemeChanged(const UiTypes::UiTheme& theme) {
       AppStyleFormatter::create("QPushButton", {{"border-radius", "15px"}}) +
       AppStyleFormatter::create("QPushButton:pressed", {{"border-style", "offset"}, {"border-width", "4px"}}));
   ui_->buttonOk->setFixedSize(kButtonSize);
-  const QString frames = AppStyleFormatter::create(
-      "", {{"background-color", day ? "#FFFFFF" : "#000000"}, {"border", "none"}});
+  const QString frames =
+      AppStyleFormatter::create("", {{"background-color", day ? "#FFFFFF" : "#000000"}, {"border", "none"}});
   ui_->appSettingsFrame->setStyleSheet(frames);
   ui_->projectPreferencesFrame->setStyleSheet(frames);
   appControl_->onAppThemeChanged(theme);

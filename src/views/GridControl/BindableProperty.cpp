@@ -99,18 +99,15 @@ void BindableProperty::setPropertyEventListener(IBindablePropertyEventListener* 
   impl_->setPropertyEventListener(listener);
 }
 
-void BindableProperty::onAppThemeChanged(const UiTypes::UiTheme& theme) {
-  impl_->onAppThemeChanged(theme);
-}
+void BindableProperty::onAppThemeChanged(const UiTypes::UiTheme& theme) { impl_->onAppThemeChanged(theme); }
 
 BindableProperty* BindableProperty::createColorPickerButton(const QString& name) {
-  return Build<BindableProperty>("createColorPickerButton", [&] {
-    return new BindableProperty(ColorPickerProperty, name);
-  });
+  return Build<BindableProperty>("createColorPickerButton",
+                                 [&] { return new BindableProperty(ColorPickerProperty, name); });
 }
 
-BindableProperty* BindableProperty::createIconButton(const QString& name, const IconRenderer& icons,
-                                                     bool checkable, const QKeySequence& shortcut) {
+BindableProperty* BindableProperty::createIconButton(const QString& name, const IconRenderer& icons, bool checkable,
+                                                     const QKeySequence& shortcut) {
   return Build<BindableProperty>("createIconButton", [&] {
     auto property = std::make_unique<BindableProperty>(IconProperty, name);
     IconPropertyImpl* button = ImplAs<IconPropertyImpl>(property->impl_.get());
@@ -123,8 +120,7 @@ BindableProperty* BindableProperty::createIconButton(const QString& name, const 
 }
 
 BindableProperty* BindableProperty::createTabButton(const QString& name, const QString& text,
-                                                    const IconRenderer& icons,
-                                                    const QKeySequence& shortcut) {
+                                                    const IconRenderer& icons, const QKeySequence& shortcut) {
   return Build<BindableProperty>("createTabButton", [&] {
     auto property = std::make_unique<BindableProperty>(TabProperty, name);
     TabPropertyImpl* tab = ImplAs<TabPropertyImpl>(property->impl_.get());
@@ -137,14 +133,11 @@ BindableProperty* BindableProperty::createTabButton(const QString& name, const Q
 }
 
 BindableProperty* BindableProperty::createComboBox(const QString& name) {
-  return Build<BindableProperty>("createComboBox", [&] {
-    return new BindableProperty(ComboBoxProperty, name);
-  });
+  return Build<BindableProperty>("createComboBox", [&] { return new BindableProperty(ComboBoxProperty, name); });
 }
 
-BindableProperty* BindableProperty::createLineEdit(const QString& name, LineEditUnitType unit,
-                                                   int maxLength, double min, double max,
-                                                   int precision) {
+BindableProperty* BindableProperty::createLineEdit(const QString& name, LineEditUnitType unit, int maxLength,
+                                                   double min, double max, int precision) {
   return Build<BindableProperty>("createLineEdit", [&] {
     auto property = std::make_unique<BindableProperty>(LineEditProperty, name);
     LineEditPropertyImpl* edit = ImplAs<LineEditPropertyImpl>(property->impl_.get());
@@ -185,8 +178,7 @@ BindableProperty* BindableProperty::createToggleSwitch(const QString& name, cons
   });
 }
 
-MyPropertyButton* BindableProperty::createButton(const QString& name, const QString& text,
-                                                 bool checkable) {
+MyPropertyButton* BindableProperty::createButton(const QString& name, const QString& text, bool checkable) {
   return Build<MyPropertyButton>("createButton", [&] {
     CheckTextEmpty(name);
     CheckTextEmpty(text);
@@ -201,8 +193,7 @@ MyPropertyButton* BindableProperty::createButton(const QString& name, const QStr
 void BindableProperty::setComboBoxOptions(BindableProperty* property, const QStringList& options) {
   auto* combo = property ? dynamic_cast<ComboBoxPropertyImpl*>(property->impl_.get()) : nullptr;
   if (combo == nullptr) {
-    LogInvariantFailure("Non-combo box bindable property specified", __FILE__,
-                        "setComboBoxOptions", __LINE__);
+    LogInvariantFailure("Non-combo box bindable property specified", __FILE__, "setComboBoxOptions", __LINE__);
     return;
   }
   combo->setSelectableOptions(options);
@@ -215,8 +206,7 @@ void BindableProperty::setSelected(BindableProperty* property, bool selected) {
   } else if (auto* picker = dynamic_cast<ColorPickerPropertyImpl*>(impl)) {
     picker->setSelected(selected);
   } else {
-    LogInvariantFailure("Non-selectable bindable property specified", __FILE__, "setSelected",
-                        __LINE__);
+    LogInvariantFailure("Non-selectable bindable property specified", __FILE__, "setSelected", __LINE__);
   }
 }
 

@@ -43,17 +43,16 @@ class BindableProperty : public IAppThemeListener {
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
 
   static BindableProperty* createColorPickerButton(const QString& name);
-  static BindableProperty* createIconButton(const QString& name, const IconRenderer& icons,
-                                            bool checkable, const QKeySequence& shortcut);
-  static BindableProperty* createTabButton(const QString& name, const QString& text,
-                                           const IconRenderer& icons, const QKeySequence& shortcut);
+  static BindableProperty* createIconButton(const QString& name, const IconRenderer& icons, bool checkable,
+                                            const QKeySequence& shortcut);
+  static BindableProperty* createTabButton(const QString& name, const QString& text, const IconRenderer& icons,
+                                           const QKeySequence& shortcut);
   static BindableProperty* createComboBox(const QString& name);
-  static BindableProperty* createLineEdit(const QString& name, LineEditUnitType unit,
-                                          int maxLength, double min, double max, int precision);
+  static BindableProperty* createLineEdit(const QString& name, LineEditUnitType unit, int maxLength, double min,
+                                          double max, int precision);
   static BindableProperty* createMultiLineEdit(const QString& name, int maxLength);
   static BindableProperty* createSlider(const QString& name, int min, int max);
-  static BindableProperty* createToggleSwitch(const QString& name, const QString& offText,
-                                              const QString& onText);
+  static BindableProperty* createToggleSwitch(const QString& name, const QString& offText, const QString& onText);
   // A plain panel button (not a bound property) such as "Recalculate" or "Reset".
   static MyPropertyButton* createButton(const QString& name, const QString& text, bool checkable);
 

@@ -15,8 +15,7 @@ QGridLayout* GridOf(QWidget* widget) { return qobject_cast<QGridLayout*>(widget-
 
 }  // namespace
 
-BoundPropertiesGrid::BoundPropertiesGrid(const QString& name)
-    : frame_(new BoundPropertiesGridImpl(name)) {
+BoundPropertiesGrid::BoundPropertiesGrid(const QString& name) : frame_(new BoundPropertiesGridImpl(name)) {
   CheckAlloc(frame_->layout());
 }
 
@@ -47,8 +46,7 @@ void BoundPropertiesGrid::onAppThemeChanged(const UiTypes::UiTheme& theme) {
 void BoundPropertiesGrid::updateBoundPropertyValue(const QString& name, const QVariant& value) {
   BindableProperty* property = findProperty(name);
   if (property == nullptr) {
-    LogInvariantFailure(name + " not bound for property update", __FILE__,
-                        "updateBoundPropertyValue", __LINE__);
+    LogInvariantFailure(name + " not bound for property update", __FILE__, "updateBoundPropertyValue", __LINE__);
     return;
   }
   property->setBoundValue(value, false);
@@ -60,23 +58,22 @@ void BoundPropertiesGrid::bindProperty(BindableProperty* property) {
   }
   BindableProperty*& slot = frame_->boundProperties[property->boundName()];
   if (slot != nullptr) {
-    LogInvariantFailure("BindableProperty already exists with this control", __FILE__,
-                        "bindProperty", __LINE__);
+    LogInvariantFailure("BindableProperty already exists with this control", __FILE__, "bindProperty", __LINE__);
   } else {
     slot = property;
   }
   property->setPropertyEventListener(this);
 }
 
-void BoundPropertiesGrid::addWidget(QWidget* widget, int row, int column, int rowSpan,
-                                    int columnSpan, Qt::Alignment alignment) {
+void BoundPropertiesGrid::addWidget(QWidget* widget, int row, int column, int rowSpan, int columnSpan,
+                                    Qt::Alignment alignment) {
   if (widget != nullptr) {
     GridOf(frame_)->addWidget(widget, row, column, rowSpan, columnSpan, alignment);
   }
 }
 
-void BoundPropertiesGrid::addItem(QLayoutItem* item, int row, int column, int rowSpan,
-                                  int columnSpan, Qt::Alignment alignment) {
+void BoundPropertiesGrid::addItem(QLayoutItem* item, int row, int column, int rowSpan, int columnSpan,
+                                  Qt::Alignment alignment) {
   if (item != nullptr) {
     GridOf(frame_)->addItem(item, row, column, rowSpan, columnSpan, alignment);
   }

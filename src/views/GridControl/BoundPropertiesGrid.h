@@ -30,8 +30,7 @@ class BoundPropertiesGrid : public IBindablePropertyEventListener,
   BoundPropertiesGrid(const BoundPropertiesGrid&) = delete;
   BoundPropertiesGrid& operator=(const BoundPropertiesGrid&) = delete;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   virtual void setPropertiesEnabled(bool enabled, bool clearWhenDisabled);
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;

@@ -109,9 +109,7 @@ bool ColorPickerPropertyImpl::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ColorPickerPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(button_, focus);
-}
+void ColorPickerPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(button_, focus); }
 
 bool ColorPickerPropertyImpl::boundPropertyFocus() const { return button_->hasFocus(); }
 
@@ -134,20 +132,15 @@ void ColorPickerPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWh
   }
 }
 
-QWidget* ColorPickerPropertyImpl::getWidget() const {
-  return const_cast<ColorPickerPropertyImpl*>(this);
-}
+QWidget* ColorPickerPropertyImpl::getWidget() const { return const_cast<ColorPickerPropertyImpl*>(this); }
 
-void ColorPickerPropertyImpl::squish_set_display_value(const QVariant& value) {
-  squish_set_bound_value(value);
-}
+void ColorPickerPropertyImpl::squish_set_display_value(const QVariant& value) { squish_set_bound_value(value); }
 
 QVariant ColorPickerPropertyImpl::squish_display_value() const { return boundValue(); }
 
 bool ColorPickerPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (value.type() != QVariant::Color) {
-    LogInvariantFailure("Bound property could not convert bound value", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Bound property could not convert bound value", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   setPickedColor(value.value<QColor>());

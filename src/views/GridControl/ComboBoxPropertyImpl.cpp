@@ -5,8 +5,8 @@
 #include <QWheelEvent>
 
 #include "src/Utility/ApiChecker.h"
-#include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/Adapters/AppThemeAdapter.h"
+#include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
 #include "src/views/GridControl/WidgetFocus.h"
 
@@ -82,9 +82,7 @@ void ComboBoxPropertyImpl::focusOutEvent(QFocusEvent* event) {
   QComboBox::focusOutEvent(event);
 }
 
-void ComboBoxPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(this, focus);
-}
+void ComboBoxPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(this, focus); }
 
 bool ComboBoxPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 
@@ -93,12 +91,11 @@ QVariant ComboBoxPropertyImpl::boundValue() const { return currentText(); }
 void ComboBoxPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   day_ = theme == UiTypes::UiTheme(1);
   // The disabled colour goes into the plain rule, so enabling and disabling restyle.
-  const QString color = isEnabled() ? (day_ ? "#000000" : "#FFFFFF")
-                                    : (day_ ? "#cccccc" : "#575757");
-  const QString box = AppStyleFormatter::create(
-      "QComboBox", {{"background-color", day_ ? "#e0e0e0" : "#3b3b3b"}, {"color", color}});
-  const QString focused = AppStyleFormatter::create(
-      "QComboBox:focus", {{"border", day_ ? "1px solid #000000" : "1px solid #FFFFFF"}});
+  const QString color = isEnabled() ? (day_ ? "#000000" : "#FFFFFF") : (day_ ? "#cccccc" : "#575757");
+  const QString box =
+      AppStyleFormatter::create("QComboBox", {{"background-color", day_ ? "#e0e0e0" : "#3b3b3b"}, {"color", color}});
+  const QString focused =
+      AppStyleFormatter::create("QComboBox:focus", {{"border", day_ ? "1px solid #000000" : "1px solid #FFFFFF"}});
   setStyleSheet(box + focused);
 }
 
@@ -117,17 +114,14 @@ void ComboBoxPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenD
 
 QWidget* ComboBoxPropertyImpl::getWidget() const { return const_cast<ComboBoxPropertyImpl*>(this); }
 
-void ComboBoxPropertyImpl::squish_set_display_value(const QVariant& value) {
-  squish_set_bound_value(value);
-}
+void ComboBoxPropertyImpl::squish_set_display_value(const QVariant& value) { squish_set_bound_value(value); }
 
 QVariant ComboBoxPropertyImpl::squish_display_value() const { return boundValue(); }
 
 bool ComboBoxPropertyImpl::onSetBoundValue(const QVariant& value) {
   const int index = findText(value.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index < 0) {
-    LogInvariantFailure("Bound value specified is not a combo box option", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Bound value specified is not a combo box option", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   setCurrentIndex(index);

@@ -11,8 +11,7 @@ namespace vornsys {
 class IBindablePropertyEventListener {
  public:
   virtual ~IBindablePropertyEventListener() = default;
-  virtual void onBoundPropertyChanged(BoundPropertyEvent event, const QString& boundName,
-                                      const QVariant& value) = 0;
+  virtual void onBoundPropertyChanged(BoundPropertyEvent event, const QString& boundName, const QVariant& value) = 0;
 };
 
 }  // namespace vornsys

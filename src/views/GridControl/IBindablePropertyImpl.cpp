@@ -6,9 +6,7 @@ IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : type_(
 
 BindablePropertyType IBindablePropertyImpl::boundType() const { return type_; }
 
-void IBindablePropertyImpl::squish_set_bound_value(const QVariant& value) {
-  setBoundValue(value, true);
-}
+void IBindablePropertyImpl::squish_set_bound_value(const QVariant& value) { setBoundValue(value, true); }
 
 QVariant IBindablePropertyImpl::squish_bound_value() const { return boundValue(); }
 
@@ -33,8 +31,7 @@ void IBindablePropertyImpl::setBoundValue(const QVariant& value, bool fireEvent)
 
 void IBindablePropertyImpl::setIsPropertyBeingSet(bool beingSet) { propertyBeingSet_ = beingSet; }
 
-void IBindablePropertyImpl::firePropertyEventListener(const BoundPropertyEvent& event,
-                                                      const QVariant& value) {
+void IBindablePropertyImpl::firePropertyEventListener(const BoundPropertyEvent& event, const QVariant& value) {
   if (listener_ == nullptr || propertyBeingSet_) {
     return;
   }

@@ -45,8 +45,7 @@ void IconPropertyImpl::updateIconState(bool checked) {
   icons_.drawIcon(this, currentMode(), checked ? QIcon::On : QIcon::Off);
   if (!icon().isNull()) {
     // Only the picture is seen: no button face behind it.
-    setStyleSheet(AppStyleFormatter::create(
-        "QPushButton", {{"background-color", "none"}, {"border", "none"}}));
+    setStyleSheet(AppStyleFormatter::create("QPushButton", {{"background-color", "none"}, {"border", "none"}}));
   }
 }
 
@@ -71,9 +70,7 @@ void IconPropertyImpl::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
 }
 
-void IconPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(this, focus);
-}
+void IconPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(this, focus); }
 
 bool IconPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 
@@ -102,8 +99,8 @@ QWidget* IconPropertyImpl::getWidget() const { return const_cast<IconPropertyImp
 void IconPropertyImpl::squish_set_display_value(const QVariant& value) {
   const QString text = value.toString().toUpper();
   if (text != QLatin1String("OFF") && text != QLatin1String("ON")) {
-    LogInvariantFailure("Label specified does not match label of OFF/ON", __FILE__,
-                        "squish_set_display_value", __LINE__);
+    LogInvariantFailure("Label specified does not match label of OFF/ON", __FILE__, "squish_set_display_value",
+                        __LINE__);
     return;
   }
   if (!isCheckable()) {
@@ -122,8 +119,7 @@ QVariant IconPropertyImpl::squish_display_value() const {
 
 bool IconPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (value.type() != QVariant::Bool) {
-    LogInvariantFailure("Boolean is the expected type for this property", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Boolean is the expected type for this property", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   setChecked(value.toBool());  // ignored by Qt for a one-shot button

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QPixmap>
-
 #include <stdexcept>
 
 #include "Resources/InitResources.h"
@@ -40,8 +39,10 @@ QString picturePath(IconRenderer::IconType type, UiTypes::UiTheme theme, QIcon::
       {IconRenderer::Hamburger, "Hamburger_"},
   };
   static const std::map<UiTypes::UiTheme, QString> themes{{UiTypes::Day, "Light_"}, {UiTypes::Night, "Dark_"}};
-  static const std::map<QIcon::Mode, QString> modes{
-      {QIcon::Normal, "Normal_"}, {QIcon::Disabled, "Disabled_"}, {QIcon::Active, "Active_"}, {QIcon::Selected, "Selected_"}};
+  static const std::map<QIcon::Mode, QString> modes{{QIcon::Normal, "Normal_"},
+                                                    {QIcon::Disabled, "Disabled_"},
+                                                    {QIcon::Active, "Active_"},
+                                                    {QIcon::Selected, "Selected_"}};
   static const std::map<QIcon::State, QString> states{{QIcon::On, "On.png"}, {QIcon::Off, "Off.png"}};
   return QStringLiteral(":/Resources/Icons/") + lookup(stems, type) + lookup(themes, theme) + lookup(modes, mode) +
          lookup(states, state);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-
 #include <map>
 
 #include "src/data/Settings/UiTypes.h"

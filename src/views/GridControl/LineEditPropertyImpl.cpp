@@ -16,8 +16,8 @@
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
-#include "src/views/GridControl/WidgetFocus.h"
 #include "src/views/GridControl/MyLineEdit.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 namespace {
@@ -34,29 +34,27 @@ double Identity(double x) { return x; }
 
 // Model value to shown value, per unit type.
 const std::map<int, Conversion>& ToDisplayTable() {
-  static const std::map<int, Conversion> table = {
-      {LineEditNumber, &Identity},
-      {LineEditLevel, &Identity},
-      {LineEditPercentage, &Identity},
-      {LineEditLength, [](double x) { return x / kMetresPerFoot; }},
-      {LineEditAngle, [](double x) { return x * kDegreesPerRadian; }},
-      {LineEditTemperature, [](double x) { return x * 1.8 + 32.0; }},
-      {LineEditMass, [](double x) { return x * kPoundsPerKilogram; }},
-      {LineEditTime, &Identity}};
+  static const std::map<int, Conversion> table = {{LineEditNumber, &Identity},
+                                                  {LineEditLevel, &Identity},
+                                                  {LineEditPercentage, &Identity},
+                                                  {LineEditLength, [](double x) { return x / kMetresPerFoot; }},
+                                                  {LineEditAngle, [](double x) { return x * kDegreesPerRadian; }},
+                                                  {LineEditTemperature, [](double x) { return x * 1.8 + 32.0; }},
+                                                  {LineEditMass, [](double x) { return x * kPoundsPerKilogram; }},
+                                                  {LineEditTime, &Identity}};
   return table;
 }
 
 // Shown value to model value, per unit type.
 const std::map<int, Conversion>& FromDisplayTable() {
-  static const std::map<int, Conversion> table = {
-      {LineEditNumber, &Identity},
-      {LineEditLevel, &Identity},
-      {LineEditPercentage, &Identity},
-      {LineEditLength, [](double x) { return x * kMetresPerFoot; }},
-      {LineEditAngle, [](double x) { return x * kRadiansPerDegree; }},
-      {LineEditTemperature, [](double x) { return (x - 32.0) / 1.8; }},
-      {LineEditMass, [](double x) { return x / kPoundsPerKilogram; }},
-      {LineEditTime, &Identity}};
+  static const std::map<int, Conversion> table = {{LineEditNumber, &Identity},
+                                                  {LineEditLevel, &Identity},
+                                                  {LineEditPercentage, &Identity},
+                                                  {LineEditLength, [](double x) { return x * kMetresPerFoot; }},
+                                                  {LineEditAngle, [](double x) { return x * kRadiansPerDegree; }},
+                                                  {LineEditTemperature, [](double x) { return (x - 32.0) / 1.8; }},
+                                                  {LineEditMass, [](double x) { return x / kPoundsPerKilogram; }},
+                                                  {LineEditTime, &Identity}};
   return table;
 }
 
@@ -113,8 +111,7 @@ LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
 void LineEditPropertyImpl::setUnitType(const LineEditUnitType& unit) {
   unitLabel_->hide();
   if (unit != LineEditText) {
-    edit_->setStyleSheet(AppStyleFormatter::create(
-        "QLineEdit", {{"font-family", QStringLiteral("\"Gotham\"")}}));
+    edit_->setStyleSheet(AppStyleFormatter::create("QLineEdit", {{"font-family", QStringLiteral("\"Gotham\"")}}));
     edit_->setAlignment(Qt::AlignRight);
     edit_->setValidator(new QDoubleValidator(this));
     CheckAlloc(edit_->validator());
@@ -122,11 +119,9 @@ void LineEditPropertyImpl::setUnitType(const LineEditUnitType& unit) {
       unitLabel_->show();
     }
     if (unit == LineEditLength || unit == LineEditMass) {
-      connect(Units(), &UnitSettings::measurementUnitsChanged, this,
-              &LineEditPropertyImpl::handleUnitsChanged);
+      connect(Units(), &UnitSettings::measurementUnitsChanged, this, &LineEditPropertyImpl::handleUnitsChanged);
     } else if (unit == LineEditTemperature) {
-      connect(Units(), &UnitSettings::temperatureUnitsChanged, this,
-              &LineEditPropertyImpl::handleUnitsChanged);
+      connect(Units(), &UnitSettings::temperatureUnitsChanged, this, &LineEditPropertyImpl::handleUnitsChanged);
     }
   }
   unitType_ = unit;
@@ -184,9 +179,7 @@ QString LineEditPropertyImpl::formatDisplayDouble(double value) const {
 
 bool LineEditPropertyImpl::isNumeric() const { return unitType_ != LineEditText; }
 
-double LineEditPropertyImpl::toDisplay(double modelValue) const {
-  return ToDisplayTable().at(unitType_)(modelValue);
-}
+double LineEditPropertyImpl::toDisplay(double modelValue) const { return ToDisplayTable().at(unitType_)(modelValue); }
 
 double LineEditPropertyImpl::fromDisplay(double shownValue) const {
   return FromDisplayTable().at(unitType_)(shownValue);
@@ -222,15 +215,12 @@ void LineEditPropertyImpl::handleUnitsChanged() {
   unitLabel_->setText(SuffixTable().at(unitType_).at(indexOfEventEnumeration()));
 }
 
-QString LineEditPropertyImpl::editingText(double shownValue) const {
-  return locale().toString(shownValue, 'g', 6);
-}
+QString LineEditPropertyImpl::editingText(double shownValue) const { return locale().toString(shownValue, 'g', 6); }
 
 bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (!isNumeric()) {
     if (value.type() != QVariant::String) {
-      LogInvariantFailure("Property Control got an invalid property type", __FILE__,
-                          "onSetBoundValue", __LINE__);
+      LogInvariantFailure("Property Control got an invalid property type", __FILE__, "onSetBoundValue", __LINE__);
       return false;
     }
     edit_->setText(value.toString());
@@ -239,8 +229,7 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   bool isNumber = false;
   QLocale::c().toDouble(value.toString(), &isNumber);
   if (!isNumber) {
-    LogInvariantFailure("Property Control got an invalid property type", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Property Control got an invalid property type", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   double shown = value.toDouble();
@@ -329,29 +318,25 @@ void LineEditPropertyImpl::handleReturnPressed() {
   QTimer::singleShot(0, this, [this] { setBoundPropertyFocus(true); });
 }
 
-void LineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(edit_, focus);
-}
+void LineEditPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(edit_, focus); }
 
 bool LineEditPropertyImpl::boundPropertyFocus() const { return edit_->hasFocus(); }
 
 void LineEditPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   const bool day = theme == UiTypes::UiTheme(1);
-  std::map<QString, QString> enabled = {
-      {"border", "none"},
-      {"border-bottom", day ? "0.5px solid #aaaaaa" : "0.5px solid #777777"},
-      {"color", day ? "#000000" : "#FFFFFF"}};
+  std::map<QString, QString> enabled = {{"border", "none"},
+                                        {"border-bottom", day ? "0.5px solid #aaaaaa" : "0.5px solid #777777"},
+                                        {"color", day ? "#000000" : "#FFFFFF"}};
   if (isNumeric()) {
     // The family registered from the resources; any other name falls back to a
     // different face for the numbers.
     enabled["font-family"] = QStringLiteral("\"Gotham\"");
   }
-  const std::map<QString, QString> disabled = {
-      {"border", "none"},
-      {"border-bottom", day ? "0.5px solid #aaaaaa" : "0.5px solid #575757"},
-      {"color", day ? "#aaaaaa" : "#575757"}};
+  const std::map<QString, QString> disabled = {{"border", "none"},
+                                               {"border-bottom", day ? "0.5px solid #aaaaaa" : "0.5px solid #575757"},
+                                               {"color", day ? "#aaaaaa" : "#575757"}};
   edit_->setStyleSheet(AppStyleFormatter::create("QLineEdit", enabled) + " " +
-                        AppStyleFormatter::create("QLineEdit:disabled", disabled));
+                       AppStyleFormatter::create("QLineEdit:disabled", disabled));
 }
 
 void LineEditPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearWhenDisabled) {
@@ -374,8 +359,8 @@ QWidget* LineEditPropertyImpl::getWidget() const { return const_cast<LineEditPro
 
 void LineEditPropertyImpl::squish_set_display_value(const QVariant& value) {
   if (value.type() != QVariant::String) {
-    LogInvariantFailure("QVariant is not of type String expected by API.", __FILE__,
-                        "squish_set_display_value", __LINE__);
+    LogInvariantFailure("QVariant is not of type String expected by API.", __FILE__, "squish_set_display_value",
+                        __LINE__);
     return;
   }
   edit_->selectAll();

@@ -13,8 +13,7 @@
 namespace vornsys {
 
 MultiLineEditPropertyImpl::MultiLineEditPropertyImpl(const QString& name)
-    : QPlainTextEdit(nullptr), IBindablePropertyImpl(MultiLineEditProperty),
-      focusPolicy_(focusPolicy()) {
+    : QPlainTextEdit(nullptr), IBindablePropertyImpl(MultiLineEditProperty), focusPolicy_(focusPolicy()) {
   CheckTextEmpty(name);
   setObjectName(name);
   setBoundName(name);
@@ -70,9 +69,7 @@ void MultiLineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
 }
 
-void MultiLineEditPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(this, focus);
-}
+void MultiLineEditPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(this, focus); }
 
 bool MultiLineEditPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 
@@ -81,8 +78,8 @@ QVariant MultiLineEditPropertyImpl::boundValue() const { return toPlainText(); }
 void MultiLineEditPropertyImpl::onAppThemeChanged(const UiTypes::UiTheme& theme) {
   const bool day = theme == UiTypes::UiTheme(1);
   const QString enabled = AppStyleFormatter::create(
-      "QPlainTextEdit", {{"border", day ? "0.5px solid #aaaaaa" : "0.5px solid #777777"},
-                         {"color", day ? "#000000" : "#FFFFFF"}});
+      "QPlainTextEdit",
+      {{"border", day ? "0.5px solid #aaaaaa" : "0.5px solid #777777"}, {"color", day ? "#000000" : "#FFFFFF"}});
   const QString disabled =
       AppStyleFormatter::create("QPlainTextEdit:disabled", {{"color", day ? "#aaaaaa" : "#575757"}});
   setStyleSheet(enabled + " " + disabled);
@@ -101,14 +98,12 @@ void MultiLineEditPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clear
   }
 }
 
-QWidget* MultiLineEditPropertyImpl::getWidget() const {
-  return const_cast<MultiLineEditPropertyImpl*>(this);
-}
+QWidget* MultiLineEditPropertyImpl::getWidget() const { return const_cast<MultiLineEditPropertyImpl*>(this); }
 
 void MultiLineEditPropertyImpl::squish_set_display_value(const QVariant& value) {
   if (value.type() != QVariant::String) {
-    LogInvariantFailure("QVariant is not of type String expected by API.", __FILE__,
-                        "squish_set_display_value", __LINE__);
+    LogInvariantFailure("QVariant is not of type String expected by API.", __FILE__, "squish_set_display_value",
+                        __LINE__);
     return;
   }
   setBoundPropertyFocus(true);
@@ -125,8 +120,7 @@ QVariant MultiLineEditPropertyImpl::squish_display_value() const { return boundV
 
 bool MultiLineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (value.type() != QVariant::String) {
-    LogInvariantFailure("Bound type was of an unexpected type", __FILE__, "onSetBoundValue",
-                        __LINE__);
+    LogInvariantFailure("Bound type was of an unexpected type", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   setPlainText(value.toString().left(maxLength_));

@@ -107,8 +107,7 @@ QString PropertyFieldId::ItemString(FieldId id) {
   for (const FieldKey& row : kFieldKeys) {
     if (row.id == id) return QString::fromLatin1(row.key);
   }
-  DuskwrenLogger::instance()->log(LogLevel::Error,
-                                  QString("Error: unknown beam speaker item %1").arg(int(id)));
+  DuskwrenLogger::instance()->log(LogLevel::Error, QString("Error: unknown beam speaker item %1").arg(int(id)));
   return {};
 }
 
@@ -116,8 +115,7 @@ PropertyFieldId::FieldId PropertyFieldId::ItemId(const QString& name) {
   for (const FieldKey& row : kFieldKeys) {
     if (name == QLatin1String(row.key)) return static_cast<FieldId>(row.id);
   }
-  DuskwrenLogger::instance()->log(LogLevel::Error,
-                                  QString("Error: unknown beam speaker item name %1").arg(name));
+  DuskwrenLogger::instance()->log(LogLevel::Error, QString("Error: unknown beam speaker item name %1").arg(name));
   return static_cast<FieldId>(-1);
 }
 

@@ -9,9 +9,9 @@
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
-#include "src/views/GridControl/WidgetFocus.h"
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/GridControl/MySlider.h"
+#include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
 
@@ -38,15 +38,15 @@ SliderPropertyImpl::SliderPropertyImpl(const QString& name)
 
   minusButton_->setText("-");
   minusButton_->setFixedSize(16, 11);
-  minusButton_->setStyleSheet(AppStyleFormatter::create(
-      QString(), {{"border", "none"}, {"font-size", "24px"}, {"font-style", "bold"}}));
+  minusButton_->setStyleSheet(
+      AppStyleFormatter::create(QString(), {{"border", "none"}, {"font-size", "24px"}, {"font-style", "bold"}}));
   slider_->setTracking(true);
   slider_->setFixedHeight(16);
   slider_->setOrientation(Qt::Horizontal);
   plusButton_->setText("+");
   plusButton_->setFixedSize(16, 10);
-  plusButton_->setStyleSheet(AppStyleFormatter::create(
-      QString(), {{"border", "none"}, {"font-size", "22px"}, {"font-style", "bold"}}));
+  plusButton_->setStyleSheet(
+      AppStyleFormatter::create(QString(), {{"border", "none"}, {"font-size", "22px"}, {"font-style", "bold"}}));
 
   layout->addWidget(minusButton_);
   layout->addWidget(slider_);
@@ -61,12 +61,10 @@ SliderPropertyImpl::SliderPropertyImpl(const QString& name)
   connect(plusButton_, &MyPropertyButton::focusGained, this, [this] { focusInEvent(nullptr); });
   connect(plusButton_, &MyPropertyButton::focusLost, this, [this] { focusOutEvent(nullptr); });
   // One step whatever the slider's own step; QSlider clamps at the ends.
-  connect(minusButton_, &QPushButton::clicked, this,
-          [this] { slider_->setValue(slider_->value() - 1); });
+  connect(minusButton_, &QPushButton::clicked, this, [this] { slider_->setValue(slider_->value() - 1); });
   connect(slider_, &QSlider::valueChanged, this,
           [this](int) { firePropertyEventListener(PropertyValueChanged, QVariant()); });
-  connect(plusButton_, &QPushButton::clicked, this,
-          [this] { slider_->setValue(slider_->value() + 1); });
+  connect(plusButton_, &QPushButton::clicked, this, [this] { slider_->setValue(slider_->value() + 1); });
   slider_->setFocusPolicy(Qt::NoFocus);
 }
 
@@ -100,9 +98,7 @@ void SliderPropertyImpl::focusOutEvent(QFocusEvent* event) {
   }
 }
 
-void SliderPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(slider_, focus);
-}
+void SliderPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(slider_, focus); }
 
 bool SliderPropertyImpl::boundPropertyFocus() const { return slider_->hasFocus(); }
 
@@ -135,8 +131,8 @@ QWidget* SliderPropertyImpl::getWidget() const { return const_cast<SliderPropert
 
 void SliderPropertyImpl::squish_set_display_value(const QVariant& value) {
   if (value.type() != QVariant::Int) {
-    LogInvariantFailure("QVariant is not of type integer expected by API.", __FILE__,
-                        "squish_set_display_value", __LINE__);
+    LogInvariantFailure("QVariant is not of type integer expected by API.", __FILE__, "squish_set_display_value",
+                        __LINE__);
     return;
   }
   const int steps = value.toInt();
@@ -152,8 +148,7 @@ bool SliderPropertyImpl::onSetBoundValue(const QVariant& value) {
   bool isInteger = false;
   const int number = value.toString().toInt(&isInteger, 10);
   if (!isInteger) {
-    LogInvariantFailure("Unexpected bound value type received", __FILE__, "onSetBoundValue",
-                        __LINE__);
+    LogInvariantFailure("Unexpected bound value type received", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   slider_->setValue(number);

@@ -33,19 +33,17 @@ void TabPropertyImpl::handleTabClicked(bool checked) {
 
 void TabPropertyImpl::setActiveTab(bool active) {
   const bool emphasised = active && isCheckable();
-  const std::map<QString, QString> face = {
-      {"background-color", day_ ? "#FFFFFF" : "#000000"},
-      {"border", "none"},
-      {"border-radius", "0px"},
-      {"color", day_ ? "#242424" : "#F8F8F8"},
-      {"font-family", emphasised ? "\"Gotham Bold\"" : "\"Gotham\""},
-      {"font-size", "16px"},
-      {"text-decoration", emphasised ? "underline" : "none"}};
-  const std::map<QString, QString> focused = {
-      {"border", "none"},
-      {"outline", day_ ? "1px solid #000000" : "1px solid #FFFFFF"},
-      {"outline-radius", "0px"},
-      {"outline-style", "outset"}};
+  const std::map<QString, QString> face = {{"background-color", day_ ? "#FFFFFF" : "#000000"},
+                                           {"border", "none"},
+                                           {"border-radius", "0px"},
+                                           {"color", day_ ? "#242424" : "#F8F8F8"},
+                                           {"font-family", emphasised ? "\"Gotham Bold\"" : "\"Gotham\""},
+                                           {"font-size", "16px"},
+                                           {"text-decoration", emphasised ? "underline" : "none"}};
+  const std::map<QString, QString> focused = {{"border", "none"},
+                                              {"outline", day_ ? "1px solid #000000" : "1px solid #FFFFFF"},
+                                              {"outline-radius", "0px"},
+                                              {"outline-style", "outset"}};
   setStyleSheet(AppStyleFormatter::create("QPushButton", face) +
                 AppStyleFormatter::create("QPushButton:focus", focused));
 }
@@ -68,8 +66,7 @@ bool TabPropertyImpl::onSetBoundValue(const QVariant& value) {
     return IconPropertyImpl::onSetBoundValue(value);
   }
   if (value.type() != QVariant::Bool) {
-    LogInvariantFailure("Boolean is the expected type for this property", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Boolean is the expected type for this property", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   setActiveTab(value.toBool());

@@ -17,9 +17,7 @@ constexpr int kAnimationMs = 120;
 constexpr qreal kRadius = 12.0;
 
 // Day and Night forms of the switch's colours.
-QColor Pick(bool day, const char* dayColor, const char* nightColor) {
-  return QColor(day ? dayColor : nightColor);
-}
+QColor Pick(bool day, const char* dayColor, const char* nightColor) { return QColor(day ? dayColor : nightColor); }
 
 }  // namespace
 
@@ -51,8 +49,7 @@ ToggleSwitchPropertyImpl::~ToggleSwitchPropertyImpl() {
   delete animation_;  // before the widget it animates
 }
 
-void ToggleSwitchPropertyImpl::configureToggleSwitch(const QString& offText,
-                                                     const QString& onText) {
+void ToggleSwitchPropertyImpl::configureToggleSwitch(const QString& offText, const QString& onText) {
   if (offText.isEmpty()) {
     throw std::logic_error("OFF label was empty");
   }
@@ -124,14 +121,11 @@ void ToggleSwitchPropertyImpl::paintOffOnToggle() {
   QPainter painter(this);
   beginPainting(painter);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(isChecked() ? Pick(day_, "#575757", "#cccccc")
-                               : Pick(day_, "#e0e0e0", "#3b3b3b"));
-  const QRectF track = hasFocus() ? QRectF(1, 1, width() - 2, height() - 2)
-                                  : QRectF(0, 0, width(), height());
+  painter.setBrush(isChecked() ? Pick(day_, "#575757", "#cccccc") : Pick(day_, "#e0e0e0", "#3b3b3b"));
+  const QRectF track = hasFocus() ? QRectF(1, 1, width() - 2, height() - 2) : QRectF(0, 0, width(), height());
   painter.drawRoundedRect(track, kRadius, kRadius);
   painter.setBrush(Pick(day_, "#FFFFFF", "#000000"));
-  painter.drawEllipse(QRectF(offset_ - knobSize_ / 2 + 3, knobRow_ - knobSize_ / 2 + 2,
-                             height() - 4, height() - 4));
+  painter.drawEllipse(QRectF(offset_ - knobSize_ / 2 + 3, knobRow_ - knobSize_ / 2 + 2, height() - 4, height() - 4));
 }
 
 void ToggleSwitchPropertyImpl::paintLabeledToggle() {
@@ -157,9 +151,7 @@ void ToggleSwitchPropertyImpl::paintLabeledToggle() {
   painter.drawText(current, align, currentText);
 }
 
-void ToggleSwitchPropertyImpl::setBoundPropertyFocus(bool focus) {
-  SetWidgetFocus(this, focus);
-}
+void ToggleSwitchPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(this, focus); }
 
 bool ToggleSwitchPropertyImpl::boundPropertyFocus() const { return hasFocus(); }
 
@@ -182,17 +174,15 @@ void ToggleSwitchPropertyImpl::setBoundPropertyEnabled(bool enabled, bool clearW
   onAppThemeChanged(day_ ? UiTypes::UiTheme(1) : UiTypes::UiTheme(0));
 }
 
-QWidget* ToggleSwitchPropertyImpl::getWidget() const {
-  return const_cast<ToggleSwitchPropertyImpl*>(this);
-}
+QWidget* ToggleSwitchPropertyImpl::getWidget() const { return const_cast<ToggleSwitchPropertyImpl*>(this); }
 
 void ToggleSwitchPropertyImpl::squish_set_display_value(const QVariant& value) {
   const QString text = value.toString().toUpper();
   const QString offText = offText_.toUpper();
   const QString onText = onText_.toUpper();
   if (text != offText && text != onText) {
-    LogInvariantFailure("Label specified does not match label of OFF/ON switch of the toggle property",
-                        __FILE__, "squish_set_display_value", __LINE__);
+    LogInvariantFailure("Label specified does not match label of OFF/ON switch of the toggle property", __FILE__,
+                        "squish_set_display_value", __LINE__);
     return;
   }
   const bool on = isChecked();
@@ -201,14 +191,11 @@ void ToggleSwitchPropertyImpl::squish_set_display_value(const QVariant& value) {
   }
 }
 
-QVariant ToggleSwitchPropertyImpl::squish_display_value() const {
-  return isChecked() ? onText_ : offText_;
-}
+QVariant ToggleSwitchPropertyImpl::squish_display_value() const { return isChecked() ? onText_ : offText_; }
 
 bool ToggleSwitchPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (value.type() != QVariant::Bool) {
-    LogInvariantFailure("Boolean is the expected type for this property", __FILE__,
-                        "onSetBoundValue", __LINE__);
+    LogInvariantFailure("Boolean is the expected type for this property", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
   const bool checked = value.toBool();

@@ -33,17 +33,13 @@ QRectF VerticalRangeSliderWidget::getBackgroundRect() const {
   return QRectF((width() - sliderBarHeight_) / 2.0, 0.0, sliderBarHeight_, height());
 }
 
-QRectF VerticalRangeSliderWidget::handleRect(int top) const {
-  return QRectF(0.0, top, handleLength_, handleHeight_);
-}
+QRectF VerticalRangeSliderWidget::handleRect(int top) const { return QRectF(0.0, top, handleLength_, handleHeight_); }
 
 QRectF VerticalRangeSliderWidget::lowHandleRect() const { return handleRect(handleTop(low_)); }
 
 QRectF VerticalRangeSliderWidget::topHandleRect() const { return handleRect(handleTop(high_)); }
 
-double VerticalRangeSliderWidget::validHeight() const {
-  return height() - 2 * margin_ - handleHeight_;
-}
+double VerticalRangeSliderWidget::validHeight() const { return height() - 2 * margin_ - handleHeight_; }
 
 int VerticalRangeSliderWidget::handleTop(double value) const {
   const double k = math::FuzzyEqual(maximum_, minimum_) ? 0.0 : 1.0 / (maximum_ - minimum_);

@@ -35,8 +35,7 @@ class AdornerEntity : public Entity {
   // Zoom never counts as less than this many pixels per metre, so handles stay finite.
   static constexpr double kMinScale = 0.1;
 
-  AdornerEntity(const std::string& name, Viewport& viewport, std::shared_ptr<Entity> adorned,
-                double viewOffset);
+  AdornerEntity(const std::string& name, Viewport& viewport, std::shared_ptr<Entity> adorned, double viewOffset);
   ~AdornerEntity() override;
 
   // "<kind><adorned name>", with "nullptr" in place of a missing adorned entity.
@@ -60,12 +59,11 @@ class AdornerEntity : public Entity {
   // Metres per pixel at the current zoom.
   double Pixel() const { return 50.0 / scale_ * 0.02; }
   // A disc of radius size facing the camera, with a ring around it when highlighted.
-  void AddHandleDisc(opengl::GeometryGL& geometry, const math::Vec3& centre, double size,
-                     const QColor& colour, bool highlighted) const;
+  void AddHandleDisc(opengl::GeometryGL& geometry, const math::Vec3& centre, double size, const QColor& colour,
+                     bool highlighted) const;
   // The first handle, in the order given, that the ray passes through (not the
   // nearest); null when none. t is the distance to its sphere.
-  static const Handle* FirstHandleHit(const std::vector<Handle>& handles, const math::Ray& ray,
-                                      double& t);
+  static const Handle* FirstHandleHit(const std::vector<Handle>& handles, const math::Ray& ray, double& t);
 
  private:
   double scale_ = 1.0;

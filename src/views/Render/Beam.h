@@ -59,12 +59,10 @@ class Beam : public QObject {
 
   // The area a spiral beam can reach below: x forward from the middle of the column,
   // y above its bottom.
-  void setBottomBoundingArea(vornsys::math::Vec3 boundP1, vornsys::math::Vec3 boundP2,
-                             vornsys::math::Vec3 boundP3, vornsys::math::Vec3 boundP4,
-                             vornsys::math::Vec3 boundP5);
-  void bottomBoundingArea(vornsys::math::Vec3& boundP1, vornsys::math::Vec3& boundP2,
-                          vornsys::math::Vec3& boundP3, vornsys::math::Vec3& boundP4,
-                          vornsys::math::Vec3& boundP5) const;
+  void setBottomBoundingArea(vornsys::math::Vec3 boundP1, vornsys::math::Vec3 boundP2, vornsys::math::Vec3 boundP3,
+                             vornsys::math::Vec3 boundP4, vornsys::math::Vec3 boundP5);
+  void bottomBoundingArea(vornsys::math::Vec3& boundP1, vornsys::math::Vec3& boundP2, vornsys::math::Vec3& boundP3,
+                          vornsys::math::Vec3& boundP4, vornsys::math::Vec3& boundP5) const;
 
  private:
   bool automatic_ = false;

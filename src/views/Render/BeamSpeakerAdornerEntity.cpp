@@ -43,9 +43,7 @@ const std::map<PropertyFieldId::FieldId, std::vector<BeamSpeakerAdornerEntity::P
         {PropertyFieldId::Beam_BottomFrontAngle2, {Beam2BottomFront}},
 };
 
-
-BeamSpeakerAdornerEntity::BeamSpeakerAdornerEntity(Viewport& viewport,
-                                                   std::shared_ptr<Entity> adorned, bool sideView,
+BeamSpeakerAdornerEntity::BeamSpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
                                                    bool secondFlag, double viewOffset)
     : SpeakerAdornerEntity(viewport, std::move(adorned), sideView, secondFlag, viewOffset) {}
 
@@ -80,10 +78,9 @@ bool BeamSpeakerAdornerEntity::PointIsHighlighted(PointId point) const {
   return false;
 }
 
-void BeamSpeakerAdornerEntity::AddHandle(std::shared_ptr<opengl::GeometryGL> geometry,
-                                         const math::Vec3& point, const math::Vec3& offset,
-                                         double size, const QColor& colour, AdornerDetail detail,
-                                         PointId pointId) {
+void BeamSpeakerAdornerEntity::AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const math::Vec3& point,
+                                         const math::Vec3& offset, double size, const QColor& colour,
+                                         AdornerDetail detail, PointId pointId) {
   const math::Vec3 centre = point + offset;
   if (geometry) AddHandleDisc(*geometry, centre, size, colour, PointIsHighlighted(pointId));
   if (detail != AdornerDetail::None) {
@@ -91,9 +88,8 @@ void BeamSpeakerAdornerEntity::AddHandle(std::shared_ptr<opengl::GeometryGL> geo
   }
 }
 
-void BeamSpeakerAdornerEntity::AddClippedLine(opengl::GeometryGL& geometry, math::Vec3 from,
-                                              math::Vec3 to, const QColor& colour, double width,
-                                              const math::Vec3& normal) const {
+void BeamSpeakerAdornerEntity::AddClippedLine(opengl::GeometryGL& geometry, math::Vec3 from, math::Vec3 to,
+                                              const QColor& colour, double width, const math::Vec3& normal) const {
   if (!ClipLineToViewBBox(from, to)) return;
   geometry.addLine(from, to, colour, width, normal, {4.0 * width, 2.0 * width});
 }
@@ -135,9 +131,7 @@ void BeamSpeakerAdornerEntity::DrawBeam(BeamSpeakerEntity& array, int index,
   const math::BBox& box = array.localBox();
   const double cx = (box.min.x + box.max.x) / 2.0, cy = (box.min.y + box.max.y) / 2.0;
   const double zTop = box.max.z, zBottom = box.min.z, zc = (zTop + zBottom) / 2.0;
-  const auto at = [&](double x, double y, double z) {
-    return t.TransformPoint({x, y, z}) + offset;
-  };
+  const auto at = [&](double x, double y, double z) { return t.TransformPoint({x, y, z}) + offset; };
 
   // An end point lies at its distance and elevation from the top or the bottom middle.
   const auto endPoint = [&](double distance, double angle, double z, math::Vec3& point) {
@@ -149,8 +143,7 @@ void BeamSpeakerAdornerEntity::DrawBeam(BeamSpeakerEntity& array, int index,
     return true;
   };
   const bool hasTop = endPoint(beam.topRearDistance(), beam.topRearAngle(), zTop, topRear_[index]);
-  const bool hasBottom =
-      endPoint(beam.bottomFrontDistance(), beam.bottomFrontAngle(), zBottom, bottomFront_[index]);
+  const bool hasBottom = endPoint(beam.bottomFrontDistance(), beam.bottomFrontAngle(), zBottom, bottomFront_[index]);
   const math::Vec3& top = topRear_[index];
   const math::Vec3& bottom = bottomFront_[index];
   if (beam.automatic() && hasTop && hasBottom) {
@@ -158,8 +151,7 @@ void BeamSpeakerAdornerEntity::DrawBeam(BeamSpeakerEntity& array, int index,
   }
 
   steeringPts_[index] = math::Vec3();
-  const bool steered = beam.algorithm() == Beam::SymmetricGainDelay ||
-                       beam.algorithm() == Beam::AsymmetricDelay;
+  const bool steered = beam.algorithm() == Beam::SymmetricGainDelay || beam.algorithm() == Beam::AsymmetricDelay;
   if (steered && hasTop && hasBottom) {
     const float g = static_cast<float>(beam.steering());
     const math::Vec3 start = at(cx, cy, zc);
@@ -199,8 +191,7 @@ void BeamSpeakerAdornerEntity::DrawBeam(BeamSpeakerEntity& array, int index,
   }
 }
 
-std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitTest(const math::Ray& ray,
-                                                            std::shared_ptr<Entity> self,
+std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity> self,
                                                             double pixelsPerMeter) {
   if (auto frame = SpeakerAdornerEntity::HitTest(ray, self, pixelsPerMeter)) return frame;
   auto array = std::dynamic_pointer_cast<BeamSpeakerEntity>(adorned());
@@ -213,11 +204,10 @@ std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitTest(const math::Ray& ray
   return HitBeamLines(*array, ray, self, pixelsPerMeter);
 }
 
-std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitBeamLines(
-    BeamSpeakerEntity& array, const math::Ray& ray, const std::shared_ptr<Entity>& self,
-    double pixelsPerMeter) const {
-  const double tolerance =
-      pixelsPerMeter == 0.0 ? kLinePickMetresWithoutZoom : kLinePickPixels / pixelsPerMeter;
+std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitBeamLines(BeamSpeakerEntity& array, const math::Ray& ray,
+                                                                 const std::shared_ptr<Entity>& self,
+                                                                 double pixelsPerMeter) const {
+  const double tolerance = pixelsPerMeter == 0.0 ? kLinePickMetresWithoutZoom : kLinePickPixels / pixelsPerMeter;
   const int count = array.numBeams();
   // The beam not being edited is tried first, so a click where both cross switches beams.
   const bool downwards = array.selectedBeam == 0;
@@ -229,17 +219,15 @@ std::shared_ptr<HitPoint> BeamSpeakerAdornerEntity::HitBeamLines(
       bool present;
       math::Vec3 a, b;
     };
-    const Segment segments[4] = {
-        {Present(top), topCenterPt_, top},
-        {Present(bottom), bottomCenterPt_, bottom},
-        {Present(steeringPts_[c]), middleCenterPt_, steeringPts_[c]},
-        {array.beam(c)->automatic() && Present(top) && Present(bottom), bottom, top}};
+    const Segment segments[4] = {{Present(top), topCenterPt_, top},
+                                 {Present(bottom), bottomCenterPt_, bottom},
+                                 {Present(steeringPts_[c]), middleCenterPt_, steeringPts_[c]},
+                                 {array.beam(c)->automatic() && Present(top) && Present(bottom), bottom, top}};
     for (const Segment& segment : segments) {
       double t = 0.0;
       if (segment.present && pick::RayPassesSegment(ray, segment.a, segment.b, tolerance, t)) {
         const auto detail = c == 0 ? AdornerDetail::Beam1Line : AdornerDetail::Beam2Line;
-        return std::make_shared<HitPoint>(self, geometries_.empty() ? nullptr : geometries_.front(),
-                                          ray, detail, t);
+        return std::make_shared<HitPoint>(self, geometries_.empty() ? nullptr : geometries_.front(), ray, detail, t);
       }
     }
   }

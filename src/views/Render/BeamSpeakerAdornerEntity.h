@@ -34,8 +34,8 @@ class BeamSpeakerAdornerEntity : public SpeakerAdornerEntity {
   // Which handle each array-panel field moves.
   static const std::map<PropertyFieldId::FieldId, std::vector<PointId>> PROP_TO_POINT_MAP;
 
-  BeamSpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
-                           bool secondFlag, double viewOffset);
+  BeamSpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView, bool secondFlag,
+                           double viewOffset);
 
   // World end points of beam 0 or 1 after the last side-view rebuild; zero when the
   // beam has none, and for any other index.
@@ -56,9 +56,8 @@ class BeamSpeakerAdornerEntity : public SpeakerAdornerEntity {
   bool PointIsHighlighted(PointId point) const;
 
   // Draws one end-point handle and records it for picking.
-  void AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const math::Vec3& point,
-                 const math::Vec3& offset, double size, const QColor& colour,
-                 AdornerDetail detail, PointId pointId);
+  void AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const math::Vec3& point, const math::Vec3& offset,
+                 double size, const QColor& colour, AdornerDetail detail, PointId pointId);
 
   bool RebuildGeometry() override;
   std::shared_ptr<HitPoint> HitTest(const math::Ray& ray, std::shared_ptr<Entity> self,
@@ -69,14 +68,12 @@ class BeamSpeakerAdornerEntity : public SpeakerAdornerEntity {
   QColor otherBeamColor;
 
  private:
-  void DrawBeam(BeamSpeakerEntity& array, int index,
-                const std::shared_ptr<opengl::GeometryGL>& beamGeometry,
+  void DrawBeam(BeamSpeakerEntity& array, int index, const std::shared_ptr<opengl::GeometryGL>& beamGeometry,
                 opengl::GeometryGL& areaGeometry);
-  void AddClippedLine(opengl::GeometryGL& geometry, math::Vec3 from, math::Vec3 to,
-                      const QColor& colour, double width, const math::Vec3& normal) const;
+  void AddClippedLine(opengl::GeometryGL& geometry, math::Vec3 from, math::Vec3 to, const QColor& colour,
+                      double width, const math::Vec3& normal) const;
   std::shared_ptr<HitPoint> HitBeamLines(BeamSpeakerEntity& array, const math::Ray& ray,
-                                         const std::shared_ptr<Entity>& self,
-                                         double pixelsPerMeter) const;
+                                         const std::shared_ptr<Entity>& self, double pixelsPerMeter) const;
 
   std::vector<Handle> handles_;
   math::Vec3 topRear_[2];

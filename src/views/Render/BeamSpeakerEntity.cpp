@@ -7,10 +7,8 @@
 
 namespace vornsys::view {
 
-BeamSpeakerEntity::BeamSpeakerEntity(const std::string& name, const math::Vec3& centre,
-                                     double rotation, double pitch, int quadCount,
-                                     const CornerFunction& cornerOf, int numModules,
-                                     int numBeams)
+BeamSpeakerEntity::BeamSpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation, double pitch,
+                                     int quadCount, const CornerFunction& cornerOf, int numModules, int numBeams)
     : SpeakerEntity(name, centre, rotation, pitch, quadCount, cornerOf), numModules_(numModules) {
   setNumBeams(numBeams);
   setDirty(true);
@@ -25,11 +23,11 @@ void BeamSpeakerEntity::setNumBeams(int count) {
   if (count > kMaxBeams) {
     // Drawing and the panels walk the beams up to this count; a third beam does not exist.
     if (!beamCountLogged_) {
-      DuskwrenLogger::instance()->log(
-          LogLevel::Error, QString("Beam count %1 of %2 is more than %3; showing %3 beams")
-                               .arg(count)
-                               .arg(QString::fromStdString(name()))
-                               .arg(kMaxBeams));
+      DuskwrenLogger::instance()->log(LogLevel::Error,
+                                      QString("Beam count %1 of %2 is more than %3; showing %3 beams")
+                                          .arg(count)
+                                          .arg(QString::fromStdString(name()))
+                                          .arg(kMaxBeams));
       beamCountLogged_ = true;
     }
     count = kMaxBeams;
@@ -41,8 +39,7 @@ void BeamSpeakerEntity::setNumBeams(int count) {
 Beam* BeamSpeakerEntity::beam(int index) {
   if (index < 0 || index >= kMaxBeams) {
     const std::out_of_range error("Invalid beam index");
-    DuskwrenLogger::instance()->logStdEx(error, "../../src/views/Render/BeamSpeakerEntity", "beam",
-                                         44);
+    DuskwrenLogger::instance()->logStdEx(error, "../../src/views/Render/BeamSpeakerEntity", "beam", 44);
     throw error;
   }
   return &beams_[index];

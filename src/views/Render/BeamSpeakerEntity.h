@@ -16,9 +16,8 @@ class BeamSpeakerEntity : public SpeakerEntity {
  public:
   static constexpr int kMaxBeams = 2;
 
-  BeamSpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation,
-                    double pitch, int quadCount, const CornerFunction& cornerOf, int numModules,
-                    int numBeams);
+  BeamSpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation, double pitch, int quadCount,
+                    const CornerFunction& cornerOf, int numModules, int numBeams);
 
   int numModules() const { return numModules_; }
   // Stores and marks dirty, also when unchanged.

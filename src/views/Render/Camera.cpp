@@ -15,14 +15,12 @@ void Camera::lookAt(const math::Vec3& eye, const math::Vec3& target, const math:
   const math::Vec3 x = up.Cross(z).Normalized();
   const math::Vec3 y = z.Cross(x);
   // The camera axes in world coordinates are the columns of its rotation.
-  const math::Mat4 frame({x.x, y.x, z.x, 0.0, x.y, y.y, z.y, 0.0, x.z, y.z, z.z, 0.0, 0.0, 0.0,
-                          0.0, 1.0});
+  const math::Mat4 frame({x.x, y.x, z.x, 0.0, x.y, y.y, z.y, 0.0, x.z, y.z, z.z, 0.0, 0.0, 0.0, 0.0, 1.0});
   orientation_ = math::Quaternion::FromRotationMatrix(frame);
   BuildMatrix();
 }
 
-void Camera::lookFrom(const math::Vec3& direction, const math::Vec3& target,
-                      const math::Vec3& up, double distance) {
+void Camera::lookFrom(const math::Vec3& direction, const math::Vec3& target, const math::Vec3& up, double distance) {
   lookAt(target + direction.Normalized() * distance, target, up);
 }
 

@@ -24,8 +24,7 @@ class Camera : public QObject {
   // the viewing direction.
   void lookAt(const math::Vec3& eye, const math::Vec3& target, const math::Vec3& up);
   // Looks at target from distance along direction.
-  void lookFrom(const math::Vec3& direction, const math::Vec3& target, const math::Vec3& up,
-                double distance);
+  void lookFrom(const math::Vec3& direction, const math::Vec3& target, const math::Vec3& up, double distance);
 
   math::Vec3 worldForward() const { return orientation_.Rotate(localForward); }
   math::Vec3 worldRight() const { return orientation_.Rotate(localRight); }

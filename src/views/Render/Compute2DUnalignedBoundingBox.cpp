@@ -22,17 +22,25 @@ Vec3 RotateAboutZ(const Vec3& p, double angle) {
 std::array<std::pair<Vec3, Vec3>, 12> BoxEdges(const math::BBox& box) {
   const Vec3& lo = box.min;
   const Vec3& hi = box.max;
-  const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z},
-                     {hi.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z},
-                     {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}};
-  return {{{c[0], c[1]}, {c[1], c[2]}, {c[2], c[3]}, {c[3], c[0]}, {c[4], c[5]}, {c[5], c[6]},
-           {c[6], c[7]}, {c[7], c[4]}, {c[0], c[4]}, {c[1], c[5]}, {c[2], c[6]}, {c[3], c[7]}}};
+  const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z},
+                     {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}};
+  return {{{c[0], c[1]},
+           {c[1], c[2]},
+           {c[2], c[3]},
+           {c[3], c[0]},
+           {c[4], c[5]},
+           {c[5], c[6]},
+           {c[6], c[7]},
+           {c[7], c[4]},
+           {c[0], c[4]},
+           {c[1], c[5]},
+           {c[2], c[6]},
+           {c[3], c[7]}}};
 }
 
 }  // namespace
 
-std::array<Vec3, 4> Compute2DUnalignedBoundingBox(const math::Mat4& transform,
-                                                  const math::BBox& box, double margin) {
+std::array<Vec3, 4> Compute2DUnalignedBoundingBox(const math::Mat4& transform, const math::BBox& box, double margin) {
   const math::Mat4 flatten = math::Mat4::Scale({1.0, 1.0, 0.0}) * transform;
   auto edges = BoxEdges(box);
   std::size_t longest = 0;
@@ -43,8 +51,7 @@ std::array<Vec3, 4> Compute2DUnalignedBoundingBox(const math::Mat4& transform,
   }
   const Vec3 d = edges[longest].first - edges[longest].second;
   if (math::FuzzyIsZero(d.SquaredLength()) || d.Length() < 1e-8) {
-    DuskwrenLogger::instance()->log(LogLevel::Error,
-                                    "All segments zero length in Compute2DUnalignedBoundingBox");
+    DuskwrenLogger::instance()->log(LogLevel::Error, "All segments zero length in Compute2DUnalignedBoundingBox");
     return {};
   }
   // Turned so that the longest edge lies along x, the frame is an axis-aligned box.
@@ -57,8 +64,10 @@ std::array<Vec3, 4> Compute2DUnalignedBoundingBox(const math::Mat4& transform,
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0.0};
     }
   }
-  const Vec3 corners[4] = {{lo.x - margin, lo.y - margin, 0.0}, {hi.x + margin, lo.y - margin, 0.0},
-                           {hi.x + margin, hi.y + margin, 0.0}, {lo.x - margin, hi.y + margin, 0.0}};
+  const Vec3 corners[4] = {{lo.x - margin, lo.y - margin, 0.0},
+                           {hi.x + margin, lo.y - margin, 0.0},
+                           {hi.x + margin, hi.y + margin, 0.0},
+                           {lo.x - margin, hi.y + margin, 0.0}};
   std::array<Vec3, 4> result;
   for (int i = 0; i < 4; ++i) {
     result[i] = RotateAboutZ(corners[i], angle);

@@ -51,13 +51,9 @@ void CursorManager::SetCursor(const QCursor& cursor) {
   }
 }
 
-void CursorManager::SetRotateCursor() {
-  SetCursor(PictureCursor(":/Resources/Cursors/rotate_mac.png"));
-}
+void CursorManager::SetRotateCursor() { SetCursor(PictureCursor(":/Resources/Cursors/rotate_mac.png")); }
 
-void CursorManager::SetLockCursor() {
-  SetCursor(PictureCursor(":/Resources/Icons/lock_cursor_mac.png"));
-}
+void CursorManager::SetLockCursor() { SetCursor(PictureCursor(":/Resources/Icons/lock_cursor_mac.png")); }
 
 void CursorManager::ResetCursor() {
   Undo();

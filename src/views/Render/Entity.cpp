@@ -65,9 +65,7 @@ void Entity::addGeometry(std::shared_ptr<Geometry> geometry) {
   setDirty(true);
 }
 
-std::shared_ptr<HitPoint> Entity::HitTest(const math::Ray&, std::shared_ptr<Entity>, double) {
-  return {};
-}
+std::shared_ptr<HitPoint> Entity::HitTest(const math::Ray&, std::shared_ptr<Entity>, double) { return {}; }
 
 math::BBox Entity::boundingBox() const { return {}; }
 

@@ -27,8 +27,7 @@ struct RebuildGuard {
 }  // namespace
 
 FieldEntity::FieldEntity(const std::string& name)
-    : Entity(name), colorMap_(std::make_shared<opengl::GeometryGL>()),
-      tiler_(std::make_unique<TextureTiler>()) {}
+    : Entity(name), colorMap_(std::make_shared<opengl::GeometryGL>()), tiler_(std::make_unique<TextureTiler>()) {}
 
 FieldEntity::~FieldEntity() = default;
 
@@ -41,8 +40,7 @@ void FieldEntity::SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle
   setDirty(true);
 }
 
-void FieldEntity::SetTextureInfo(std::vector<int> texelColumns, std::vector<int> texelRows, int width,
-                                 int height) {
+void FieldEntity::SetTextureInfo(std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height) {
   const std::size_t count = width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) : 0;
   if (texelColumns.size() != count || texelRows.size() != count) {
     LogError("FieldEntity called without enough texture data");
@@ -101,9 +99,7 @@ void FieldEntity::Clear() {
   setDirty(true);
 }
 
-std::shared_ptr<HitPoint> FieldEntity::HitTest(const math::Ray&, std::shared_ptr<Entity>, double) {
-  return {};
-}
+std::shared_ptr<HitPoint> FieldEntity::HitTest(const math::Ray&, std::shared_ptr<Entity>, double) { return {}; }
 
 math::BBox FieldEntity::boundingBox() const { return {}; }
 
@@ -184,8 +180,8 @@ bool FieldEntity::AddTriangles() {
     const auto t = [&](int k) {
       return texels ? (texelRows_[k] - tile->y0 + 0.5) / double(tile->y1 - tile->y0) : -1.0;
     };
-    tile->geometry->addTriangle(vertices_[a], vertices_[b], vertices_[c], unmapped, unmapped,
-                                unmapped, s(a), t(a), s(b), t(b), s(c), t(c));
+    tile->geometry->addTriangle(vertices_[a], vertices_[b], vertices_[c], unmapped, unmapped, unmapped, s(a), t(a),
+                                s(b), t(b), s(c), t(c));
   }
   return true;
 }

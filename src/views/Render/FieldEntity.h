@@ -36,8 +36,8 @@ class FieldEntity : public Entity {
 
   // The lists are taken by value: a caller done with its lists moves them in (a large
   // map's buffers then change hands instead of being copied).
-  void SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles,
-               std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height);
+  void SetMesh(std::vector<math::Vec3> vertices, std::vector<Triangle> triangles, std::vector<int> texelColumns,
+               std::vector<int> texelRows, int width, int height);
   // Per-vertex sample columns and rows of a width x height grid; refused (and logged)
   // unless both hold width x height entries.
   void SetTextureInfo(std::vector<int> texelColumns, std::vector<int> texelRows, int width, int height);

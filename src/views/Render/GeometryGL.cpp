@@ -22,22 +22,18 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 constexpr double kOneOverSqrt3 = 0.5773502691896258;
 
-void LogError(const QString& text) {
-  DuskwrenLogger::instance()->log(LogLevel::Error, text);
-}
+void LogError(const QString& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
 // The plane of an ellipse: local (x, y, 0) maps into the plane spanned by the axes.
 struct EllipseFrame {
   EllipseFrame(const Vec3& centre, const Vec3& axisA, const Vec3& axisB)
       : radiusA(axisA.Length()), radiusB(axisB.Length()) {
     const Vec3 a = axisA.Normalized(), b = axisB.Normalized(), n = axisA.Cross(axisB).Normalized();
-    frame = math::Mat4({a.x, b.x, n.x, centre.x, a.y, b.y, n.y, centre.y, a.z, b.z, n.z, centre.z,
-                        0.0, 0.0, 0.0, 1.0});
+    frame =
+        math::Mat4({a.x, b.x, n.x, centre.x, a.y, b.y, n.y, centre.y, a.z, b.z, n.z, centre.z, 0.0, 0.0, 0.0, 1.0});
   }
   Vec3 Map(double x, double y) const { return frame.TransformPoint({x, y, 0.0}); }
-  Vec3 Rim(double theta) const {
-    return Map(radiusA * std::cos(theta), radiusB * std::sin(theta));
-  }
+  Vec3 Rim(double theta) const { return Map(radiusA * std::cos(theta), radiusB * std::sin(theta)); }
 
   math::Mat4 frame;
   double radiusA;
@@ -70,26 +66,32 @@ void GeometryGL::applyMode(int mode) {
 
 void GeometryGL::SetGlMode(int mode) { applyMode(mode); }
 
-void GeometryGL::addVertex(const Vec3& position, const Vec3& normal, const QColor& color,
-                           double s, double t) {
-  const float vertex[kFloatsPerVertex] = {
-      float(position.x),  float(position.y),    float(position.z),   float(normal.x),
-      float(normal.y),    float(normal.z),      float(color.redF()), float(color.greenF()),
-      float(color.blueF()), float(color.alphaF()), float(s),         float(t)};
+void GeometryGL::addVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t) {
+  const float vertex[kFloatsPerVertex] = {float(position.x),
+                                          float(position.y),
+                                          float(position.z),
+                                          float(normal.x),
+                                          float(normal.y),
+                                          float(normal.z),
+                                          float(color.redF()),
+                                          float(color.greenF()),
+                                          float(color.blueF()),
+                                          float(color.alphaF()),
+                                          float(s),
+                                          float(t)};
   // A list given back after its upload is not added to: the owner builds it anew.
   if (released_) return;
   vertices_.insert(vertices_.end(), vertex, vertex + kFloatsPerVertex);
   uploaded_ = false;
 }
 
-void GeometryGL::addVertex(const Vec3& current, const Vec3& /*previous*/, const Vec3& next,
-                           const QColor& color, int /*index*/, double s, double t) {
+void GeometryGL::addVertex(const Vec3& current, const Vec3& /*previous*/, const Vec3& next, const QColor& color,
+                           int /*index*/, double s, double t) {
   addVertex(current, next, color, s, t);
 }
 
-void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& c1,
-                             const QColor& c2, const QColor& c3, double s1, double t1,
-                             double s2, double t2, double s3, double t3) {
+void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& c1, const QColor& c2,
+                             const QColor& c3, double s1, double t1, double s2, double t2, double s3, double t3) {
   applyMode(kTriangles);
   const Vec3 n = (p2 - p1).Cross(p3 - p1).Normalized();
   addVertex(p1, n, c1, s1, t1);
@@ -100,14 +102,12 @@ void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, con
   addVertex(p2, n, c2, s2, t2);
 }
 
-void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3,
-                             const QColor& color) {
+void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& color) {
   addTriangle(p1, p2, p3, color, color, color, -1, -1, -1, -1, -1, -1);
 }
 
-void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4,
-                         const QColor& c1, const QColor& c2, const QColor& c3, const QColor& c4,
-                         bool twoSided) {
+void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& c1,
+                         const QColor& c2, const QColor& c3, const QColor& c4, bool twoSided) {
   applyMode(kTriangles);
   const Vec3 n = (p2 - p1).Cross(p3 - p1).Normalized();
   const auto corner = [&](const Vec3& p, const QColor& c) { addVertex(p, n, c, -1, -1); };
@@ -118,13 +118,13 @@ void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const V
   corner(p3, c3), corner(p1, c1), corner(p4, c4);
 }
 
-void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4,
-                         const QColor& color, bool twoSided) {
+void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& color,
+                         bool twoSided) {
   addQuad(p1, p2, p3, p4, color, color, color, color, twoSided);
 }
 
-void GeometryGL::addEllipse(const Vec3& centre, const Vec3& axisA, const Vec3& axisB,
-                            const QColor& color, int segments) {
+void GeometryGL::addEllipse(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, const QColor& color,
+                            int segments) {
   applyMode(kTriangles);
   if (segments < 3) return;
   const EllipseFrame ellipse(centre, axisA, axisB);
@@ -135,27 +135,25 @@ void GeometryGL::addEllipse(const Vec3& centre, const Vec3& axisA, const Vec3& a
   }
 }
 
-void GeometryGL::addEllipticalRing(const Vec3& centre, const Vec3& axisA, const Vec3& axisB,
-                                   double width, const QColor& color, int segments) {
+void GeometryGL::addEllipticalRing(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, double width,
+                                   const QColor& color, int segments) {
   applyMode(kTriangles);
   if (segments < 3) return;
   const EllipseFrame ellipse(centre, axisA, axisB);
   const double rA = ellipse.radiusA, rB = ellipse.radiusB;
   const auto inner = [&](double theta) {
     const Vec3 outward = Vec3(rB * std::cos(theta), rA * std::sin(theta), 0.0).Normalized();
-    return ellipse.Map(rA * std::cos(theta) - width * outward.x,
-                       rB * std::sin(theta) - width * outward.y);
+    return ellipse.Map(rA * std::cos(theta) - width * outward.x, rB * std::sin(theta) - width * outward.y);
   };
   const double step = kTwoPi / segments;
   for (int i = 0; i < segments; ++i) {
     const double theta = i * step;
-    addQuad(ellipse.Rim(theta), ellipse.Rim(theta + step), inner(theta + step), inner(theta),
-            color, true);
+    addQuad(ellipse.Rim(theta), ellipse.Rim(theta + step), inner(theta + step), inner(theta), color, true);
   }
 }
 
-void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb,
-                         double width, const Vec3& normal) {
+void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width,
+                         const Vec3& normal) {
   if ((b - a).SquaredLength() < 1e-5) return;
   if (normal.SquaredLength() < 1e-6) {
     addScreenSpaceLine(a, b, ca, cb, width);
@@ -165,8 +163,7 @@ void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const Q
   addLine(a, b, ca, cb, width, normal, {});
 }
 
-void GeometryGL::addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& ca,
-                                    const QColor& cb, double width) {
+void GeometryGL::addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width) {
   lineWidth_ = width;
   applyMode(kLines);
   // The line shader unpacks s and t: the sign of s tells the end, its magnitude less one
@@ -182,8 +179,8 @@ void GeometryGL::addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& 
   addVertex(b, a, beyond, cb, 5, s, -t);
 }
 
-void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb,
-                         double width, const Vec3& normal, const std::vector<double>& dashes) {
+void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width,
+                         const Vec3& normal, const std::vector<double>& dashes) {
   applyMode(kTriangles);
   const double length = (b - a).Length();
   if (length == 0.0 || width <= 0.0 || dashes.size() % 2 != 0) return;
@@ -203,8 +200,8 @@ void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& ca, const Q
   addDashes(a, b, ca, cb, offset, dashes);
 }
 
-void GeometryGL::addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb,
-                           const Vec3& offset, const std::vector<double>& dashes) {
+void GeometryGL::addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, const Vec3& offset,
+                           const std::vector<double>& dashes) {
   const double length = (b - a).Length();
   const Vec3 direction = (b - a).Normalized();
   double walked = 0.0;
@@ -219,27 +216,25 @@ void GeometryGL::addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const
   }
 }
 
-void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& color, double width,
-                         const Vec3& normal) {
+void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& color, double width, const Vec3& normal) {
   addLine(a, b, color, color, width, normal);
 }
 
-void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& color, double width,
-                         const Vec3& normal, const std::vector<double>& dashes) {
+void GeometryGL::addLine(const Vec3& a, const Vec3& b, const QColor& color, double width, const Vec3& normal,
+                         const std::vector<double>& dashes) {
   addLine(a, b, color, color, width, normal, dashes);
 }
 
-void GeometryGL::addLines(const std::vector<Vec3>& points, const QColor& color, double width,
-                          bool connected, bool closed) {
+void GeometryGL::addLines(const std::vector<Vec3>& points, const QColor& color, double width, bool connected,
+                          bool closed) {
   applyMode(!connected ? kLines : closed ? kLineLoop : kLineStrip);
   lineWidth_ = width;
   const Vec3 normal(kOneOverSqrt3, kOneOverSqrt3, kOneOverSqrt3);
   for (const Vec3& p : points) addVertex(p, normal, color, -1, -1);
 }
 
-void GeometryGL::addCylinder(const Vec3& a, const Vec3& b, const QColor& color, double radius,
-                             int segments, CylinderEndCapStyle startCap,
-                             CylinderEndCapStyle endCap, int capSegments) {
+void GeometryGL::addCylinder(const Vec3& a, const Vec3& b, const QColor& color, double radius, int segments,
+                             CylinderEndCapStyle startCap, CylinderEndCapStyle endCap, int capSegments) {
   applyMode(kTriangles);
   if (capSegments == -1) capSegments = segments;
   const Vec3 along = b - a;
@@ -248,9 +243,7 @@ void GeometryGL::addCylinder(const Vec3& a, const Vec3& b, const QColor& color, 
   const Vec3 d = along.Normalized();
   Vec3 c1, c2;
   CrossPlane(d, c1, c2);
-  const auto ring = [&](double theta) {
-    return a + (c2 * std::cos(theta) + c1 * std::sin(theta)) * radius;
-  };
+  const auto ring = [&](double theta) { return a + (c2 * std::cos(theta) + c1 * std::sin(theta)) * radius; };
   const double step = kTwoPi / segments;
   for (int i = 0; i < segments; ++i) {
     const Vec3 r0 = ring(i * step), r1 = ring(i * step + step);
@@ -262,17 +255,17 @@ void GeometryGL::addCylinder(const Vec3& a, const Vec3& b, const QColor& color, 
   if (endCap == SphereCap) addSphere(b, color, capSegments, capSegments, d, radius, false);
 }
 
-void GeometryGL::addSphere(const Vec3& centre, const QColor& color, int segments, int rings,
-                           const Vec3& axis, double radius, bool hemisphere) {
+void GeometryGL::addSphere(const Vec3& centre, const QColor& color, int segments, int rings, const Vec3& axis,
+                           double radius, bool hemisphere) {
   applyMode(kTriangles);
   if (!(radius > 0.0) || segments < 3 || rings < 2) return;
   const Vec3 up = axis.Normalized();
   Vec3 c1, c2;
   CrossPlane(up, c1, c2);
   const auto at = [&](double phi, double theta) {
-    return centre + (c2 * (std::sin(phi) * std::cos(theta)) +
-                     c1 * (std::sin(phi) * std::sin(theta)) + up * std::cos(phi)) *
-                        radius;
+    return centre +
+           (c2 * (std::sin(phi) * std::cos(theta)) + c1 * (std::sin(phi) * std::sin(theta)) + up * std::cos(phi)) *
+               radius;
   };
   const int bands = hemisphere ? rings : 2 * rings;
   const double phiStep = kPi / (2 * rings);
@@ -334,7 +327,10 @@ void GeometryGL::init() {
     return;
   }
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const struct { GLint size; std::size_t offset; } layout[4] = {{3, 0}, {3, 12}, {4, 24}, {2, 40}};
+  const struct {
+    GLint size;
+    std::size_t offset;
+  } layout[4] = {{3, 0}, {3, 12}, {4, 24}, {2, 40}};
   for (GLuint location = 0; location < 4; ++location) {
     gl->glEnableVertexAttribArray(location);
     gl->glVertexAttribPointer(location, layout[location].size, GL_FLOAT, GL_FALSE, stride,

@@ -24,7 +24,7 @@ class GeometryGL : public view::Geometry {
   // texture coordinates or packed line width and length (2).
   static constexpr int kFloatsPerVertex = 12;
   static constexpr int kNoMode = -1;
-  static constexpr int kLines = 1;      // screen-space lines, widened by the line shader
+  static constexpr int kLines = 1;  // screen-space lines, widened by the line shader
   static constexpr int kLineLoop = 2;
   static constexpr int kLineStrip = 3;  // not drawn by the renderer
   static constexpr int kTriangles = 4;
@@ -36,50 +36,42 @@ class GeometryGL : public view::Geometry {
 
   using Vec3 = math::Vec3;
 
-  void addVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s,
-                 double t);
+  void addVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t);
   // A line vertex: the normal slot carries the next point of the line.
-  void addVertex(const Vec3& current, const Vec3& previous, const Vec3& next,
-                 const QColor& color, int index, double s, double t);
+  void addVertex(const Vec3& current, const Vec3& previous, const Vec3& next, const QColor& color, int index,
+                 double s, double t);
 
   // Adds the triangle wound both ways, so it shows from either side.
-  void addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& c1,
-                   const QColor& c2, const QColor& c3, double s1, double t1, double s2,
-                   double t2, double s3, double t3);
+  void addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& c1, const QColor& c2,
+                   const QColor& c3, double s1, double t1, double s2, double t2, double s3, double t3);
   void addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& color);
 
-  void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& c1,
-               const QColor& c2, const QColor& c3, const QColor& c4, bool twoSided);
-  void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4,
-               const QColor& color, bool twoSided);
+  void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& c1, const QColor& c2,
+               const QColor& c3, const QColor& c4, bool twoSided);
+  void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& color, bool twoSided);
 
-  void addEllipse(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, const QColor& color,
-                  int segments);
+  void addEllipse(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, const QColor& color, int segments);
   // A band of the given width inside the ellipse's rim.
-  void addEllipticalRing(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, double width,
-                         const QColor& color, int segments);
+  void addEllipticalRing(const Vec3& centre, const Vec3& axisA, const Vec3& axisB, double width, const QColor& color,
+                         int segments);
 
   // Screen-space line (width in pixels) when normal is (near) zero; otherwise a flat quad
   // of width metres facing along normal.
-  void addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width,
-               const Vec3& normal);
+  void addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width, const Vec3& normal);
   // World-space line, dashed by alternating drawn and skipped lengths when dashes is
   // not empty.
-  void addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width,
-               const Vec3& normal, const std::vector<double>& dashes);
-  void addLine(const Vec3& a, const Vec3& b, const QColor& color, double width,
-               const Vec3& normal);
-  void addLine(const Vec3& a, const Vec3& b, const QColor& color, double width,
-               const Vec3& normal, const std::vector<double>& dashes);
-  void addLines(const std::vector<Vec3>& points, const QColor& color, double width,
-                bool connected, bool closed);
+  void addLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width, const Vec3& normal,
+               const std::vector<double>& dashes);
+  void addLine(const Vec3& a, const Vec3& b, const QColor& color, double width, const Vec3& normal);
+  void addLine(const Vec3& a, const Vec3& b, const QColor& color, double width, const Vec3& normal,
+               const std::vector<double>& dashes);
+  void addLines(const std::vector<Vec3>& points, const QColor& color, double width, bool connected, bool closed);
 
-  void addCylinder(const Vec3& a, const Vec3& b, const QColor& color, double radius,
-                   int segments, CylinderEndCapStyle startCap, CylinderEndCapStyle endCap,
-                   int capSegments = -1);
+  void addCylinder(const Vec3& a, const Vec3& b, const QColor& color, double radius, int segments,
+                   CylinderEndCapStyle startCap, CylinderEndCapStyle endCap, int capSegments = -1);
   // A hemisphere is the half towards +axis.
-  void addSphere(const Vec3& centre, const QColor& color, int segments, int rings,
-                 const Vec3& axis, double radius, bool hemisphere);
+  void addSphere(const Vec3& centre, const QColor& color, int segments, int rings, const Vec3& axis, double radius,
+                 bool hemisphere);
 
   // Sets the primitive mode; a second, different mode is logged but wins.
   void SetGlMode(int mode);
@@ -116,10 +108,9 @@ class GeometryGL : public view::Geometry {
 
  private:
   void applyMode(int mode);
-  void addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb,
-                          double width);
-  void addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb,
-                 const Vec3& offset, const std::vector<double>& dashes);
+  void addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width);
+  void addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, const Vec3& offset,
+                 const std::vector<double>& dashes);
 
   double lineWidth_ = 1.0;
   int mode_ = kNoMode;

@@ -92,8 +92,8 @@ QString GridEntity::FormatLabel(double metres, double stepMetres, bool metric) {
   return text == "-0" ? QString("0") : text;
 }
 
-std::vector<math::Vec3> GridEntity::LinePositions(const math::Vec3& s, const math::Vec3& e,
-                                                  double offset, double step, int count) {
+std::vector<math::Vec3> GridEntity::LinePositions(const math::Vec3& s, const math::Vec3& e, double offset,
+                                                  double step, int count) {
   std::vector<math::Vec3> positions;
   if (count < 0 || count > kMaxLineCount) return positions;
   const math::Vec3 u = (e - s).Normalized();
@@ -109,17 +109,15 @@ void GridEntity::Refresh(Viewport& viewport) {
   const auto measure = [this](const QString& text) {
     return qpainter::TextQP::GetTextSize(fontFamily_, fontSize_, text, false);
   };
-  const TextSizes sizes{measure(horizontalAxis_), measure(verticalAxis_), measure(title_),
-                        measure(kSampleNumber)};
+  const TextSizes sizes{measure(horizontalAxis_), measure(verticalAxis_), measure(title_), measure(kSampleNumber)};
   const QSize& n = sizes.number;
   marginLeft_ = 3 + n.width() + 8;
   marginTop_ = sizes.title.height() + 3 + 5;
   marginRight_ = sizes.horizontalAxis.width() + 3 + 3;
   marginBottom_ = n.height() + 3 + 3;
   // Same corners and the same one-pixel floor as the world area below.
-  plotRect_ = QRect(QPoint(marginLeft_, marginTop_),
-                    QPoint(std::max(w - 1 - marginRight_, marginLeft_ + 1),
-                           std::max(h - 1 - marginBottom_, marginTop_ + 1)));
+  plotRect_ = QRect(QPoint(marginLeft_, marginTop_), QPoint(std::max(w - 1 - marginRight_, marginLeft_ + 1),
+                                                            std::max(h - 1 - marginBottom_, marginTop_ + 1)));
 
   topLeft_ = PlanePoint(viewport, marginLeft_, marginTop_);
   topRight_ = PlanePoint(viewport, w - 1 - marginRight_, marginTop_);
@@ -183,13 +181,11 @@ void GridEntity::AddLabels(Viewport& viewport, const TextSizes& sizes, double ar
   labels_->opacity = 1.0;
   labels_->background = false;
   labels_->AddText(w - 1 - sizes.horizontalAxis.width() - 3, h - n.height() - 7, horizontalAxis_);
-  labels_->AddText(3 + n.width() + 8 - sizes.verticalAxis.width() / 2, sizes.title.height() + 3,
-                   verticalAxis_);
+  labels_->AddText(3 + n.width() + 8 - sizes.verticalAxis.width() / 2, sizes.title.height() + 3, verticalAxis_);
   labels_->AddText(3 + n.width() + sizes.verticalAxis.width() + 28, sizes.title.height() + 3, title_);
 
   const Camera& camera = viewport.camera();
-  const double sampleHeight =
-      qpainter::TextQP::GetTextSize(fontFamily_, fontSize_, "1.2345", false).height();
+  const double sampleHeight = qpainter::TextQP::GetTextSize(fontFamily_, fontSize_, "1.2345", false).height();
   if ((h - 4) - 2.1 * sampleHeight > 0) {
     for (const math::Vec3& p : LinePositions(topLeft_, topRight_, xOffset_, xStep_, xCount_)) {
       const QString text = FormatLabel(p.Dot(camera.worldRight()), xStep_, metric_);
@@ -219,8 +215,7 @@ bool GridEntity::AddLines() {
   geometries_.push_back(lines);
   const math::Vec3 screenSpace;
   // The frame lies in front of the margin bands, so it stays visible over them.
-  const math::Vec3 frame =
-      overlayOffset_.Normalized() * (overlayOffset_.Length() + kFrameBeyondOverlay);
+  const math::Vec3 frame = overlayOffset_.Normalized() * (overlayOffset_.Length() + kFrameBeyondOverlay);
   const math::Vec3 corners[5] = {topLeft_, topRight_, bottomRight_, bottomLeft_, topLeft_};
   for (int i = 0; i < 4; ++i) {
     lines->addLine(corners[i] + frame, corners[i + 1] + frame, lineColor_, kLineWidth, screenSpace);
@@ -249,8 +244,7 @@ bool GridEntity::AddFills() {
   const math::Vec3 d = (bottomRight_ - bottomLeft_).Normalized() * kBandReach;
   const math::Vec3 c = (topLeft_ - bottomLeft_).Normalized() * kBandReach;
   const math::Vec3& o = overlayOffset_;
-  const auto band = [&](const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3,
-                        const math::Vec3& p4) {
+  const auto band = [&](const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3, const math::Vec3& p4) {
     fills->addQuad(p1 + o, p2 + o, p3 + o, p4 + o, labelBackgroundColor_, false);
   };
   band(topLeft_ - d, topRight_ + d, topRight_ + d + c, topLeft_ - d + c);

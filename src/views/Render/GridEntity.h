@@ -32,8 +32,7 @@ class GridEntity : public Entity {
 
   void SetMetric(bool metric);
   void SetColors(QColor lines, QColor labelText, QColor labelBackground);
-  void SetLabels(const std::string& horizontalAxis, const std::string& verticalAxis,
-                 const std::string& title);
+  void SetLabels(const std::string& horizontalAxis, const std::string& verticalAxis, const std::string& title);
   void Refresh(Viewport& viewport);
 
   bool RebuildGeometry() override;
@@ -47,8 +46,8 @@ class GridEntity : public Entity {
   static QString FormatLabel(double metres, double stepMetres, bool metric);
   // Positions s + (offset + k step) towards e for k = 0..count; none when count is
   // outside 0..10000.
-  static std::vector<math::Vec3> LinePositions(const math::Vec3& s, const math::Vec3& e,
-                                               double offset, double step, int count);
+  static std::vector<math::Vec3> LinePositions(const math::Vec3& s, const math::Vec3& e, double offset, double step,
+                                               int count);
 
   bool refreshed() const { return refreshed_; }
   // Units, colours or labels changed since the last Refresh: the texts and lines built

@@ -6,8 +6,8 @@
 
 namespace vornsys::view {
 
-HitPoint::HitPoint(std::shared_ptr<Entity> hitEntity, std::shared_ptr<Geometry> hitGeometry,
-                   const math::Ray& ray, AdornerDetail hitDetail, double distance)
+HitPoint::HitPoint(std::shared_ptr<Entity> hitEntity, std::shared_ptr<Geometry> hitGeometry, const math::Ray& ray,
+                   AdornerDetail hitDetail, double distance)
     : entity(std::move(hitEntity)),
       geometry(std::move(hitGeometry)),
       point(ray.origin + ray.direction * distance),

@@ -14,8 +14,8 @@ class Geometry;
 // The result of a pick: what was hit, where along the world pick ray, and which part.
 class HitPoint {
  public:
-  HitPoint(std::shared_ptr<Entity> hitEntity, std::shared_ptr<Geometry> hitGeometry,
-           const math::Ray& ray, AdornerDetail hitDetail, double distance);
+  HitPoint(std::shared_ptr<Entity> hitEntity, std::shared_ptr<Geometry> hitGeometry, const math::Ray& ray,
+           AdornerDetail hitDetail, double distance);
 
   std::shared_ptr<Entity> entity;
   std::shared_ptr<Geometry> geometry;  // the entity's first geometry

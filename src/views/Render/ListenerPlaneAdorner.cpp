@@ -29,8 +29,7 @@ math::Vec3 PlaneNormal(const math::Vec3 (&corners)[4]) {
 
 }  // namespace
 
-ListenerPlaneAdorner::ListenerPlaneAdorner(Viewport& viewport, std::shared_ptr<Entity> adorned,
-                                           double viewOffset)
+ListenerPlaneAdorner::ListenerPlaneAdorner(Viewport& viewport, std::shared_ptr<Entity> adorned, double viewOffset)
     : AdornerEntity(AdornerName("ListenerPlaneAdorner", adorned), viewport, adorned, viewOffset) {
   lineColor_ = QColor(255, 0, 255, 255);
   setDirty(true);
@@ -88,11 +87,10 @@ void ListenerPlaneAdorner::ToCommonDepth(math::Vec3& start, math::Vec3& end) {
 }
 
 math::BBox ListenerPlaneAdorner::boundingBox() const {
-  const bool drawn = lineStart_.x != 0.0 || lineStart_.y != 0.0 || lineStart_.z != 0.0 ||
-                     lineEnd_.x != 0.0 || lineEnd_.y != 0.0 || lineEnd_.z != 0.0;
+  const bool drawn = lineStart_.x != 0.0 || lineStart_.y != 0.0 || lineStart_.z != 0.0 || lineEnd_.x != 0.0 ||
+                     lineEnd_.y != 0.0 || lineEnd_.z != 0.0;
   if (!std::dynamic_pointer_cast<QuadEntity>(adorned()) || !drawn) return {};
-  return pick::BoxAround(
-      {transform().TransformPoint(lineStart_), transform().TransformPoint(lineEnd_)});
+  return pick::BoxAround({transform().TransformPoint(lineStart_), transform().TransformPoint(lineEnd_)});
 }
 
 }  // namespace vornsys::view

@@ -7,12 +7,9 @@
 
 namespace vornsys::opengl {
 
-bool CoreProfileRequested() {
-  return QSurfaceFormat::defaultFormat().profile() == QSurfaceFormat::CoreProfile;
-}
+bool CoreProfileRequested() { return QSurfaceFormat::defaultFormat().profile() == QSurfaceFormat::CoreProfile; }
 
-bool BuildShaderProgram(QOpenGLShaderProgram& program, const char* vertexSource,
-                        const char* fragmentSource,
+bool BuildShaderProgram(QOpenGLShaderProgram& program, const char* vertexSource, const char* fragmentSource,
                         std::initializer_list<std::string> attributeNames) {
   DuskwrenLogger* logger = DuskwrenLogger::instance();
   if (!program.addShaderFromSourceCode(QOpenGLShader::Vertex, vertexSource)) {

@@ -13,8 +13,7 @@ bool CoreProfileRequested();
 
 // Compiles the two sources into the program, binds the attribute names to 0, 1, 2, ...
 // in list order and links. Logs the failing step and returns false.
-bool BuildShaderProgram(QOpenGLShaderProgram& program, const char* vertexSource,
-                        const char* fragmentSource,
+bool BuildShaderProgram(QOpenGLShaderProgram& program, const char* vertexSource, const char* fragmentSource,
                         std::initializer_list<std::string> attributeNames);
 
 // The main program: vertex colours, and SPL levels decoded through the colour map.

@@ -65,9 +65,7 @@ void MouseHandler::ProcessMouseEvent(const MouseEvent& event) {
   }
 }
 
-bool MouseHandler::HitIsAdorner() const {
-  return std::dynamic_pointer_cast<AdornerEntity>(hitEntity_) != nullptr;
-}
+bool MouseHandler::HitIsAdorner() const { return std::dynamic_pointer_cast<AdornerEntity>(hitEntity_) != nullptr; }
 
 void MouseHandler::mouseDoubleClickEvent(const MouseEvent&) {}
 
@@ -78,16 +76,15 @@ void MouseHandler::mousePressEvent(const MouseEvent& event) {
   const bool locked = hitEntity_ && hitEntity_->locked();
 
   if (hitEntity_ && !adorner && visible && !control) {
-    DoChange(Dragging, locked ? Lock : SizeAllCursor,
-             locked ? MouseActionType::None : MouseActionType::DragStart, control);
+    DoChange(Dragging, locked ? Lock : SizeAllCursor, locked ? MouseActionType::None : MouseActionType::DragStart,
+             control);
   } else if (!control && !visible) {
     DoChange(Selecting, Keep, MouseActionType::SelectionStart, control);
   } else if (!control || IsOverControlDraggablePoint(hit_)) {
-    DoChange(adorner ? AdornerEditing : state_, Keep,
-             adorner ? MouseActionType::AdornerStart : MouseActionType::None, control);
+    DoChange(adorner ? AdornerEditing : state_, Keep, adorner ? MouseActionType::AdornerStart : MouseActionType::None,
+             control);
   } else {
-    const CursorRequest cursor =
-        (hitEntity_ && !adorner) ? (locked ? Lock : Reset) : ClosedHandCursor;
+    const CursorRequest cursor = (hitEntity_ && !adorner) ? (locked ? Lock : Reset) : ClosedHandCursor;
     DoChange(Panning, cursor, MouseActionType::PanStart, control);
   }
 }
@@ -100,8 +97,7 @@ void MouseHandler::mouseMoveEvent(const MouseEvent& event) {
       DoChange(Idle, Keep, MouseActionType::None, control);
       break;
     case Dragging:
-      DoChange(Dragging, (hitEntity_ && hitEntity_->locked()) ? Lock : Keep,
-               MouseActionType::Drag, control);
+      DoChange(Dragging, (hitEntity_ && hitEntity_->locked()) ? Lock : Keep, MouseActionType::Drag, control);
       break;
     case Selecting:
       DoChange(Selecting, Keep, MouseActionType::SelectionDrag, control);
@@ -118,8 +114,8 @@ void MouseHandler::mouseMoveEvent(const MouseEvent& event) {
 bool MouseHandler::IsControlClick(const MouseEvent& release) const {
   const bool inPlace = std::abs(pressPosition_.x() - position_.x()) <= kClickSlop &&
                        std::abs(pressPosition_.y() - position_.y()) <= kClickSlop;
-  return inPlace && ControlOnly(release) && hitEntity_ && hitEntity_->visible() &&
-         !HitIsAdorner() && !hitEntity_->locked();
+  return inPlace && ControlOnly(release) && hitEntity_ && hitEntity_->visible() && !HitIsAdorner() &&
+         !hitEntity_->locked();
 }
 
 void MouseHandler::mouseReleaseEvent(const MouseEvent& event) {
@@ -132,9 +128,7 @@ void MouseHandler::mouseReleaseEvent(const MouseEvent& event) {
       DoChange(Idle, Reset, MouseActionType::SelectionEnd, control);
       break;
     case Panning:
-      DoChange(Idle, Reset,
-               IsControlClick(event) ? MouseActionType::DragStart : MouseActionType::PanEnd,
-               control);
+      DoChange(Idle, Reset, IsControlClick(event) ? MouseActionType::DragStart : MouseActionType::PanEnd, control);
       break;
     case AdornerEditing:
       DoChange(Idle, Reset, MouseActionType::AdornerEnd, control);
@@ -159,8 +153,7 @@ bool MouseHandler::IsOverControlDraggablePoint(std::shared_ptr<HitPoint>) { retu
 
 void MouseHandler::ProcessHoverCursor(std::shared_ptr<HitPoint>, MouseEvent::ModifierFlags) {}
 
-void MouseHandler::DoChange(State state, CursorRequest request, MouseActionType action,
-                            bool modifier) {
+void MouseHandler::DoChange(State state, CursorRequest request, MouseActionType action, bool modifier) {
   state_ = state;
   SetCursor(request);
   if (action == MouseActionType::None) return;
@@ -207,8 +200,7 @@ void MouseHandler::SetCursor(CursorRequest request) {
 bool MouseHandler::eventFilter(QObject*, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     if (static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {
-      DuskwrenLogger::instance()->log(LogLevel::Info,
-                                      QString("Modifier down %1").arg(viewId_));
+      DuskwrenLogger::instance()->log(LogLevel::Info, QString("Modifier down %1").arg(viewId_));
     }
   } else if (event->type() == QEvent::KeyRelease) {
     if (!static_cast<QKeyEvent*>(event)->modifiers().testFlag(Qt::ControlModifier)) {

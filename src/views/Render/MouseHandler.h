@@ -87,17 +87,14 @@ class MouseHandler : public QObject {
   // Whether a Control-press on this pick drags a handle instead of panning.
   virtual bool IsOverControlDraggablePoint(std::shared_ptr<HitPoint> hit);
   // Chooses the cursor while no gesture runs.
-  virtual void ProcessHoverCursor(std::shared_ptr<HitPoint> hit,
-                                  MouseEvent::ModifierFlags modifiers);
+  virtual void ProcessHoverCursor(std::shared_ptr<HitPoint> hit, MouseEvent::ModifierFlags modifiers);
 
  signals:
   void MouseAction(vornsys::view::MouseAction ma);
 
  protected:
   // Control alone: Control with Shift does not count.
-  static bool ControlOnly(const MouseEvent& event) {
-    return event.modifiers == MouseEvent::Control;
-  }
+  static bool ControlOnly(const MouseEvent& event) { return event.modifiers == MouseEvent::Control; }
   bool HitIsAdorner() const;
   // Whether a Control-click released here should toggle the selection.
   bool IsControlClick(const MouseEvent& release) const;

@@ -9,8 +9,7 @@ namespace vornsys::opengl {
 
 bool OpenGLLineShader::enabled_ = true;
 
-QOpenGLShaderProgram* OpenGLLineShader::MakeLineShader(
-    std::initializer_list<std::string> attributeNames) {
+QOpenGLShaderProgram* OpenGLLineShader::MakeLineShader(std::initializer_list<std::string> attributeNames) {
   auto program = std::make_unique<QOpenGLShaderProgram>();
   const bool core = CoreProfileRequested();
   const char* vertex = core ? shader_sources::kCoreVertex : shader_sources::kLineVertex;

@@ -8,8 +8,7 @@ namespace vornsys::view::pick {
 
 using math::Vec3;
 
-bool IntersectTriangle(const math::Ray& ray, const Vec3& a, const Vec3& b, const Vec3& c,
-                       double& t) {
+bool IntersectTriangle(const math::Ray& ray, const Vec3& a, const Vec3& b, const Vec3& c, double& t) {
   const Vec3 edge1 = b - a, edge2 = c - a;
   const Vec3 p = ray.direction.Cross(edge2);
   const double det = edge1.Dot(p);
@@ -24,8 +23,8 @@ bool IntersectTriangle(const math::Ray& ray, const Vec3& a, const Vec3& b, const
   return t >= 1e-6;
 }
 
-double SegmentDistance(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2,
-                       Vec3& onFirst, Vec3& onSecond) {
+double SegmentDistance(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec3& q2, Vec3& onFirst,
+                       Vec3& onSecond) {
   const Vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
   const double a = d1.Dot(d1), e = d2.Dot(d2), f = d2.Dot(r);
   const auto clamp01 = [](double x) { return std::clamp(x, 0.0, 1.0); };
@@ -57,8 +56,7 @@ double SegmentDistance(const Vec3& p1, const Vec3& q1, const Vec3& p2, const Vec
   return (onFirst - onSecond).Length();
 }
 
-bool RayPassesSegment(const math::Ray& ray, const Vec3& a, const Vec3& b, double tolerance,
-                      double& t) {
+bool RayPassesSegment(const math::Ray& ray, const Vec3& a, const Vec3& b, double tolerance, double& t) {
   const Vec3& origin = ray.origin;
   const double reach = 10.0 * std::max((origin - a).Length(), (origin - b).Length());
   Vec3 onRay, onSegment;

@@ -1,9 +1,8 @@
 #include "src/views/Render/QuadAdornerEntity.h"
 
-#include <stdexcept>
-
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UiSettings.h"
@@ -46,8 +45,7 @@ int TooltipCoordinate(int screen, int extent, int viewExtent) {
 
 QString TooltipFormat(const math::Vec3& point, bool metric) {
   const double factor = metric ? 1.0 : kFeetPerMetre;
-  return QString::asprintf("X: %.2f\nY: %.2f\nZ: %.2f", point.x * factor, point.y * factor,
-                           point.z * factor);
+  return QString::asprintf("X: %.2f\nY: %.2f\nZ: %.2f", point.x * factor, point.y * factor, point.z * factor);
 }
 
 const std::map<PropertyFieldId::FieldId, std::vector<QuadAdornerEntity::PointId>>
@@ -74,10 +72,9 @@ const std::map<PropertyFieldId::FieldId, std::vector<QuadAdornerEntity::PointId>
         {PropertyFieldId::Quad_P4Z, {Corner4}},
 };
 
-QuadAdornerEntity::QuadAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned,
-                                     bool sideView, double viewOffset)
-    : AdornerEntity(AdornerName("QuadAdornerEntity", adorned), viewport, adorned, viewOffset),
-      sideView_(sideView) {
+QuadAdornerEntity::QuadAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
+                                     double viewOffset)
+    : AdornerEntity(AdornerName("QuadAdornerEntity", adorned), viewport, adorned, viewOffset), sideView_(sideView) {
   tooltip_ = std::make_shared<qpainter::TooltipQP>();
   // The box only grows while a corner is dragged, so changing digits do not make it jitter.
   tooltip_->KeepMaxWidth(true, 0);
@@ -113,14 +110,13 @@ void QuadAdornerEntity::ShowTooltip(bool show, bool metric, int corner) {
   metric_ = metric;
 }
 
-void QuadAdornerEntity::SetTooltipTheme(const QString& fontFamily, int pointSize, QColor pen,
-                                        QColor fill) {
+void QuadAdornerEntity::SetTooltipTheme(const QString& fontFamily, int pointSize, QColor pen, QColor fill) {
   if (tooltip_) tooltip_->SetTheme(fontFamily, pointSize, pen, fill);
 }
 
-void QuadAdornerEntity::AddHandle(std::shared_ptr<opengl::GeometryGL> geometry,
-                                  const Vec3& position, const Vec3& offset, double size,
-                                  const QColor& colour, AdornerDetail detail, PointId point) {
+void QuadAdornerEntity::AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const Vec3& position,
+                                  const Vec3& offset, double size, const QColor& colour, AdornerDetail detail,
+                                  PointId point) {
   const Vec3 centre = position + offset;
   if (geometry) AddHandleDisc(*geometry, centre, size, colour, PointIsHighlighted(point));
   if (detail != AdornerDetail::None) handles_.push_back({centre, kHandlePickScale * size, detail});
@@ -158,8 +154,8 @@ void QuadAdornerEntity::AddHandles(const QuadEntity& surface, const Vec3& toward
   const Vec3 lift = towardViewer * kHandleLift;
   const QColor colour = surface.color();
   const auto& c = corners_;
-  const AdornerDetail cornerDetails[4] = {AdornerDetail::Corner1, AdornerDetail::Corner2,
-                                          AdornerDetail::Corner3, AdornerDetail::Corner4};
+  const AdornerDetail cornerDetails[4] = {AdornerDetail::Corner1, AdornerDetail::Corner2, AdornerDetail::Corner3,
+                                          AdornerDetail::Corner4};
   const PointId cornerPoints[4] = {Corner1, Corner2, Corner3, Corner4};
   for (int i = 0; i < 4; ++i) {
     AddHandle(handles, c[i], lift, kLargeHandlePixels * u, colour, cornerDetails[i], cornerPoints[i]);
@@ -174,8 +170,8 @@ void QuadAdornerEntity::AddHandles(const QuadEntity& surface, const Vec3& toward
     // P0 is as large as a corner, and carries a dot that tells it apart.
     AddHandle(handles, origin, lift, kLargeHandlePixels * u, colour, AdornerDetail::Edge4, Origin);
     const bool day = AppSettings::Instance()->GetUiSettings()->getTheme() == UiTypes::Day;
-    AddHandle(handles, origin, lift * kHandleLift, small, QColor(day ? "#FFFFFF" : "#000000"),
-              AdornerDetail::None, NoPoint);
+    AddHandle(handles, origin, lift * kHandleLift, small, QColor(day ? "#FFFFFF" : "#000000"), AdornerDetail::None,
+              NoPoint);
     const double r = surface.rotation();
     const Vec3 arm = Vec3(std::cos(r), std::sin(r), 0.0) * (kRotationArmPixels * u);
     AddHandle(handles, back + arm, lift, small, colour, AdornerDetail::Rotation, Rotation);
@@ -184,8 +180,7 @@ void QuadAdornerEntity::AddHandles(const QuadEntity& surface, const Vec3& toward
 }
 
 void QuadAdornerEntity::PlaceTooltip(const QuadEntity& surface) {
-  const Vec3 local[5] = {(surface.p1() + surface.p4()) / 2.0, surface.p1(), surface.p2(),
-                         surface.p3(), surface.p4()};
+  const Vec3 local[5] = {(surface.p1() + surface.p4()) / 2.0, surface.p1(), surface.p2(), surface.p3(), surface.p4()};
   const Vec3 world = surface.transform().TransformPoint(local[tooltipCorner_]);
   const auto screen = viewport().WorldToScreen(world);
   tooltip_->SetText(TooltipFormat(world, metric_));
@@ -195,8 +190,7 @@ void QuadAdornerEntity::PlaceTooltip(const QuadEntity& surface) {
   addGeometry(tooltip_);
 }
 
-std::shared_ptr<HitPoint> QuadAdornerEntity::HitTest(const math::Ray& ray,
-                                                     std::shared_ptr<Entity> self, double) {
+std::shared_ptr<HitPoint> QuadAdornerEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity> self, double) {
   math::Mat4 inverse;
   try {
     inverse = transform().Inverse();
@@ -212,8 +206,7 @@ std::shared_ptr<HitPoint> QuadAdornerEntity::HitTest(const math::Ray& ray,
   auto surface = std::dynamic_pointer_cast<QuadEntity>(adorned());
   if (!surface) return {};
   const auto& c = corners_;
-  if (pick::IntersectTriangle(local, c[0], c[1], c[2], t) ||
-      pick::IntersectTriangle(local, c[2], c[3], c[0], t)) {
+  if (pick::IntersectTriangle(local, c[0], c[1], c[2], t) || pick::IntersectTriangle(local, c[2], c[3], c[0], t)) {
     return std::make_shared<HitPoint>(surface, first, ray, AdornerDetail::Body, t);
   }
   return {};

@@ -45,8 +45,7 @@ class QuadAdornerEntity : public AdornerEntity {
   // Which handles each surface-panel field moves.
   static const std::map<PropertyFieldId::FieldId, std::vector<PointId>> PROP_TO_POINT_MAP;
 
-  QuadAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
-                    double viewOffset);
+  QuadAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView, double viewOffset);
   ~QuadAdornerEntity() override;
 
   // Stores the field and marks dirty, also when unchanged.
@@ -62,9 +61,8 @@ class QuadAdornerEntity : public AdornerEntity {
   const std::shared_ptr<qpainter::TooltipQP>& tooltip() const { return tooltip_; }
 
   // Draws one handle as a disc facing the camera and records it for picking.
-  void AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const math::Vec3& position,
-                 const math::Vec3& offset, double size, const QColor& colour,
-                 AdornerDetail detail, PointId point);
+  void AddHandle(std::shared_ptr<opengl::GeometryGL> geometry, const math::Vec3& position, const math::Vec3& offset,
+                 double size, const QColor& colour, AdornerDetail detail, PointId point);
 
   bool sideView() const { return sideView_; }
   const std::vector<Handle>& handles() const { return handles_; }

@@ -18,9 +18,8 @@ constexpr double kEdgePixels = 5.0;
 constexpr double kEdgeMetresWithoutZoom = 0.125;
 }  // namespace
 
-QuadEntity::QuadEntity(const std::string& name, const math::Vec3& p1, const math::Vec3& p2,
-                       const math::Vec3& p3, const math::Vec3& p4, double listenerHeight,
-                       double rotation, QColor color)
+QuadEntity::QuadEntity(const std::string& name, const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3,
+                       const math::Vec3& p4, double listenerHeight, double rotation, QColor color)
     : Entity(name), p1_(p1), p2_(p2), p3_(p3), p4_(p4), color_(color) {
   setListenerHeight(listenerHeight);
   setRotation(rotation);
@@ -72,8 +71,8 @@ void QuadEntity::setRotation(double angle) {
   const double delta = angle - rotation_;
   const math::Vec3 pivot = (p1_ + p4_) / 2.0;
   // Turned in the local frame, before the existing placement.
-  const math::Mat4 turn = math::Mat4::Translation(pivot) * math::Mat4::RotationZ(delta) *
-                          math::Mat4::Translation(-pivot);
+  const math::Mat4 turn =
+      math::Mat4::Translation(pivot) * math::Mat4::RotationZ(delta) * math::Mat4::Translation(-pivot);
   setTransform(transform() * turn);
   rotation_ = angle;
   setDirty(true);
@@ -102,8 +101,7 @@ bool QuadEntity::RebuildGeometry() {
 }
 
 bool QuadEntity::HitsBody(const math::Ray& localRay, double& t) const {
-  return pick::IntersectTriangle(localRay, p1_, p2_, p3_, t) ||
-         pick::IntersectTriangle(localRay, p3_, p4_, p1_, t);
+  return pick::IntersectTriangle(localRay, p1_, p2_, p3_, t) || pick::IntersectTriangle(localRay, p3_, p4_, p1_, t);
 }
 
 bool QuadEntity::HitsEdge(const math::Ray& localRay, double tolerance, double& t) const {
@@ -124,8 +122,7 @@ std::shared_ptr<HitPoint> QuadEntity::HitTest(const math::Ray& ray, std::shared_
   }
   const math::Ray localRay = ray.Transform(inverse);
   if (geometries_.empty()) return {};
-  const double tolerance =
-      pixelsPerMeter == 0.0 ? kEdgeMetresWithoutZoom : kEdgePixels / pixelsPerMeter;
+  const double tolerance = pixelsPerMeter == 0.0 ? kEdgeMetresWithoutZoom : kEdgePixels / pixelsPerMeter;
   double t = 0.0;
   if (!HitsBody(localRay, t) && !HitsEdge(localRay, tolerance, t)) return {};
   return std::make_shared<HitPoint>(self, geometries_.front(), ray, AdornerDetail::Body, t);
@@ -133,8 +130,8 @@ std::shared_ptr<HitPoint> QuadEntity::HitTest(const math::Ray& ray, std::shared_
 
 math::BBox QuadEntity::boundingBox() const {
   const math::Mat4& m = transform();
-  return pick::BoxAround({m.TransformPoint(p1_), m.TransformPoint(p2_), m.TransformPoint(p3_),
-                          m.TransformPoint(p4_)});
+  return pick::BoxAround(
+      {m.TransformPoint(p1_), m.TransformPoint(p2_), m.TransformPoint(p3_), m.TransformPoint(p4_)});
 }
 
 }  // namespace vornsys::view

@@ -22,9 +22,8 @@ class QuadEntity : public Entity {
   // Width of the outline in pixels.
   static constexpr double outlineThickness_ = 0.9;
 
-  QuadEntity(const std::string& name, const math::Vec3& p1, const math::Vec3& p2,
-             const math::Vec3& p3, const math::Vec3& p4, double listenerHeight,
-             double rotation, QColor color);
+  QuadEntity(const std::string& name, const math::Vec3& p1, const math::Vec3& p2, const math::Vec3& p3,
+             const math::Vec3& p4, double listenerHeight, double rotation, QColor color);
 
   const math::Vec3& p1() const { return p1_; }
   const math::Vec3& p2() const { return p2_; }

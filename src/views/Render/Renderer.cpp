@@ -38,9 +38,7 @@ QMatrix4x4 ToFloat(const math::Mat4& m) {
   return QMatrix4x4(values);  // both row-major
 }
 
-bool TextureReady(const GeometryGL& geometry) {
-  return geometry.texture() && geometry.texture()->textureId() != 0;
-}
+bool TextureReady(const GeometryGL& geometry) { return geometry.texture() && geometry.texture()->textureId() != 0; }
 }  // namespace
 
 Renderer::Renderer(VenueView3D& view) : view_(view) {}
@@ -65,8 +63,10 @@ void Renderer::SaveLoadVertexAttributeSettings(bool save) {
     for (std::size_t i = 0; i < savedAttributes_.size(); ++i) {
       const AttributeState& s = savedAttributes_[i];
       glVertexAttribPointer(GLuint(i), s.size, GLenum(s.type), s.normalized, s.stride, s.pointer);
-      if (s.enabled) glEnableVertexAttribArray(GLuint(i));
-      else glDisableVertexAttribArray(GLuint(i));
+      if (s.enabled)
+        glEnableVertexAttribArray(GLuint(i));
+      else
+        glDisableVertexAttribArray(GLuint(i));
     }
     return;
   }
@@ -86,8 +86,8 @@ void Renderer::SaveLoadVertexAttributeSettings(bool save) {
   }
 }
 
-bool Renderer::SetUpProgram(const std::shared_ptr<QOpenGLShaderProgram>& program,
-                            Uniforms& uniforms, bool withColorMap) {
+bool Renderer::SetUpProgram(const std::shared_ptr<QOpenGLShaderProgram>& program, Uniforms& uniforms,
+                            bool withColorMap) {
   if (!program) {
     LogError("Shader was null");
     return false;
@@ -120,7 +120,7 @@ void Renderer::BindShader(std::shared_ptr<QOpenGLShaderProgram> program) {
   if (currentProgram_ && currentProgram_ != program) currentProgram_->release();
   currentProgram_ = program;
   if (!program) return;
-  const Uniforms* uniforms = program == mainProgram_ ? &mainUniforms_
+  const Uniforms* uniforms = program == mainProgram_   ? &mainUniforms_
                              : program == lineProgram_ ? &lineUniforms_
                                                        : nullptr;
   if (!uniforms) {
@@ -213,8 +213,7 @@ bool Renderer::BindColorMap(Entity& entity) {
   return true;
 }
 
-bool Renderer::Drawable(const Entity& entity, const GeometryGL& geometry, bool transparentPass,
-                        bool linePass) const {
+bool Renderer::Drawable(const Entity& entity, const GeometryGL& geometry, bool transparentPass, bool linePass) const {
   if (geometry.transparent() != transparentPass) return false;
   if (geometry.vertexCount() < 1 || geometry.needsRebuild()) return false;
   const int mode = geometry.mode();
@@ -257,8 +256,7 @@ void Renderer::DrawEntity(Entity& entity, bool transparentPass, bool linePass) {
   }
 }
 
-void Renderer::DrawSurface(GeometryGL& geometry, const QMatrix4x4& modelView,
-                           const QMatrix3x3& normal) {
+void Renderer::DrawSurface(GeometryGL& geometry, const QMatrix4x4& modelView, const QMatrix3x3& normal) {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(0.0f, kPolygonOffsetUnits);
   mainProgram_->setUniformValue(mainUniforms_.mvMatrix, modelView);
@@ -268,8 +266,7 @@ void Renderer::DrawSurface(GeometryGL& geometry, const QMatrix4x4& modelView,
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::DrawScreenSpaceLines(GeometryGL& geometry, const QMatrix4x4& modelView,
-                                    bool transparentPass) {
+void Renderer::DrawScreenSpaceLines(GeometryGL& geometry, const QMatrix4x4& modelView, bool transparentPass) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -64,17 +64,13 @@ class Renderer : public QOpenGLFunctions {
     int projMatrix = -1, mvMatrix = -1, normalMatrix = -1, lightPos = -1, colorMap = -1;
   };
 
-  bool SetUpProgram(const std::shared_ptr<QOpenGLShaderProgram>& program, Uniforms& uniforms,
-                    bool withColorMap);
+  bool SetUpProgram(const std::shared_ptr<QOpenGLShaderProgram>& program, Uniforms& uniforms, bool withColorMap);
   void RebuildPrePass(EntityList& entities);
   void ClearToBackground();
-  bool Drawable(const Entity& entity, const opengl::GeometryGL& geometry, bool transparentPass,
-                bool linePass) const;
+  bool Drawable(const Entity& entity, const opengl::GeometryGL& geometry, bool transparentPass, bool linePass) const;
   void DrawEntity(Entity& entity, bool transparentPass, bool linePass);
-  void DrawSurface(opengl::GeometryGL& geometry, const QMatrix4x4& modelView,
-                   const QMatrix3x3& normal);
-  void DrawScreenSpaceLines(opengl::GeometryGL& geometry, const QMatrix4x4& modelView,
-                            bool transparentPass);
+  void DrawSurface(opengl::GeometryGL& geometry, const QMatrix4x4& modelView, const QMatrix3x3& normal);
+  void DrawScreenSpaceLines(opengl::GeometryGL& geometry, const QMatrix4x4& modelView, bool transparentPass);
   bool BindColorMap(Entity& entity);
 
   VenueView3D& view_;

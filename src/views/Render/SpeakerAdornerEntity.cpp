@@ -16,8 +16,8 @@ constexpr double kLineWidthPixels = 2.0;
 constexpr double kLinePaddingPixels = 3.0;
 }  // namespace
 
-SpeakerAdornerEntity::SpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned,
-                                           bool sideView, bool secondFlag, double viewOffset)
+SpeakerAdornerEntity::SpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
+                                           bool secondFlag, double viewOffset)
     : AdornerEntity(AdornerName("SpeakerAdornerEntity", adorned), viewport, adorned, viewOffset),
       sideView_(sideView),
       secondFlag_(secondFlag) {}
@@ -36,8 +36,8 @@ bool SpeakerAdornerEntity::RebuildGeometry() {
 
   // Framed in the camera's frame, so the rectangle hugs the cabinet as it is seen.
   const math::Mat4 camera = viewport().camera().orientation().Normalized().ToMatrix();
-  const auto rectangle = Compute2DUnalignedBoundingBox(
-      camera.Inverse() * speaker->transform(), speaker->localBox(), kFrameMarginPixels / scale());
+  const auto rectangle = Compute2DUnalignedBoundingBox(camera.Inverse() * speaker->transform(), speaker->localBox(),
+                                                       kFrameMarginPixels / scale());
   const math::Vec3 toward = TowardViewer();
   const int order[4] = {1, 0, 3, 2};
   for (int i = 0; i < 4; ++i) frame_[i] = camera.TransformPoint(rectangle[order[i]]) + toward;
@@ -46,16 +46,14 @@ bool SpeakerAdornerEntity::RebuildGeometry() {
   for (int i = 0; i < 4; ++i) geometry->addLine(frame_[i], frame_[(i + 1) % 4], color_, width, toward);
   if (!sideView_) {
     math::BBox view = viewBox();
-    SpeakerLinesAdornerEntity::DrawSpeakerLines(geometry, speaker, color_, toward, view,
-                                                kLineWidthPixels / scale(),
+    SpeakerLinesAdornerEntity::DrawSpeakerLines(geometry, speaker, color_, toward, view, kLineWidthPixels / scale(),
                                                 kLinePaddingPixels / scale());
   }
   setVisible(speaker->visible());
   return true;
 }
 
-std::shared_ptr<HitPoint> SpeakerAdornerEntity::HitTest(const math::Ray& ray,
-                                                        std::shared_ptr<Entity>, double) {
+std::shared_ptr<HitPoint> SpeakerAdornerEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity>, double) {
   if (!std::dynamic_pointer_cast<SpeakerEntity>(adorned())) return {};
   return SpeakerLinesAdornerEntity::HitCorners(frame_, ray, adorned(),
                                                geometries_.empty() ? nullptr : geometries_.front());

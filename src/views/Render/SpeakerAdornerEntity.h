@@ -17,8 +17,8 @@ class SpeakerAdornerEntity : public AdornerEntity {
  public:
   using Corners = std::array<math::Vec3, 4>;
 
-  SpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
-                       bool secondFlag, double viewOffset);
+  SpeakerAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView, bool secondFlag,
+                       double viewOffset);
 
   const QColor& color() const { return color_; }
   // Stores without comparing and marks dirty.

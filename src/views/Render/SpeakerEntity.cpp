@@ -30,8 +30,8 @@ SpeakerEntity::EdgedQuads::EdgedQuads(int quadCount, const CornerFunction& corne
   bounds = pick::BoxAround(corners);
 }
 
-SpeakerEntity::SpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation,
-                             double pitch, int quadCount, const CornerFunction& cornerOf)
+SpeakerEntity::SpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation, double pitch,
+                             int quadCount, const CornerFunction& cornerOf)
     : Entity(name), moduleQuads_(quadCount, cornerOf) {
   translateCenterPt(centre);
   setRotation(rotation);
@@ -49,16 +49,16 @@ math::Vec3 SpeakerEntity::centerPt() const {
 void SpeakerEntity::setRotation(double newRotation) {
   if (math::FuzzyEqual(newRotation, rotation_)) return;
   double roll = 0.0;
-  setTransform(LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch_, rotation_, roll, pitch_,
-                                                          newRotation, transform()));
+  setTransform(
+      LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch_, rotation_, roll, pitch_, newRotation, transform()));
   setDirty(true);
 }
 
 void SpeakerEntity::setPitch(double newPitch) {
   if (math::FuzzyEqual(newPitch, pitch_)) return;
   double roll = 0.0;
-  setTransform(LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch_, rotation_, roll, newPitch,
-                                                          rotation_, transform()));
+  setTransform(
+      LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch_, rotation_, roll, newPitch, rotation_, transform()));
   setDirty(true);
 }
 
@@ -127,17 +127,15 @@ std::shared_ptr<HitPoint> SpeakerEntity::HitTest(const math::Ray& ray, std::shar
   const math::Vec3& hi = localBox_.max;
   using V = math::Vec3;
   // Bottom, top, min-x, max-x, max-y, min-y; the first face hit wins, not the nearest.
-  const V faces[6][4] = {
-      {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}},
-      {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}},
-      {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}},
-      {{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}},
-      {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}},
-      {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}};
+  const V faces[6][4] = {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}},
+                         {{lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}},
+                         {{lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}},
+                         {{hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}},
+                         {{lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}},
+                         {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}}};
   for (const auto& f : faces) {
     double t = 0.0;
-    if (pick::IntersectTriangle(local, f[0], f[1], f[2], t) ||
-        pick::IntersectTriangle(local, f[2], f[3], f[0], t)) {
+    if (pick::IntersectTriangle(local, f[0], f[1], f[2], t) || pick::IntersectTriangle(local, f[2], f[3], f[0], t)) {
       return std::make_shared<HitPoint>(self, geometries_.front(), ray, AdornerDetail::Body, t);
     }
   }

@@ -38,8 +38,8 @@ class SpeakerEntity : public Entity {
     math::BBox bounds;
   };
 
-  SpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation, double pitch,
-                int quadCount, const CornerFunction& cornerOf);
+  SpeakerEntity(const std::string& name, const math::Vec3& centre, double rotation, double pitch, int quadCount,
+                const CornerFunction& cornerOf);
 
   QColor selectedColor() const { return selectedColor_; }
   QColor unselectedColor() const { return unselectedColor_; }

@@ -22,11 +22,9 @@ constexpr double kCoverageForward = 22.98133329356934;
 constexpr double kCoverageSide = 19.28362829059618;
 
 // One axis of the slab clip: the parameters where the line enters and leaves the slab.
-void Slab(double start, double direction, double low, double high, double& tNear,
-          double& tFar) {
-  const double r = direction == 0.0 ? std::copysign(std::numeric_limits<double>::infinity(),
-                                                    direction)
-                                    : 1.0 / direction;
+void Slab(double start, double direction, double low, double high, double& tNear, double& tFar) {
+  const double r =
+      direction == 0.0 ? std::copysign(std::numeric_limits<double>::infinity(), direction) : 1.0 / direction;
   const double nearPlane = r >= 0.0 ? low : high;
   const double farPlane = r >= 0.0 ? high : low;
   tFar = (farPlane - start) * r;
@@ -37,12 +35,9 @@ bool MissesUnitRange(double tNear, double tFar) { return tFar < 0.0 || tNear > 1
 
 }  // namespace
 
-SpeakerLinesAdornerEntity::SpeakerLinesAdornerEntity(Viewport& viewport,
-                                                     std::shared_ptr<Entity> adorned,
-                                                     bool sideView, bool secondFlag,
-                                                     double viewOffset)
-    : AdornerEntity(AdornerName("SpeakerLinesAdornerEntity", adorned), viewport, adorned,
-                    viewOffset),
+SpeakerLinesAdornerEntity::SpeakerLinesAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned,
+                                                     bool sideView, bool secondFlag, double viewOffset)
+    : AdornerEntity(AdornerName("SpeakerLinesAdornerEntity", adorned), viewport, adorned, viewOffset),
       sideView_(sideView),
       secondFlag_(secondFlag) {}
 
@@ -75,16 +70,14 @@ bool SpeakerLinesAdornerEntity::RebuildGeometry() {
   return true;
 }
 
-std::shared_ptr<HitPoint> SpeakerLinesAdornerEntity::HitTest(const math::Ray& ray,
-                                                             std::shared_ptr<Entity>, double) {
+std::shared_ptr<HitPoint> SpeakerLinesAdornerEntity::HitTest(const math::Ray& ray, std::shared_ptr<Entity>, double) {
   if (!std::dynamic_pointer_cast<SpeakerEntity>(adorned())) return {};
-  return HitCorners(footprint_, ray, adorned(),
-                    geometries_.empty() ? nullptr : geometries_.front());
+  return HitCorners(footprint_, ray, adorned(), geometries_.empty() ? nullptr : geometries_.front());
 }
 
-std::shared_ptr<HitPoint> SpeakerLinesAdornerEntity::HitCorners(
-    const Corners& corners, const math::Ray& ray, const std::shared_ptr<Entity>& speaker,
-    const std::shared_ptr<Geometry>& geometry) {
+std::shared_ptr<HitPoint> SpeakerLinesAdornerEntity::HitCorners(const Corners& corners, const math::Ray& ray,
+                                                                const std::shared_ptr<Entity>& speaker,
+                                                                const std::shared_ptr<Geometry>& geometry) {
   double t = 0.0;
   if (pick::IntersectTriangle(ray, corners[0], corners[1], corners[2], t) ||
       pick::IntersectTriangle(ray, corners[2], corners[3], corners[0], t)) {
@@ -94,9 +87,8 @@ std::shared_ptr<HitPoint> SpeakerLinesAdornerEntity::HitCorners(
 }
 
 void SpeakerLinesAdornerEntity::DrawSpeakerLines(std::shared_ptr<opengl::GeometryGL> geometry,
-                                                 std::shared_ptr<SpeakerEntity> speaker,
-                                                 const QColor& colour, const math::Vec3& offset,
-                                                 math::BBox& viewBox, double width,
+                                                 std::shared_ptr<SpeakerEntity> speaker, const QColor& colour,
+                                                 const math::Vec3& offset, math::BBox& viewBox, double width,
                                                  double margin) {
   const math::Mat4& t = speaker->transform();
   const math::BBox& box = speaker->localBox();
@@ -108,19 +100,16 @@ void SpeakerLinesAdornerEntity::DrawSpeakerLines(std::shared_ptr<opengl::Geometr
     math::Vec3 from, to;
     double width;
   };
-  const Line lines[3] = {
-      {(a + b) / 2.0, t.TransformPoint({kThrowDistance, 0.0, 0.0}) + offset, width},
-      {a, t.TransformPoint({kCoverageForward, kCoverageSide, zc}) + offset, width / 2.0},
-      {b, t.TransformPoint({kCoverageForward, -kCoverageSide, zc}) + offset, width / 2.0}};
+  const Line lines[3] = {{(a + b) / 2.0, t.TransformPoint({kThrowDistance, 0.0, 0.0}) + offset, width},
+                         {a, t.TransformPoint({kCoverageForward, kCoverageSide, zc}) + offset, width / 2.0},
+                         {b, t.TransformPoint({kCoverageForward, -kCoverageSide, zc}) + offset, width / 2.0}};
   for (Line line : lines) {
     if (!ClipLineToViewBBox(line.from, line.to, viewBox)) continue;
-    geometry->addLine(line.from, line.to, colour, line.width, offset,
-                      {4.0 * line.width, 2.0 * line.width});
+    geometry->addLine(line.from, line.to, colour, line.width, offset, {4.0 * line.width, 2.0 * line.width});
   }
 }
 
-bool SpeakerLinesAdornerEntity::ClipLineToViewBBox(math::Vec3& p0, math::Vec3& p1,
-                                                   math::BBox& box) {
+bool SpeakerLinesAdornerEntity::ClipLineToViewBBox(math::Vec3& p0, math::Vec3& p1, math::BBox& box) {
   const math::Vec3 d = p1 - p0;
   double xNear, xFar, yNear, yFar, zNear, zFar;
   Slab(p0.x, d.x, box.min.x, box.max.x, xNear, xFar);

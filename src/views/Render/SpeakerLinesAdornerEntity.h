@@ -23,8 +23,8 @@ class SpeakerLinesAdornerEntity : public AdornerEntity {
  public:
   using Corners = std::array<math::Vec3, 4>;
 
-  SpeakerLinesAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView,
-                            bool secondFlag, double viewOffset);
+  SpeakerLinesAdornerEntity(Viewport& viewport, std::shared_ptr<Entity> adorned, bool sideView, bool secondFlag,
+                            double viewOffset);
 
   const QColor& color() const { return color_; }
   // Stores without comparing and marks dirty.
@@ -40,9 +40,8 @@ class SpeakerLinesAdornerEntity : public AdornerEntity {
   // Adds the dashed aiming line, 30 m along the array's x axis, and the two coverage
   // lines 40 degrees either side, each clipped to the view box and left out when it
   // misses it. w is the aiming line's width, p the padding around the cabinet.
-  static void DrawSpeakerLines(std::shared_ptr<opengl::GeometryGL> geometry,
-                               std::shared_ptr<SpeakerEntity> speaker, const QColor& colour,
-                               const math::Vec3& offset, math::BBox& viewBox, double width,
+  static void DrawSpeakerLines(std::shared_ptr<opengl::GeometryGL> geometry, std::shared_ptr<SpeakerEntity> speaker,
+                               const QColor& colour, const math::Vec3& offset, math::BBox& viewBox, double width,
                                double margin);
   // Cuts the segment p0-p1 to the box (slab method); false, leaving both points, when
   // it misses the box.

@@ -15,13 +15,11 @@ class SpeakerPlanMouseHandler : public MouseHandler {
   SpeakerPlanMouseHandler() = default;
 
   bool AcceptsEntity(std::shared_ptr<Entity> entity) override;
-  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit,
-                          MouseEvent::ModifierFlags modifiers) override;
+  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit, MouseEvent::ModifierFlags modifiers) override;
 
   // The hover cursor over a movable array: the pointing hand with Control alone (a click
   // toggles its selection), otherwise the given drag cursor; Reset for anything else.
-  static CursorRequest SpeakerHoverCursor(const std::shared_ptr<HitPoint>& hit,
-                                          MouseEvent::ModifierFlags modifiers,
+  static CursorRequest SpeakerHoverCursor(const std::shared_ptr<HitPoint>& hit, MouseEvent::ModifierFlags modifiers,
                                           CursorRequest dragCursor, CursorRequest otherwise);
 };
 

@@ -28,8 +28,7 @@ void SpeakerSideMouseHandler::mousePressEvent(const MouseEvent& event) {
   MouseHandler::mousePressEvent(event);
 }
 
-void SpeakerSideMouseHandler::ProcessHoverCursor(std::shared_ptr<HitPoint> hit,
-                                                 MouseEvent::ModifierFlags modifiers) {
+void SpeakerSideMouseHandler::ProcessHoverCursor(std::shared_ptr<HitPoint> hit, MouseEvent::ModifierFlags modifiers) {
   CursorRequest request = Reset;
   if (hit) {
     auto adorner = std::dynamic_pointer_cast<BeamSpeakerAdornerEntity>(hit->entity);

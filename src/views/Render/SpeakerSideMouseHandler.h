@@ -17,8 +17,7 @@ class SpeakerSideMouseHandler : public MouseHandler {
   bool AcceptsEntity(std::shared_ptr<Entity> entity) override;
   // A press on a movable array starts its drag with the vertical arrow.
   void mousePressEvent(const MouseEvent& event) override;
-  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit,
-                          MouseEvent::ModifierFlags modifiers) override;
+  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit, MouseEvent::ModifierFlags modifiers) override;
 };
 
 }  // namespace vornsys::view

@@ -7,9 +7,7 @@
 namespace vornsys::qpainter {
 
 namespace {
-QFont MakeFont(const QString& family, double size) {
-  return QFont(family, static_cast<int>(size), -1, false);
-}
+QFont MakeFont(const QString& family, double size) { return QFont(family, static_cast<int>(size), -1, false); }
 
 // The colour moved half-way round each channel, so a label's box contrasts with it.
 QColor BoxColor(const QColor& color) {
@@ -34,8 +32,7 @@ void TextQP::Draw(QPainter& painter) {
     if (item.background) {
       const QSize size = GetTextSize(item.fontFamily, item.fontSize, item.text, false);
       painter.setPen(BoxColor(item.color));
-      const QRect box(QPoint(item.x, item.y - size.height()),
-                      QPoint(item.x + size.width() - 1, item.y - 1));
+      const QRect box(QPoint(item.x, item.y - size.height()), QPoint(item.x + size.width() - 1, item.y - 1));
       painter.drawRects(&box, 1);
     }
     painter.setPen(item.color);

@@ -17,8 +17,7 @@ bool TextureTiler::Build(int width, int height) {
     for (int x = 0; x < width; x += tileWidth_ - 1) {
       auto geometry = std::make_shared<opengl::GeometryGL>();
       if (!geometry) return false;
-      tiles_.push_back({x, y, std::min(x + tileWidth_, width), std::min(y + tileHeight_, height),
-                        geometry});
+      tiles_.push_back({x, y, std::min(x + tileWidth_, width), std::min(y + tileHeight_, height), geometry});
     }
     if (tilesPerRow_ == 0) tilesPerRow_ = static_cast<int>(tiles_.size());
   }

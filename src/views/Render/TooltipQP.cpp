@@ -41,8 +41,10 @@ QSize TooltipQP::size() {
     height += lineSize.height();
   }
   if (keepMaxWidth_) {
-    if (width > maxWidth_) maxWidth_ = width;
-    else width = maxWidth_;
+    if (width > maxWidth_)
+      maxWidth_ = width;
+    else
+      width = maxWidth_;
   }
   return QSize(width, height);
 }

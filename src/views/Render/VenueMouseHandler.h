@@ -23,12 +23,11 @@ class VenueMouseHandler : public MouseHandler {
   bool AcceptsAdorner(std::shared_ptr<AdornerEntity> adorner) override;
   // A Control-press on any surface handle still drags the handle instead of panning.
   bool IsOverControlDraggablePoint(std::shared_ptr<HitPoint> hit) override;
-  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit,
-                          MouseEvent::ModifierFlags modifiers) override;
+  void ProcessHoverCursor(std::shared_ptr<HitPoint> hit, MouseEvent::ModifierFlags modifiers) override;
 
   // The hover cursor of one surface handle.
-  CursorRequest GetCursorShape(std::shared_ptr<QuadAdornerEntity> adorner,
-                               std::shared_ptr<QuadEntity> surface, AdornerDetail detail) const;
+  CursorRequest GetCursorShape(std::shared_ptr<QuadAdornerEntity> adorner, std::shared_ptr<QuadEntity> surface,
+                               AdornerDetail detail) const;
 
   // The resize arrow across a handle: the handle's base direction turned by the
   // surface's rotation, in 45-degree sectors. Edges 7 and 9 point along x (0 degrees),

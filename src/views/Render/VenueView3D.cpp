@@ -48,8 +48,7 @@ MouseEvent FromWheel(const QWheelEvent& event) {
 }  // namespace
 
 VenueView3D::VenueView3D(QWidget* parent)
-    : QOpenGLWidget(parent), renderer_(std::make_unique<Renderer>(*this)),
-      redrawTimer_(std::make_unique<QTimer>()) {
+    : QOpenGLWidget(parent), renderer_(std::make_unique<Renderer>(*this)), redrawTimer_(std::make_unique<QTimer>()) {
   qRegisterMetaType<MouseEvent>("vornsys::view::MouseEvent");
   setMouseTracking(true);
   connect(redrawTimer_.get(), &QTimer::timeout, this, &VenueView3D::doRedrawIfNeeded);
@@ -87,9 +86,8 @@ bool VenueView3D::isGridDirty() const { return grid_ && grid_->dirty(); }
 
 bool VenueView3D::isRedrawNeeded() const {
   if (redrawFlag_ || viewport_.changed() || viewport_.camera().changed() || isGridDirty()) return true;
-  return std::any_of(entities_.begin(), entities_.end(), [this](const std::shared_ptr<Entity>& e) {
-    return e && e->needsRedraw(GetId());
-  });
+  return std::any_of(entities_.begin(), entities_.end(),
+                     [this](const std::shared_ptr<Entity>& e) { return e && e->needsRedraw(GetId()); });
 }
 
 void VenueView3D::doRedrawIfNeeded() {
@@ -144,9 +142,8 @@ void VenueView3D::addEntity(std::shared_ptr<Entity> entity) {
 
 void VenueView3D::insertEntityBefore(std::shared_ptr<Entity> entity, std::shared_ptr<Entity> before) {
   if (!entity || !before) return;
-  const auto at = std::find_if(entities_.begin(), entities_.end(), [&](const std::shared_ptr<Entity>& e) {
-    return e && e->GetId() == before->GetId();
-  });
+  const auto at = std::find_if(entities_.begin(), entities_.end(),
+                               [&](const std::shared_ptr<Entity>& e) { return e && e->GetId() == before->GetId(); });
   // No redraw flag: the new entity has not been drawn here, which repaints the view.
   if (at != entities_.end()) entities_.insert(at, std::move(entity));
 }

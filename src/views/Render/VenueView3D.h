@@ -39,8 +39,7 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   bool isGridDirty() const;
   void RefreshGrid();
 
-  void SetGridLabels(const std::string& horizontalAxis, const std::string& verticalAxis,
-                     const std::string& title);
+  void SetGridLabels(const std::string& horizontalAxis, const std::string& verticalAxis, const std::string& title);
   void SetMetric(bool metric);
   void SetBackgroundColor(QColor color);
   QColor backgroundColor() const { return background_; }

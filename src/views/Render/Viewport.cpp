@@ -25,9 +25,7 @@ Viewport::Viewport() {
   UpdateBoundingBox();
 }
 
-double Viewport::pixelsPerMeter() const {
-  return std::max(pixelsPerMeter_, kMinimumPixelsPerMeter);
-}
+double Viewport::pixelsPerMeter() const { return std::max(pixelsPerMeter_, kMinimumPixelsPerMeter); }
 
 void Viewport::setPixelsPerMeter(double value) {
   if (value == 0.0) return;
@@ -65,11 +63,10 @@ void Viewport::UpdateScaling() {
 
 void Viewport::CacheRaycastingTransform() {
   const double ppm = pixelsPerMeter();
-  const math::Mat4 pixelToCamera =
-      math::Mat4::Scale({1.0 / ppm, -1.0 / ppm, 1.0 / ppm}) *
-      math::Mat4::Translation({-width_ / 2.0, -height_ / 2.0, 0.0});
-  raycasting_ = math::Mat4::Translation(camera_.worldForward() * -kRayBackOff) *
-                camera_.matrix().Inverse() * pixelToCamera;
+  const math::Mat4 pixelToCamera = math::Mat4::Scale({1.0 / ppm, -1.0 / ppm, 1.0 / ppm}) *
+                                   math::Mat4::Translation({-width_ / 2.0, -height_ / 2.0, 0.0});
+  raycasting_ =
+      math::Mat4::Translation(camera_.worldForward() * -kRayBackOff) * camera_.matrix().Inverse() * pixelToCamera;
 }
 
 const math::Mat4& Viewport::RaycastingMatrix() {
@@ -110,15 +107,12 @@ void Viewport::relativePan(double dx, double dy) {
   ClearAnchor();
   camera_.matrix();
   if (changed_ || camera_.changed()) UpdateScaling();
-  const math::Vec3 half =
-      (ScreenCoordToRay(width_, 0).origin - ScreenCoordToRay(0, height_).origin) / 2.0;
+  const math::Vec3 half = (ScreenCoordToRay(width_, 0).origin - ScreenCoordToRay(0, height_).origin) / 2.0;
   const double across = std::sqrt(half.x * half.x + half.y * half.y);
-  camera_.setPosition(camera_.position() + camera_.worldRight() * (dx * across) +
-                      camera_.worldUp() * (dy * half.z));
+  camera_.setPosition(camera_.position() + camera_.worldRight() * (dx * across) + camera_.worldUp() * (dy * half.z));
 }
 
-void Viewport::setInitialCameraPosition(const math::Vec3& position,
-                                        const math::Vec3& relativeAnchor) {
+void Viewport::setInitialCameraPosition(const math::Vec3& position, const math::Vec3& relativeAnchor) {
   initialCameraPosition_ = position;
   relativeAnchor_ = relativeAnchor;
   if (width_ >= 2) UpdateOriginPosition();

@@ -22,8 +22,7 @@ double toDb(double magnitude) { return 20.0 * std::log10(magnitude); }
 std::vector<double> curve(double gain, double frequency, double tilt, bool normalise = true) {
   const std::vector<double> f = thirdOctaveCentres();
   std::vector<double> out(f.size(), -1.0);
-  EXPECT_TRUE(arrayEqResponse(f.data(), out.data(), f.size(), normalise, gain, frequency, tilt,
-                              kSampleRate));
+  EXPECT_TRUE(arrayEqResponse(f.data(), out.data(), f.size(), normalise, gain, frequency, tilt, kSampleRate));
   return out;
 }
 
@@ -59,7 +58,9 @@ TEST(ArrayEqResponseTest, HalfTheSampleRateGivesTheNormalisingFactor) {
 
 // The tilt steepens the shelf in the direction of the gain.
 TEST(ArrayEqResponseTest, SlopeCarriesTheGainsSign) {
-  struct Row { double gain, tilt, slope; };
+  struct Row {
+    double gain, tilt, slope;
+  };
   const Row rows[] = {
       {-3.55, 3.0, -0.27466666666666667},
       {3.55, 3.0, 0.27466666666666667},
@@ -76,15 +77,13 @@ TEST(ArrayEqResponseTest, RefusesTiltOutOfRangeAndMissingLists) {
   const std::vector<double> f = thirdOctaveCentres();
   std::vector<double> out(f.size(), 7.0);
   for (double tilt : {-0.1, 10.5, std::nan("")}) {
-    EXPECT_FALSE(arrayEqResponse(f.data(), out.data(), f.size(), true, 6.0, 200.0, tilt,
-                                 kSampleRate));
+    EXPECT_FALSE(arrayEqResponse(f.data(), out.data(), f.size(), true, 6.0, 200.0, tilt, kSampleRate));
   }
   EXPECT_FALSE(arrayEqResponse(nullptr, out.data(), f.size(), true, 6.0, 200.0, 2, kSampleRate));
   EXPECT_FALSE(arrayEqResponse(f.data(), nullptr, f.size(), true, 6.0, 200.0, 2, kSampleRate));
   EXPECT_FALSE(arrayEqResponse(f.data(), out.data(), 0, true, 6.0, 200.0, 2, kSampleRate));
   for (double v : out) EXPECT_EQ(v, 7.0);
-  EXPECT_TRUE(arrayEqResponse(f.data(), out.data(), f.size(), true, 6.0, 200.0, 10.0,
-                              kSampleRate));
+  EXPECT_TRUE(arrayEqResponse(f.data(), out.data(), f.size(), true, 6.0, 200.0, 10.0, kSampleRate));
   for (double v : curve(0.0, 200.0, 4.0)) EXPECT_EQ(v, 1.0);
 }
 

@@ -65,10 +65,9 @@ TEST_F(SpiralOneModule, VerticesFollowTheTopAim) {
 
   // Drawing the region for the current top aim gives the same corners in order.
   Vec3 p[5];
-  spiral->getPointsFromTopValues(spiral->getTopAngle(), spiral->getTopDistance(), p[0], p[1],
-                                 p[2], p[3], p[4]);
-  const Vec3 stored[5] = {spiral->getVertex5(), spiral->getVertex4(), spiral->getVertex1(),
-                          spiral->getVertex2(), spiral->getVertex3()};
+  spiral->getPointsFromTopValues(spiral->getTopAngle(), spiral->getTopDistance(), p[0], p[1], p[2], p[3], p[4]);
+  const Vec3 stored[5] = {spiral->getVertex5(), spiral->getVertex4(), spiral->getVertex1(), spiral->getVertex2(),
+                          spiral->getVertex3()};
   for (int i = 0; i < 5; ++i) expectPoint(p[i], stored[i].x, stored[i].y, 1e-12, "p");
 }
 
@@ -76,12 +75,14 @@ TEST_F(SpiralOneModule, NearestValidPoints) {
   // The pair setter stores the distance first, against the angle stored by the row
   // before: beyond the far edge, the corrected 14.94292 m at the stored -28.4 degrees
   // lies below the lower edge and is moved onto it (14.16716 m) before 0 degrees is stored.
-  struct Row { double angle, distance, expectedAngle, expectedDistance, storedDistance; };
+  struct Row {
+    double angle, distance, expectedAngle, expectedDistance, storedDistance;
+  };
   const Row rows[] = {
-      {-10, 10, -10, 10, 10},                         // inside: unchanged
-      {-60, 10, -28.40009, 7.10604, 7.10604},         // below the lower edge
-      {0, 20, 0, 14.94292, 14.16716},                 // beyond the far edge
-      {-10, 1, -7.07054, 1.41073, 1.41073},           // too close to the column
+      {-10, 10, -10, 10, 10},                  // inside: unchanged
+      {-60, 10, -28.40009, 7.10604, 7.10604},  // below the lower edge
+      {0, 20, 0, 14.94292, 14.16716},          // beyond the far edge
+      {-10, 1, -7.07054, 1.41073, 1.41073},    // too close to the column
   };
   for (const Row& row : rows) {
     const bool inside = row.angle == row.expectedAngle && row.distance == row.expectedDistance;
@@ -142,9 +143,9 @@ TEST(BeamConstraintsSpiralTest, BottomDragsStoreTheDistanceFirstAndReportWhatWas
   struct Row {
     const char* what;
     unsigned modules;
-    double topDeg, topDistance;          // asked for
-    bool fromStart;                      // bottom first set to -30 degrees at 4 m
-    double bottomDeg, bottomDistance;    // dragged to
+    double topDeg, topDistance;        // asked for
+    bool fromStart;                    // bottom first set to -30 degrees at 4 m
+    double bottomDeg, bottomDistance;  // dragged to
     bool valid;
     double storedTopDeg, storedTopDistance, storedBottomDeg, storedBottomDistance;
   };
@@ -255,8 +256,8 @@ TEST(BeamConstraintsSpiralTest, NearestValidPointIsAlwaysValid) {
             spiral->closestValidPoint(angle, d);
             ++corrected;
             EXPECT_TRUE(spiral->isValid(angle, d))
-                << modules << " modules, top " << topDeg << " deg at " << topDistance
-                << " m, bottom " << angleDeg << " deg at " << distance << " m";
+                << modules << " modules, top " << topDeg << " deg at " << topDistance << " m, bottom " << angleDeg
+                << " deg at " << distance << " m";
             Angle stored = Deg(angleDeg);
             double storedDistance = distance;
             spiral->setBottomValues(stored, storedDistance);

@@ -20,8 +20,7 @@ constexpr double kDegreeTolerance = 5e-6;  // the worked numbers carry 5 decimal
 constexpr double kModuleLength = 0.984000027179718;
 
 std::shared_ptr<BeamConstraintsImpl> make(int algorithm) {
-  return BeamConstraintsFactory::instance().getBeamConstraints(
-      static_cast<BeamSteer::BeamAlgorithm>(algorithm));
+  return BeamConstraintsFactory::instance().getBeamConstraints(static_cast<BeamSteer::BeamAlgorithm>(algorithm));
 }
 
 TEST(BeamConstraintsFactoryTest, MakesTheAlgorithmsConstraintsInitialised) {
@@ -36,7 +35,12 @@ TEST(BeamConstraintsFactoryTest, MakesTheAlgorithmsConstraintsInitialised) {
 
   // Defaults: both aims horizontal at 15 m, no module count yet; the steering and
   // spreading follow from the aims (top aim point seen from half a module below).
-  struct Row { std::shared_ptr<BeamConstraintsImpl> c; double steerDeg; double spreadDeg; bool smoothing; };
+  struct Row {
+    std::shared_ptr<BeamConstraintsImpl> c;
+    double steerDeg;
+    double spreadDeg;
+    bool smoothing;
+  };
   const Row rows[] = {{sym, 0.9393140559908607, 1.8786281119817214, false},
                       {asym, 1.8786281119817214, 0.0, true},
                       {spiral, 0.0, 0.0, false}};
@@ -173,8 +177,12 @@ TEST(BeamConstraintsTest, LoadValuesRestoresExactlyAndAlwaysAnnounces) {
 // with no meaning (negative, NaN, infinite) becomes the smallest distance for its angle.
 TEST(BeamConstraintsTest, LoadedDistancesZeroKeptOthersWithoutMeaningReplaced) {
   const double minimum = 1.4 / std::cos(Deg(5).Radians());
-  struct Row { double loaded; double stored; };
-  const Row rows[] = {{0.0, 0.0}, {-10.0, minimum}, {std::nan(""), minimum}, {HUGE_VAL, minimum}, {-HUGE_VAL, minimum}};
+  struct Row {
+    double loaded;
+    double stored;
+  };
+  const Row rows[] = {
+      {0.0, 0.0}, {-10.0, minimum}, {std::nan(""), minimum}, {HUGE_VAL, minimum}, {-HUGE_VAL, minimum}};
   for (int algorithm = 1; algorithm <= 3; ++algorithm) {
     for (const Row& row : rows) {
       SCOPED_TRACE(::testing::Message() << "algorithm " << algorithm << ", distance " << row.loaded);
@@ -213,8 +221,8 @@ TEST(BeamConstraintsTest, LoadedDistancesZeroKeptOthersWithoutMeaningReplaced) {
       c->setModuleCount(3);
       Angle steer = Deg(3);
       c->setSteering(steer);
-      for (double value : {c->getTopAngle().Radians(), c->getBottomAngle().Radians(),
-                           c->getSteering().Radians(), c->getSpreading().Radians(), c->getBottomDistance()}) {
+      for (double value : {c->getTopAngle().Radians(), c->getBottomAngle().Radians(), c->getSteering().Radians(),
+                           c->getSpreading().Radians(), c->getBottomDistance()}) {
         EXPECT_TRUE(std::isfinite(value));
       }
       if (d == 0 && algorithm != 3) {
@@ -344,8 +352,7 @@ TEST(BeamConstraintsAsymTest, SteeringFromTheTopAimDependsOnShadingAndLength) {
   asym->calcSteerFromAngle(top, 15.0, steer);
   EXPECT_NEAR(steer.Degrees(), 5.0, 1e-12);
   // Closed form: the top aim seen from c below is the steering direction.
-  EXPECT_NEAR(top.Radians(),
-              Deg(5).Radians() - std::asin(0.85 * std::cos(Deg(5).Radians()) / 15.0), 1e-14);
+  EXPECT_NEAR(top.Radians(), Deg(5).Radians() - std::asin(0.85 * std::cos(Deg(5).Radians()) / 15.0), 1e-14);
 }
 
 TEST(BeamConstraintsAsymTest, BottomAimNeverAboveTopAim) {

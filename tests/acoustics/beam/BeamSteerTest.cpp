@@ -10,9 +10,9 @@
 #include "acoustics/beam/BeamSteerFactory.h"
 #include "acoustics/beam/BeamSteerSpiralImpl.h"
 #include "acoustics/beam/BeamSteerSymImpl.h"
+#include "acoustics/math/CoverageMapFreqs.h"
 #include "tests/acoustics/beam/BeamColumn.h"
 #include "tests/acoustics/beam/BeamTestSupport.h"
-#include "acoustics/math/CoverageMapFreqs.h"
 
 namespace vornsys::acoustics {
 namespace {
@@ -56,7 +56,10 @@ TEST(BeamSteerTest, BeamGainIsClampedAndRecalculatesOnlyOnAChange) {
   Column column(1);
   column.feed(*beam);
   ChangeCounter calculations(*beam);
-  struct Row { double given, stored; int calculations; };
+  struct Row {
+    double given, stored;
+    int calculations;
+  };
   const Row rows[] = {{15.0, 10.0, 1}, {10.0, 10.0, 0}, {-12.0, -10.0, 1}, {3.5, 3.5, 1}, {3.5, 3.5, 0}};
   for (const Row& row : rows) {
     beam->setBeamGain(row.given);
@@ -135,8 +138,7 @@ TEST_F(SymmetricBeam, SteeringDelaysGrowWithHeightInTheSteeringDirection) {
       EXPECT_EQ(record.spreadDelay, 0.0);
       // Closed form: the extra path of a plane wave leaving at the steering angle.
       const double reference = steerDeg > 0 ? bottom : top;
-      EXPECT_NEAR(record.delay,
-                  std::sin(Deg(steerDeg).Radians()) * (record.position - reference) * inverseSpeed,
+      EXPECT_NEAR(record.delay, std::sin(Deg(steerDeg).Radians()) * (record.position - reference) * inverseSpeed,
                   1e-15)
           << steerDeg;
     }
@@ -167,7 +169,12 @@ TEST_F(SymmetricBeam, SpreadingCurvesTheWavefrontLikeAnArc) {
 }
 
 TEST(BeamSteerSymTest, TargetArcAngle) {
-  struct Row { int modules; bool smoothing; double spreadDeg; double arcDeg; };
+  struct Row {
+    int modules;
+    bool smoothing;
+    double spreadDeg;
+    double arcDeg;
+  };
   const Row rows[] = {
       {1, false, 20.0, 24.91246},
       // The fitted quadratic, evaluated here from its coefficients.
@@ -306,9 +313,7 @@ TEST(BeamSteerSpiralTest, PairsAimAtPointsBetweenTheTargets) {
   EXPECT_NEAR(bottomTarget.z, -arrayLength / 2 + 6.0 * std::sin(Deg(-26).Radians()), 1e-12);
   EXPECT_NEAR(beam->getOpenAngle(), Deg(33).Radians(), 1e-12);
   EXPECT_NEAR(beam->getIncidentAngle(),
-              std::atan((topTarget.z - bottomTarget.z) / (topTarget.x - bottomTarget.x)) -
-                  Deg(7).Radians(),
-              1e-12);
+              std::atan((topTarget.z - bottomTarget.z) / (topTarget.x - bottomTarget.x)) - Deg(7).Radians(), 1e-12);
 
   const auto records = beam->getDriverInformation();
   const double inverseSpeed = beam->getSpeedOfSoundInv();
@@ -345,8 +350,8 @@ void expectSpiralPlaneWaveDelays(BeamSteerImpl& beam) {
   const double dx = c.getTopDistance() * std::cos(top) - c.getBottomDistance() * std::cos(bottom);
   const double dz = length + c.getTopDistance() * std::sin(top) - c.getBottomDistance() * std::sin(bottom);
   // Both aim points at one horizontal distance: the line between them is vertical.
-  const double lineDeg = dx == 0.0 ? (dz > 0 ? 90.0 : (dz < 0 ? -90.0 : 0.0))
-                                   : (dz == 0.0 ? 0.0 : Angle(std::atan(dz / dx)).Degrees());
+  const double lineDeg =
+      dx == 0.0 ? (dz > 0 ? 90.0 : (dz < 0 ? -90.0 : 0.0)) : (dz == 0.0 ? 0.0 : Angle(std::atan(dz / dx)).Degrees());
   const double wideTop = top + Deg(lineDeg - Angle(top).Degrees() > 10.0 ? 2.0 : 2.5).Radians();
   const double wideBottom = bottom - Deg(1.0).Radians();
   const double topX = c.getTopDistance() * std::cos(wideTop);
@@ -380,15 +385,14 @@ TEST(BeamSteerSpiralTest, AimPointsAtOneHorizontalDistanceStillSteer) {
   for (int modules = 1; modules <= 3; ++modules) {
     for (double topDeg : {0.0, 5.0, 12.0, 20.0}) {
       for (double distance : {4.0, 8.0, 20.0}) {
-        SCOPED_TRACE(::testing::Message() << modules << " modules, aims +-" << topDeg << " deg at "
-                                          << distance << " m");
+        SCOPED_TRACE(::testing::Message()
+                     << modules << " modules, aims +-" << topDeg << " deg at " << distance << " m");
         auto beam = std::dynamic_pointer_cast<BeamSteerSpiralImpl>(makeBeam(3));
         Column column(modules);
         column.feed(*beam);
         constraintsOf(*beam).loadValues(Deg(topDeg), distance, Deg(-topDeg), distance);
         ASSERT_EQ(constraintsOf(*beam).getTopPoint().x, constraintsOf(*beam).getBottomPoint().x);
-        ASSERT_EQ(constraintsOf(*beam).getBottomAngle().Radians(), Deg(-topDeg).Radians())
-            << "kept: on the far edge";
+        ASSERT_EQ(constraintsOf(*beam).getBottomAngle().Radians(), Deg(-topDeg).Radians()) << "kept: on the far edge";
         expectSpiralPlaneWaveDelays(*beam);
         // A vertical line rises more than 10 degrees above any top aim: 2 degrees wider.
         EXPECT_NEAR(beam->getOpenAngle(), Deg(2 * topDeg + 3.0).Radians(), 1e-12);
@@ -481,7 +485,10 @@ TEST(BeamSteerArrayEqTest, SymmetricBeamAsksTheSpreadTableAndShapesTheBands) {
 }
 
 TEST(BeamSteerArrayEqTest, TableAnswersThatLeaveTheBandsFlatOrUntouched) {
-  struct Row { EQCoefficients answer; bool flat; };
+  struct Row {
+    EQCoefficients answer;
+    bool flat;
+  };
   const Row rows[] = {
       {{200.0, 2.0, 0.0}, true},    // no gain
       {{0.0, 2.0, 6.0}, true},      // no frequency

@@ -44,8 +44,7 @@ TEST(HardwareComponentImpl, FacesAreCentredVerticallyAndDriversFollow) {
 TEST(HardwareComponentImpl, BoxKeepsACornerAtTheOrigin) {
   // The first point is the origin, which is also the "empty" box of the math type.
   auto part = std::make_shared<Part>();
-  auto box = HardwareComponentImpl::calcBoundsFromDXFFaces(
-      {DXFFace(0, {{0, 0, 0}, {0.2, 0.3, 0.4}})});
+  auto box = HardwareComponentImpl::calcBoundsFromDXFFaces({DXFFace(0, {{0, 0, 0}, {0.2, 0.3, 0.4}})});
   EXPECT_EQ(box.min, Vector3T<double>(0, 0, 0));
   EXPECT_EQ(box.max, Vector3T<double>(0.2, 0.3, 0.4));
 }

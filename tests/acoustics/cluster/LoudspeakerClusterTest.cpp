@@ -33,8 +33,7 @@ void ExpectNear(const Vec3& a, const Vec3& b, double tolerance = 1e-9) {
 
 // The world position of a driver, built from the locations alone (no rotations are used
 // in these tests), independently of the cluster's transform chain.
-Vec3 DriverWorld(const LoudspeakerClusterImpl& cluster, const LoudspeakerImpl& module,
-                 const Transducer& driver) {
+Vec3 DriverWorld(const LoudspeakerClusterImpl& cluster, const LoudspeakerImpl& module, const Transducer& driver) {
   return cluster.getLocation() + module.getLocation() + driver.getLocation();
 }
 

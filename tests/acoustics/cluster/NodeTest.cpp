@@ -46,7 +46,7 @@ TEST(Node, InsertionRules) {
   EXPECT_FALSE(parent->insertChild(a, nullptr, true));       // already a child
   EXPECT_FALSE(parent->insertChild(b, nullptr, true));       // no anchor, list not empty
   EXPECT_TRUE(parent->addChild(b));
-  EXPECT_TRUE(parent->insertChild(c, b, false));             // before b
+  EXPECT_TRUE(parent->insertChild(c, b, false));  // before b
   EXPECT_FALSE(parent->insertChild(std::make_shared<Node>(), std::make_shared<Node>(), true));
   EXPECT_FALSE(parent->insertChild(a, a, true));
   EXPECT_EQ(Ids(parent->getChildren<Node>()),
@@ -73,8 +73,7 @@ TEST(Node, RootPathAndTypedWalks) {
 
   EXPECT_EQ(cluster->getRoot(), nullptr);
   EXPECT_EQ(module->getRoot(), cluster.get());
-  EXPECT_EQ(driver2->getRootPath(),
-            (std::list<Node*>{transformer.get(), module.get(), cluster.get()}));
+  EXPECT_EQ(driver2->getRootPath(), (std::list<Node*>{transformer.get(), module.get(), cluster.get()}));
 
   EXPECT_EQ(cluster->getChildren<Placement>().size(), 1u);
   const auto placed = cluster->getDescendants<Placement>();

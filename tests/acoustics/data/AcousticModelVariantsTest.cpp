@@ -26,7 +26,8 @@ SpmModel Coarse() {
 }
 
 std::string Main(const std::string& name = "LN24VT") {
-  return testsupport::MainXml("<Info><Name>" + name + "</Name><Family>LN Series</Family></Info>"
+  return testsupport::MainXml("<Info><Name>" + name +
+                              "</Name><Family>LN Series</Family></Info>"
                               "<Acoustical><SPM>m.spm</SPM></Acoustical>");
 }
 
@@ -100,8 +101,7 @@ TEST(AcousticModelVariants, VersionsChooseTheOptionalFields) {
          EXPECT_EQ(FirstPolar(model).getFrequencyMask().bits(), 0xF7FFFFFFu);
          EXPECT_NEAR(FirstPolar(model).getDirectivity({1, 0, 0}).times()[0], 0.008 / 343, 1e-9);
        }},
-      {"0x10000007 reads the mask",
-       [](SpmModel& m) { m.polars[0].mask = 0x0000FFFFu; },
+      {"0x10000007 reads the mask", [](SpmModel& m) { m.polars[0].mask = 0x0000FFFFu; },
        [](const auto& model) { EXPECT_EQ(FirstPolar(model).getFrequencyMask().bits(), 0x0000FFFFu); }},
       {"all limits zero",
        [](SpmModel& m) {
@@ -109,8 +109,7 @@ TEST(AcousticModelVariants, VersionsChooseTheOptionalFields) {
          m.polars[0].bandTables[3].fill(0.0f);
        },
        [](const auto& model) { EXPECT_EQ(FirstPolar(model).getFrequencyMask().bits(), 0xF0000000u); }},
-      {"block B with a negative factor skips nothing",
-       [](SpmModel& m) { m.header.blockBa = -1; },
+      {"block B with a negative factor skips nothing", [](SpmModel& m) { m.header.blockBa = -1; },
        [](const auto& model) { EXPECT_EQ(model->getTransducers().size(), 24u); }},
       {"a negative weight leaves 0; the header name does not replace Main.xml's",
        [](SpmModel& m) {
@@ -148,7 +147,9 @@ TEST(AcousticModelVariants, VersionsChooseTheOptionalFields) {
        },
        [](const auto& model) { EXPECT_EQ(model->getDXFFaces().size(), 6u); }},
       {"driver angles are clamped",
-       [](SpmModel& m) { m.drivers[0].orientation = {4.0f, 2.0f, -4.0f}; },
+       [](SpmModel& m) {
+         m.drivers[0].orientation = {4.0f, 2.0f, -4.0f};
+       },
        [](const auto& model) {
          const auto o = model->getTransducers()[0]->getOrientation();
          EXPECT_DOUBLE_EQ(o.roll, kPi);
@@ -177,7 +178,8 @@ TEST(AcousticModelVariants, MalformedDataGivesClearErrors) {
       {"face type 1", [](SpmModel& m) { m.faces[1].type = 1; }, "Invalid dxf type"},
       {"face type -2", [](SpmModel& m) { m.faces[1].type = -2; }, "Invalid dxf type"},
       {"resolution 0", [](SpmModel& m) { m.polars[0].resolutionDegrees = 0.0f; }, "Invalid arguments Polar::ctor"},
-      {"resolution 100", [](SpmModel& m) { m.polars[0].resolutionDegrees = 100.0f; }, "Invalid arguments Polar::ctor"},
+      {"resolution 100", [](SpmModel& m) { m.polars[0].resolutionDegrees = 100.0f; },
+       "Invalid arguments Polar::ctor"},
       {"resolution NaN", [](SpmModel& m) { m.polars[0].resolutionDegrees = std::nanf(""); },
        "Invalid arguments Polar::ctor"},
       {"grid data sized for another step", [](SpmModel& m) { m.polars[0].resolutionDegrees = 7.0f; },

@@ -38,9 +38,14 @@ class Mutator {
   size_t position(const std::string& bytes) {
     const size_t n = bytes.size();
     switch (below(10)) {
-      case 0: return below(n);
-      case 1: case 2: case 3: return n - 1 - below(std::min<size_t>(n, 2500));
-      default: return below(std::min<size_t>(n, 3000));
+      case 0:
+        return below(n);
+      case 1:
+      case 2:
+      case 3:
+        return n - 1 - below(std::min<size_t>(n, 2500));
+      default:
+        return below(std::min<size_t>(n, 3000));
     }
   }
 
@@ -48,8 +53,12 @@ class Mutator {
     if (bytes.empty()) return;
     const size_t at = position(bytes);
     switch (below(6)) {
-      case 0: bytes[at] = static_cast<char>(bytes[at] ^ (1 << below(8))); break;
-      case 1: putWord(bytes, at & ~size_t(3), kWords[below(std::size(kWords))]); break;
+      case 0:
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << below(8)));
+        break;
+      case 1:
+        putWord(bytes, at & ~size_t(3), kWords[below(std::size(kWords))]);
+        break;
       case 2: {
         const float f = kFloats[below(std::size(kFloats))];
         uint32_t bits;
@@ -57,9 +66,15 @@ class Mutator {
         putWord(bytes, at & ~size_t(3), bits);
         break;
       }
-      case 3: bytes.resize(at); break;
-      case 4: bytes.insert(at, std::string(1 + below(8), static_cast<char>(below(256)))); break;
-      default: bytes.erase(at, 1 + below(8)); break;
+      case 3:
+        bytes.resize(at);
+        break;
+      case 4:
+        bytes.insert(at, std::string(1 + below(8), static_cast<char>(below(256))));
+        break;
+      default:
+        bytes.erase(at, 1 + below(8));
+        break;
     }
   }
 
@@ -70,16 +85,24 @@ class Mutator {
         "<>/='\" \n\\0123456789-.eRootInfoNameSPMAlgorithmConnectionModules\xff\xc3\xe2\x80";
     const size_t at = below(text.size());
     switch (below(5)) {
-      case 0: text[at] = alphabet[below(alphabet.size())]; break;
-      case 1: text.insert(at, 1, alphabet[below(alphabet.size())]); break;
-      case 2: text.erase(at, 1 + below(16)); break;
+      case 0:
+        text[at] = alphabet[below(alphabet.size())];
+        break;
+      case 1:
+        text.insert(at, 1, alphabet[below(alphabet.size())]);
+        break;
+      case 2:
+        text.erase(at, 1 + below(16));
+        break;
       case 3: {  // repeat a slice: nests or duplicates elements
         const size_t length = 1 + below(std::min<size_t>(200, text.size() - at));
         const std::string slice = text.substr(at, length);
         for (size_t i = 0, n = 1 + below(50); i < n; ++i) text.insert(at, slice);
         break;
       }
-      default: text.resize(at); break;
+      default:
+        text.resize(at);
+        break;
     }
   }
 
@@ -88,9 +111,17 @@ class Mutator {
     for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
   }
 
-  static constexpr uint32_t kWords[] = {0u, 1u, 2u, 3u, 6u, 28u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u,
-                                        0x10000000u, 0x10000003u, 0x10000007u, 0x10000008u, 1000000u, 65536u};
-  static constexpr float kFloats[] = {0.0f, -1.0f, 3.0f, 7.0f, 90.0f, 0.05f, 1e30f, -1e30f,
+  static constexpr uint32_t kWords[] = {0u,          1u,          2u,          3u,          6u,
+                                        28u,         0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x10000000u,
+                                        0x10000003u, 0x10000007u, 0x10000008u, 1000000u,    65536u};
+  static constexpr float kFloats[] = {0.0f,
+                                      -1.0f,
+                                      3.0f,
+                                      7.0f,
+                                      90.0f,
+                                      0.05f,
+                                      1e30f,
+                                      -1e30f,
                                       std::numeric_limits<float>::infinity(),
                                       std::numeric_limits<float>::quiet_NaN()};
   std::mt19937 rng_;
@@ -116,12 +147,15 @@ TEST(ArchiveFuzz, MutatedArchivesNeverCrashTheReaders) {
     vlfgen::VlfArchive archive = (run % 8 == 0) ? generated : coarse;
     for (size_t i = 0, n = 1 + mutate.below(4); i < n; ++i) {
       const size_t which = mutate.below(10);
-      const char* entry = which < 6 ? Ln24vtDesign::kModelEntry
+      const char* entry = which < 6   ? Ln24vtDesign::kModelEntry
                           : which < 8 ? "Main.xml"
                           : which < 9 ? Ln24vtDesign::kSpreadEntry
                                       : Ln24vtDesign::kSpiralEntry;
       std::string bytes = *archive.find(entry);
-      if (which < 6) mutate.mutateBinary(bytes); else mutate.mutateText(bytes);
+      if (which < 6)
+        mutate.mutateBinary(bytes);
+      else
+        mutate.mutateText(bytes);
       archive.replace(entry, bytes);
     }
     ASSERT_TRUE(archive.writeTo(path, 0));

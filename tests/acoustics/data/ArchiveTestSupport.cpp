@@ -6,8 +6,7 @@
 
 namespace vornsys::acoustics::testsupport {
 
-std::string WriteArchive(const vlfgen::VlfArchive& archive, const std::string& fileName,
-                         const std::string& folder) {
+std::string WriteArchive(const vlfgen::VlfArchive& archive, const std::string& fileName, const std::string& folder) {
   const std::string dir = folder.empty() ? testing::MakeTemporaryFolder("vlf") : folder;
   const std::string path = dir + "/" + fileName;
   EXPECT_TRUE(archive.writeTo(path, 0));

@@ -42,17 +42,17 @@ std::string TinyEntry() {
   // Header, version 0x10000005: descriptions and block A, no reserved vec3, no block B.
   e.u32(0x10000005).str("Tiny").str("").str("Small").str("");
   e.f32(0.1f).f32(0).f32(0).f32(-0.1f).f32(0.2f).f32(0.3f);  // outline
-  e.u32(0).f32(2.5f);                                          // reserved, weight
-  e.floats(3, 0).u32(0).floats(3, 0).u32(0);                  // reserved
-  e.u32(1).u32(0).u32(1).floats(3, 7.0f).u32(0);              // block A: one point, then none
+  e.u32(0).f32(2.5f);                                        // reserved, weight
+  e.floats(3, 0).u32(0).floats(3, 0).u32(0);                 // reserved
+  e.u32(1).u32(0).u32(1).floats(3, 7.0f).u32(0);             // block A: one point, then none
   // One transformer of version 0x10000000 (no reserved ints): kind 2, id 9.
   e.u32(1).u32(0x10000000).str("T").u32(2).u32(9);
   // One polar of version 0x10000004 at 90 degrees: 28 x 3 x 4 grid values.
   e.u32(1).u32(0x10000004).str("P").str("").str("").str("").str("");
   e.f32(90.0f).floats(6, 0).u32(0).f32(0).floats(3, 0).u32(4).floats(3, 0).str("S").u32(0);
-  e.floats(28, 1.0f);   // table 1
-  e.floats(28, 94.0f);  // table 2: band level
-  e.floats(28, 3.0f);   // table 3
+  e.floats(28, 1.0f);             // table 1
+  e.floats(28, 94.0f);            // table 2: band level
+  e.floats(28, 3.0f);             // table 3
   for (int k = 0; k < 28; ++k) {  // table 4: limits, positive in even bands, NaN in band 26
     e.f32(k == 26 ? std::numeric_limits<float>::quiet_NaN() : (k % 2 == 0 ? 5.0f : 0.0f));
   }
@@ -74,9 +74,8 @@ std::string TinyEntry() {
 
 TEST(ByteFixture, HandLaidEntryReadsFieldByField) {
   vlfgen::VlfArchive archive;
-  archive.add("Main.xml", testsupport::MainXml(
-                              "<Info><Name></Name><Family>F</Family></Info>"
-                              "<Acoustical><SPM>tiny.spm</SPM></Acoustical>"));
+  archive.add("Main.xml", testsupport::MainXml("<Info><Name></Name><Family>F</Family></Info>"
+                                               "<Acoustical><SPM>tiny.spm</SPM></Acoustical>"));
   archive.add("tiny.spm", TinyEntry());
   std::string reason;
   auto model = LoudspeakerFile::load(testsupport::WriteArchive(archive), reason);
@@ -105,7 +104,7 @@ TEST(ByteFixture, HandLaidEntryReadsFieldByField) {
   EXPECT_EQ(polar.getFrequencyMask().bits(), 0xF1555555u);
   const auto onAxis = polar.getDirectivity({1, 0, 0});
   EXPECT_NEAR(onAxis.values()[0], 1.0023740, 1e-6);  // 94 dB SPL
-  EXPECT_DOUBLE_EQ(onAxis.times()[0], 0.0);           // no delays before 0x10000005
+  EXPECT_DOUBLE_EQ(onAxis.times()[0], 0.0);          // no delays before 0x10000005
   EXPECT_NEAR(polar.getDirectivity({0, 0, 1}).values()[9], 1.0023740 / std::pow(10, 6.0 / 20), 1e-6);
   EXPECT_NEAR(polar.getDirectivity({-1, 0, 0}).values()[9], 0.1002374, 1e-6);
 

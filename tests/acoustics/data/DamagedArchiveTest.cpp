@@ -2,12 +2,11 @@
 // with what it lacks reported, or loads unchanged. The fixtures are written here from the
 // generator's model, one small change per row.
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/LoudspeakerFactory.h"
 #include "acoustics/data/LoudspeakerFile.h"
@@ -105,9 +104,10 @@ TEST(DamagedArchive, PolarGridsOfEitherStepCountLoad) {
     size_t rows, columns;
   };
   const Case cases[] = {{3.0f, 60, 119}, {3.0f, 61, 120}, {6.0f, 30, 59}, {6.0f, 31, 60},
-                        {12.0f, 15, 29}, {12.0f, 16, 30}, {24.0f, 8, 14},  {24.0f, 8, 15}};
+                        {12.0f, 15, 29}, {12.0f, 16, 30}, {24.0f, 8, 14}, {24.0f, 8, 15}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.degrees) + " degrees, " + std::to_string(c.rows) + " x " + std::to_string(c.columns));
+    SCOPED_TRACE(std::to_string(c.degrees) + " degrees, " + std::to_string(c.rows) + " x " +
+                 std::to_string(c.columns));
     const Result r = LoadArchive(WithModel(WithPolar(Cut(c.degrees, c.rows, c.columns))));
     ASSERT_NE(r.model, nullptr) << r.reason;
     const Polar& polar = *r.model->getPolars().at(0);
@@ -134,18 +134,25 @@ TEST(DamagedArchive, PolarGridsAndDataThatCannotBeUsed) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {"3-degree grid of neither count", [](SpmModel& m) { m.polars[0] = Cut(3.0f, 59, 119); },
+      {"3-degree grid of neither count",
+       [](SpmModel& m) { m.polars[0] = Cut(3.0f, 59, 119); },
        {false, "the 3 degree grid holds neither 28 x 60 x 119 nor 28 x 61 x 120 values"}},
-      {"NaN attenuation", [&](SpmModel& m) { m.polars[0].levels[77] = nan; },
+      {"NaN attenuation",
+       [&](SpmModel& m) { m.polars[0].levels[77] = nan; },
        {false, "polar 1 has directivity levels that are not finite numbers"}},
-      {"infinite delay", [&](SpmModel& m) { m.polars[0].delays[5] = -inf; },
+      {"infinite delay",
+       [&](SpmModel& m) { m.polars[0].delays[5] = -inf; },
        {false, "polar 1 has directivity delays that are not finite numbers"}},
-      {"NaN band level", [&](SpmModel& m) { m.polars[0].bandTables[1][3] = nan; },
+      {"NaN band level",
+       [&](SpmModel& m) { m.polars[0].bandTables[1][3] = nan; },
        {false, "polar 1 has band levels that are not finite numbers"}},
-      {"no drivers", [](SpmModel& m) { m.drivers.clear(); }, {false, "no drivers (1 transformers, 1 polars, 0 drivers"}},
+      {"no drivers",
+       [](SpmModel& m) { m.drivers.clear(); },
+       {false, "no drivers (1 transformers, 1 polars, 0 drivers"}},
       {"no polars", [](SpmModel& m) { m.polars.clear(); }, {false, "no drivers (1 transformers, 0 polars"}},
       {"no transformers", [](SpmModel& m) { m.transformers.clear(); }, {false, "no drivers (0 transformers"}},
-      {"a step that does not divide the circle", [](SpmModel& m) { m.polars[0] = vlfgen::PistonDriver::makePolar(1, 7.0f); },
+      {"a step that does not divide the circle",
+       [](SpmModel& m) { m.polars[0] = vlfgen::PistonDriver::makePolar(1, 7.0f); },
        {true, ""}},
   };
   for (const Case& c : cases) {
@@ -197,7 +204,7 @@ TEST(DamagedArchive, MaxBeamsIsACountOfZeroToEight) {
     const char* text;
     int beams;  // -1: refused
   };
-  const Case cases[] = {{"<MaxBeams>2</MaxBeams>", 2},          {"<MaxBeams> 8 </MaxBeams>", 8},
+  const Case cases[] = {{"<MaxBeams>2</MaxBeams>", 2},           {"<MaxBeams> 8 </MaxBeams>", 8},
                         {"<MaxBeams>1 beam</MaxBeams>", 1},      {"", 0},
                         {"<MaxBeams>-1</MaxBeams>", -1},         {"<MaxBeams>9</MaxBeams>", -1},
                         {"<MaxBeams>4294967297</MaxBeams>", -1}, {"<MaxBeams>-4294967295</MaxBeams>", -1}};
@@ -220,7 +227,8 @@ std::string PatchDirectory(const vlfgen::VlfArchive& archive, const std::string&
                            const std::string& bytes) {
   std::string zip = archive.toZipBytes(0);
   for (size_t at = zip.find("PK\x01\x02"); at != std::string::npos; at = zip.find("PK\x01\x02", at + 4)) {
-    const size_t nameLength = static_cast<unsigned char>(zip[at + 28]) | (static_cast<unsigned char>(zip[at + 29]) << 8);
+    const size_t nameLength =
+        static_cast<unsigned char>(zip[at + 28]) | (static_cast<unsigned char>(zip[at + 29]) << 8);
     if (zip.compare(at + 46, nameLength, entry) == 0) {
       zip.replace(at + offset, bytes.size(), bytes);
       return zip;
@@ -297,7 +305,8 @@ TEST(DamagedArchive, MissingBeamTablesAreNotedOncePerTable) {
        },
        {"beam EQ table \"" + spread + "\" has no data for 3 modules with shading",
         "beam EQ table \"" + spread + "\" has no data for 3 modules without shading"}},
-      {"spiral table missing", [&](vlfgen::VlfArchive& a) { a.remove(spiral); },
+      {"spiral table missing",
+       [&](vlfgen::VlfArchive& a) { a.remove(spiral); },
        {"beam EQ table \"" + spiral + "\" is missing, empty or not a table; its beams get no EQ"}},
       {"algorithm name misspelt",
        [](vlfgen::VlfArchive& a) {

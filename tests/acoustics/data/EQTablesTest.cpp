@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <juce_core/juce_core.h>
 
 #include "acoustics/data/EQDataSpread.h"
@@ -105,9 +104,9 @@ TEST(EQSpiral, SnapsToTheNearestKeyOnEveryAxis) {
   struct Case {
     double incident, open, distance, lowCut;
   };
-  for (const Case& c : {Case{5, 0, 5, 200}, Case{4.9, 0, 5, 100}, Case{-30, 0, 5, 100},
-                        Case{9.9, 0, 5, 200}, Case{0, 10, 5, 120}, Case{0, 9.9, 5, 100},
-                        Case{0, 0, 10, 115}, Case{0, 0, 9.9, 100}, Case{0, 0, 90, 115}}) {
+  for (const Case& c :
+       {Case{5, 0, 5, 200}, Case{4.9, 0, 5, 100}, Case{-30, 0, 5, 100}, Case{9.9, 0, 5, 200}, Case{0, 10, 5, 120},
+        Case{0, 9.9, 5, 100}, Case{0, 0, 10, 115}, Case{0, 0, 9.9, 100}, Case{0, 0, 90, 115}}) {
     EQRequestDataSpiral request(3, c.incident, c.open, c.distance);
     SCOPED_TRACE(::testing::Message() << c.incident << " " << c.open << " " << c.distance);
     EXPECT_DOUBLE_EQ(table.getCoeffcients(&request).lowCut, c.lowCut);

@@ -1,11 +1,10 @@
 // The generated LN24VT archive read back through the library: the exact model, its
 // copies, and whether its data makes physical sense.
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
 #include <complex>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/EQDataSpread.h"
 #include "acoustics/data/EQRequestDataSpiral.h"

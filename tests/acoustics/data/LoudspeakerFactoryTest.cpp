@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/LoudspeakerFactory.h"
 #include "tests/acoustics/data/ArchiveTestSupport.h"
@@ -61,7 +60,8 @@ TEST_F(LoudspeakerFactoryTest, ReadsNestedFoldersAndTheFirstOfTwoSameNamesWins) 
 
   const auto lines = catalogue.initialize(folder);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0], folder + "/two.vlf: skipped: the model \"LN24VT\" was already read from " + folder + "/one.vlf");
+  EXPECT_EQ(lines[0],
+            folder + "/two.vlf: skipped: the model \"LN24VT\" was already read from " + folder + "/one.vlf");
   auto names = catalogue.getNames();
   names.sort();
   EXPECT_EQ(names, (std::list<std::string>{"Deep", "LN24VT", "NoFamily"}));

@@ -1,10 +1,9 @@
 // Variants of Main.xml: whitespace and letter-case rules, algorithms, connections, entry
 // paths and the ways an archive is rejected.
 #include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
 
 #include <cmath>
-
-#include <juce_core/juce_core.h>
 
 #include "acoustics/data/EQDataSpread.h"
 #include "acoustics/data/LoudspeakerFile.h"
@@ -115,7 +114,9 @@ TEST(MainXmlVariants, ReadBeamEQDataReadsOnlyForTableAlgorithms) {
   ASSERT_NE(stream, nullptr);
   EXPECT_EQ(LoudspeakerFile::readBeamEQData(BeamSteer::AsymmetricDelay, std::move(stream)), nullptr);
   EXPECT_EQ(LoudspeakerFile::readBeamEQData(BeamSteer::SymmetricGainDelay, nullptr), nullptr);
-  EXPECT_NE(LoudspeakerFile::readBeamEQData(BeamSteer::SymmetricGainDelay, zip.createStreamForEntry(Ln24vtDesign::kSpreadEntry, false)), nullptr);
+  EXPECT_NE(LoudspeakerFile::readBeamEQData(BeamSteer::SymmetricGainDelay,
+                                            zip.createStreamForEntry(Ln24vtDesign::kSpreadEntry, false)),
+            nullptr);
 }
 
 TEST(MainXmlVariants, ConnectionRules) {
@@ -162,7 +163,8 @@ TEST(MainXmlVariants, ConnectionRules) {
 
 TEST(MainXmlVariants, ConnectionTransformTurnsRollPitchYawThenMoves) {
   const double pi = 3.14159265358979323846;
-  auto model = LoadWithMain(Connection("<Name>X</Name><Position>below</Position><Yaw>1.5707963267948966</Yaw><X>1</X>"));
+  auto model =
+      LoadWithMain(Connection("<Name>X</Name><Position>below</Position><Yaw>1.5707963267948966</Yaw><X>1</X>"));
   ASSERT_NE(model, nullptr);
   const auto& m = model->getConnections().connections[0].transform;
   EXPECT_EQ(m.TransformPoint({1, 0, 0}), math::Vector3T<double>(1, 1, 0));
@@ -209,7 +211,8 @@ TEST(MainXmlVariants, ArchivesThatCannotBeUsed) {
       {"document element not Root", "<Model><Info><Name>M</Name></Info></Model>"},
       {"acoustic model missing", MainXml("<Acoustical><SPM>nothere.spm</SPM></Acoustical>")},
       {"nested far too deep", "<Root>" + std::string(100000, '<') + "</Root>"},
-      {"deep but well formed", [] {
+      {"deep but well formed",
+       [] {
          std::string x = "<Root>";
          for (int i = 0; i < 5000; ++i) x += "<a>";
          for (int i = 0; i < 5000; ++i) x += "</a>";

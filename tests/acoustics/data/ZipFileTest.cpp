@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <juce_core/juce_core.h>
 
 #include "acoustics/data/ZipFile.h"
@@ -8,8 +7,7 @@
 namespace vornsys::acoustics {
 namespace {
 
-std::string WriteZip(const std::string& folder,
-                     const std::vector<std::pair<std::string, std::string>>& entries) {
+std::string WriteZip(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& entries) {
   juce::ZipFile::Builder builder;
   const juce::Time time(2024, 0, 1, 12, 0, 0);
   for (const auto& [name, bytes] : entries) {
@@ -58,7 +56,12 @@ TEST(ZipFile, FindsEntriesByExactNameOrPosition) {
 
 TEST(ZipFile, TypedReadsAreLittleEndianAndAnswerZerosAtTheEnd) {
   const std::string folder = testing::MakeTemporaryFolder("zip");
-  const std::string bytes("\x01\x02\x03\x04" "\x00\x00\xc0\x3f" "abc\0def" "\x0a\x0b\x0c", 18);
+  const std::string bytes(
+      "\x01\x02\x03\x04"
+      "\x00\x00\xc0\x3f"
+      "abc\0def"
+      "\x0a\x0b\x0c",
+      18);
   ZipFile zip(WriteZip(folder, {{"e", bytes}}));
   auto s = zip.createStreamForEntry("e", false);
   ASSERT_NE(s, nullptr);

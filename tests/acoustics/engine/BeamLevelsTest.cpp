@@ -207,7 +207,11 @@ TEST(BeamLevelsTest, LoadedDistancesSoundLikeTheirSteeringAndSpreading) {
   const double c = 0.984000027179718 / 2;  // the top aim point is seen from half a module below
   const double direction =
       std::atan((minimum * std::sin(Deg(8).Radians()) + c) / (minimum * std::cos(Deg(8).Radians())));
-  struct Row { double loaded; double steerDeg; double spreadDeg; };
+  struct Row {
+    double loaded;
+    double steerDeg;
+    double spreadDeg;
+  };
   const Row rows[] = {
       {0.0, 0.0, 0.0},  // no aim point: neither steered nor spread
       {-10.0, Angle((direction + Deg(-12).Radians()) / 2).Degrees(), Angle(direction - Deg(-12).Radians()).Degrees()},

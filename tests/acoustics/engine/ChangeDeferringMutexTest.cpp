@@ -48,8 +48,8 @@ TEST(ChangeDeferringMutexTest, ChangesAreRaisedInOrderOnlyAfterTheOutermostUnloc
     mutex.raiseAfterUnlock(first, PropChange::ChangeBeam);
     EXPECT_TRUE(probe.kinds.empty()) << "nothing is raised while the mutex is held";
   }
-  EXPECT_EQ(probe.kinds, (std::vector<PropChange::ChangeType>{
-                             PropChange::ChangeBeam, PropChange::ChangeGain, PropChange::ChangeBeam}));
+  EXPECT_EQ(probe.kinds, (std::vector<PropChange::ChangeType>{PropChange::ChangeBeam, PropChange::ChangeGain,
+                                                              PropChange::ChangeBeam}));
   EXPECT_EQ(probe.freeWhenTold, (std::vector<bool>{true, true, true}));
   EXPECT_TRUE(first.hasAnythingChanged());
   EXPECT_TRUE(second.hasAnythingChanged());

@@ -26,12 +26,9 @@ int RecordingListener::count(const std::string& event) const {
   return static_cast<int>(std::count(events_.begin(), events_.end(), event));
 }
 
-bool RecordingListener::waitFor(const std::string& event, int times,
-                                std::chrono::milliseconds timeout) const {
+bool RecordingListener::waitFor(const std::string& event, int times, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(lock_);
-  return changed_.wait_for(lock, timeout, [&] {
-    return std::count(events_.begin(), events_.end(), event) >= times;
-  });
+  return changed_.wait_for(lock, timeout, [&] { return std::count(events_.begin(), events_.end(), event) >= times; });
 }
 
 void RecordingListener::clear() {
@@ -78,8 +75,7 @@ bool Wall::hitTest(const math::Ray& ray, double maxDistance) const {
   return t > 0.0 && t < maxDistance;
 }
 
-std::shared_ptr<FieldPoints> MakePoints(const std::vector<math::Vec3>& positions,
-                                        std::uint64_t firstId) {
+std::shared_ptr<FieldPoints> MakePoints(const std::vector<math::Vec3>& positions, std::uint64_t firstId) {
   auto points = std::make_shared<FieldPoints>();
   std::vector<FieldPoint> list;
   for (const auto& p : positions) list.push_back({p.x, p.y, p.z, firstId++});

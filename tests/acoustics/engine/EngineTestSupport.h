@@ -80,8 +80,7 @@ class Wall : public ISurface {
   bool throws_;
 };
 
-std::shared_ptr<FieldPoints> MakePoints(const std::vector<math::Vec3>& positions,
-                                        std::uint64_t firstId = 1);
+std::shared_ptr<FieldPoints> MakePoints(const std::vector<math::Vec3>& positions, std::uint64_t firstId = 1);
 // n points on a line in front of the array, x from 2 m to 40 m at height z.
 std::shared_ptr<FieldPoints> MakeLine(std::size_t n, double z = -1.5, std::uint64_t firstId = 1);
 

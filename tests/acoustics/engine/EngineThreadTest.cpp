@@ -118,8 +118,7 @@ TEST(EngineThreadTest, ThrowingJobIsReportedAndStillCompletes) {
   std::atomic<bool> completed{false};
   std::string error;
   thread.addCancelableJob([](std::atomic<bool>&) { throw std::logic_error("bad data"); },
-                          [&completed] { completed = true; },
-                          [&error](const std::string& what) { error = what; });
+                          [&completed] { completed = true; }, [&error](const std::string& what) { error = what; });
   thread.waitForAll(-1);
   EXPECT_TRUE(completed.load());
   EXPECT_EQ(error, "bad data");

@@ -101,8 +101,12 @@ TEST(FieldPointsTest, ConcurrentCrossAssignmentDoesNotDeadlock) {
   FieldPoints a, b;
   a.setPoints(Line(50));
   b.setPoints(Line(60));
-  std::thread t1([&] { for (int i = 0; i < 2000; ++i) a = b; });
-  std::thread t2([&] { for (int i = 0; i < 2000; ++i) b = a; });
+  std::thread t1([&] {
+    for (int i = 0; i < 2000; ++i) a = b;
+  });
+  std::thread t2([&] {
+    for (int i = 0; i < 2000; ++i) b = a;
+  });
   t1.join();
   t2.join();
   EXPECT_EQ(a.getNumPoints(), b.getNumPoints());

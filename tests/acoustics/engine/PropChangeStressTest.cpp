@@ -41,8 +41,8 @@ TEST(PropChangeStressTest, RaisingClearingAndRegisteringNeverBlockEachOther) {
   std::atomic<int> raisersLeft{kRegisteredSets + 1};
   std::atomic<int> finished{0};
   std::vector<std::thread> threads;
-  const PropChange::ChangeType kinds[] = {PropChange::ChangeGain, PropChange::ChangeMute,
-                                          PropChange::ChangeBeam, PropChange::ChangeTransform};
+  const PropChange::ChangeType kinds[] = {PropChange::ChangeGain, PropChange::ChangeMute, PropChange::ChangeBeam,
+                                          PropChange::ChangeTransform};
   for (int i = 0; i < kRegisteredSets; ++i) {
     threads.emplace_back([&, i] {
       for (int n = 0; n < kRaisesPerSet; ++n) registered[i]->onPropChange(kinds[n % 4]);
@@ -73,8 +73,7 @@ TEST(PropChangeStressTest, RaisingClearingAndRegisteringNeverBlockEachOther) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (finished < threadCount) {
     if (std::chrono::steady_clock::now() > deadline) {
-      std::fprintf(stderr, "change tracking deadlocked: %d of %d threads finished\n",
-                   finished.load(), threadCount);
+      std::fprintf(stderr, "change tracking deadlocked: %d of %d threads finished\n", finished.load(), threadCount);
       std::fflush(stderr);
       std::_Exit(1);
     }

@@ -37,8 +37,8 @@ TEST(PropChangeTest, EveryRaiseTellsEveryListenerOnce) {
   changes.onPropChange(PropChange::ChangeGain);
   changes.onPropChange(PropChange::ChangeBeam);
 
-  const std::vector<PropChange::ChangeType> expected{
-      PropChange::ChangeGain, PropChange::ChangeGain, PropChange::ChangeBeam};
+  const std::vector<PropChange::ChangeType> expected{PropChange::ChangeGain, PropChange::ChangeGain,
+                                                     PropChange::ChangeBeam};
   EXPECT_EQ(first.kinds, expected);
   EXPECT_EQ(second.kinds, expected);
   EXPECT_TRUE(changes.hasAnythingChanged());

@@ -29,14 +29,14 @@ struct Gate {
 }  // namespace
 
 TEST(ThreadPoolTest, ThreadCountFromProcessor) {
-  struct Case { int requested, logical, physical, expected; };
+  struct Case {
+    int requested, logical, physical, expected;
+  };
   const Case cases[] = {
       {-1, 8, 4, 4},  // simultaneous multithreading: all physical cores
       {-1, 4, 4, 3},  // no SMT: one core left for the user interface
       {-1, 1, 1, 1},  // never fewer than one
-      {0, 8, 4, 1},
-      {-5, 8, 4, 1},
-      {6, 8, 4, 6},
+      {0, 8, 4, 1},  {-5, 8, 4, 1}, {6, 8, 4, 6},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ThreadPool::ThreadCountFor(c.requested, c.logical, c.physical), c.expected)

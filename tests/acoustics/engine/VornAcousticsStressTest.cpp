@@ -43,9 +43,8 @@ TEST(VornAcousticsStressTest, ConcurrentChangesWhileCalculating) {
   };
   std::vector<std::thread> threads;
   for (int t = 0; t < 2; ++t) {
-    threads.push_back(run(t, [&](std::mt19937& random) {
-      clusters[random() % clusters.size()]->setGain(-double(random() % 40));
-    }));
+    threads.push_back(
+        run(t, [&](std::mt19937& random) { clusters[random() % clusters.size()]->setGain(-double(random() % 40)); }));
   }
   threads.push_back(run(10, [&](std::mt19937& random) {
     const std::uint64_t id = 2 + random() % 3;
@@ -65,10 +64,18 @@ TEST(VornAcousticsStressTest, ConcurrentChangesWhileCalculating) {
   }));
   threads.push_back(run(30, [&](std::mt19937& random) {
     switch (random() % 4) {
-      case 0: engine->Calculate(false); break;
-      case 1: engine->SetAutocalc(random() % 2 == 0); break;
-      case 2: (void)engine->GetData(1); break;
-      default: (void)engine->AnyJobsRunning(); break;
+      case 0:
+        engine->Calculate(false);
+        break;
+      case 1:
+        engine->SetAutocalc(random() % 2 == 0);
+        break;
+      case 2:
+        (void)engine->GetData(1);
+        break;
+      default:
+        (void)engine->AnyJobsRunning();
+        break;
     }
   }));
   std::this_thread::sleep_for(1500ms);

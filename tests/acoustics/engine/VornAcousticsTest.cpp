@@ -30,8 +30,7 @@ namespace {
 constexpr int kSettleStepMs = 20;
 
 // The level of every point of a set, in dB SPL, for one third-octave band.
-std::map<std::uint64_t, double> Levels(const IVornAcoustics& engine, std::uint64_t setId,
-                                       double frequency) {
+std::map<std::uint64_t, double> Levels(const IVornAcoustics& engine, std::uint64_t setId, double frequency) {
   std::map<std::uint64_t, double> levels;
   auto data = engine.GetData(setId);
   if (!data) return levels;
@@ -150,9 +149,7 @@ struct EngineFixture : ::testing::Test {
       VornAcousticsImpl::create([this](const std::atomic<bool>& cancel) { steps.step(cancel); });
   RecordingListener listener;
   EngineFixture() { engine->AddListener(&listener); }
-  ~EngineFixture() override {
-    engine->RemoveListener(&listener);
-  }
+  ~EngineFixture() override { engine->RemoveListener(&listener); }
 };
 
 }  // namespace
@@ -163,8 +160,7 @@ TEST_F(EngineFixture, FreeFieldLevelsMatchTheFormulasWithAndWithoutAirLoss) {
   cluster->setGain(-3.0);
   cluster->setDelay(2.0);
   engine->AddCluster(cluster);
-  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2}, {12.0, -4.0, 1.2}, {35.0, 6.0, 0.0},
-                                       {0.0, 0.0, 3.5}};
+  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2}, {12.0, -4.0, 1.2}, {35.0, 6.0, 0.0}, {0.0, 0.0, 3.5}};
   engine->AddFieldPoints(7, MakePoints(positions));
   const int bands[] = {6, 15, 23};  // 125 Hz, 1 kHz, 6.3 kHz
   const double frequencies[] = {125.0, 1000.0, 6300.0};
@@ -190,9 +186,8 @@ TEST_F(EngineFixture, FreeFieldLevelsMatchTheFormulasWithAndWithoutAirLoss) {
 // steered beams (the benchmark's array), and for two such columns 12 m apart heard
 // together: pairs of drivers from both arrays, far apart in delay, meet in one sum.
 TEST_F(EngineFixture, SteeredAndTwoArrayLevelsMatchTheDirectEvaluationInEveryBand) {
-  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2},  {8.0, -5.0, 1.2}, {15.0, 3.0, 1.2},
-                                       {25.0, -9.0, 1.2}, {42.0, 12.0, 1.2}, {6.0, 6.0, 3.9},
-                                       {0.5, 0.0, 3.0}};
+  const std::vector<Vec3> positions = {{3.0, 0.0, 1.2},   {8.0, -5.0, 1.2}, {15.0, 3.0, 1.2}, {25.0, -9.0, 1.2},
+                                       {42.0, 12.0, 1.2}, {6.0, 6.0, 3.9},  {0.5, 0.0, 3.0}};
   const std::vector<std::vector<std::shared_ptr<LoudspeakerClusterImpl>>> scenes = {
       {SteeredColumn(Vec3(0.0, 0.0, 4.0), {-0.1, 0.05})},
       {SteeredColumn(Vec3(0.0, -6.0, 4.0), {-0.1, 0.05}), SteeredColumn(Vec3(0.0, 6.0, 4.0), {0.15})}};
@@ -300,7 +295,7 @@ TEST_F(EngineFixture, AutomaticCalculationWaitsUntilChangesSettle) {
   auto cluster = MakeCluster(1);
   engine->AddCluster(cluster);
   engine->AddFieldPoints(1, MakeLine(10));
-  NextMillisecond();  // the changes below get stamps of their own
+  NextMillisecond();          // the changes below get stamps of their own
   engine->SetAutocalc(true);  // points and no result yet: a calculation is requested
   ASSERT_TRUE(steps.waitForBegun(1));
 
@@ -399,7 +394,7 @@ TEST(EngineFactoryTest, DestroyingARunningEngineNeverHangsAndTheNextOneIsFresh) 
   ASSERT_TRUE(listener.waitFor("start"));
   EngineFactory::DestroyEngine(0);
   EngineFactory::DestroyEngine(0);  // unknown ids are ignored
-  engine.reset();  // the last reference: the destructor cancels and waits here
+  engine.reset();                   // the last reference: the destructor cancels and waits here
   EXPECT_EQ(listener.count("cancelled"), 1);
 
   auto fresh = EngineFactory::GetEngine(0);

@@ -20,8 +20,9 @@ constexpr double kPi = 3.141592653589793;
 const MemoryBlock<double>& bandCentres() { return CepstralBasisTables::freqs(ThirdOctave); }
 
 Arrival flat(double magnitude, double delay, uint32_t mask = FrequencyMask::kAllBands) {
-  return Arrival(V(), V(), CB(MemoryBlock<double>(28, magnitude), MemoryBlock<double>(28, delay), CB::GainMagnitude,
-                              CB::TimeDelay, FrequencyMask(mask)));
+  return Arrival(V(), V(),
+                 CB(MemoryBlock<double>(28, magnitude), MemoryBlock<double>(28, delay), CB::GainMagnitude,
+                    CB::TimeDelay, FrequencyMask(mask)));
 }
 
 double dB(double powerRatio) { return 10.0 * std::log10(powerRatio); }
@@ -122,7 +123,8 @@ TEST(ArrivalBands, RowsDeriveWhatTheArrivalDerives) {
     if (trial >= 3) v[17] = 1e-300;
     if (trial >= 4) v[25] = std::numeric_limits<double>::quiet_NaN();
     if (trial >= 5) t[7] = std::numeric_limits<double>::infinity();
-    const Arrival arrival(V(), V(), CB(MemoryBlock<double>(v), MemoryBlock<double>(t), CB::GainMagnitude, CB::TimeDelay));
+    const Arrival arrival(V(), V(),
+                          CB(MemoryBlock<double>(v), MemoryBlock<double>(t), CB::GainMagnitude, CB::TimeDelay));
     rows.clear();
     const int row = rows.append(FrequencyMask::kAllBands);
     ArrivalBands::derive(v.data(), t.data(), rows.totalDelay(row), rows.initialPhase(row));
@@ -152,7 +154,8 @@ TEST(ArrivalBands, RowsDeriveWhatTheArrivalDerives) {
     double power[28] = {};
     ArrivalsSumCrossPower().sumBands(rows, power);
     const CB fewer = referenceSum(std::vector<Arrival>(arrivals.begin(), arrivals.begin() + n));
-    for (int k = 0; k < 28; ++k) EXPECT_NEAR(power[k], (n == 30 ? expected : fewer).values()[k], 1e-9 * n * n) << n << " band " << k;
+    for (int k = 0; k < 28; ++k)
+      EXPECT_NEAR(power[k], (n == 30 ? expected : fewer).values()[k], 1e-9 * n * n) << n << " band " << k;
   }
 }
 
@@ -166,7 +169,8 @@ TEST(ArrivalsSum, EmptyAndSingle) {
 
   MemoryBlock<double> v(28);
   for (int k = 0; k < 28; ++k) v[k] = 0.1 * (k + 1);
-  const CB one = sum.sumArrivals({Arrival(V(), V(), CB(std::move(v), MemoryBlock<double>(28, 0.01), CB::GainMagnitude, CB::TimeDelay))});
+  const CB one = sum.sumArrivals(
+      {Arrival(V(), V(), CB(std::move(v), MemoryBlock<double>(28, 0.01), CB::GainMagnitude, CB::TimeDelay))});
   for (int k = 0; k < 28; ++k) EXPECT_NEAR(one.values()[k], 0.01 * (k + 1) * (k + 1), 1e-12);
   for (int k = 0; k < 28; ++k) EXPECT_EQ(one.times()[k], 0.0);
 }
@@ -207,7 +211,10 @@ TEST(ArrivalsSum, HalfAPeriodApart) {
   // correlated below.
   const CB p = sum.sumArrivals({flat(1.0, 0.0), flat(1.0, 0.001)});
   for (int k = 23; k < 28; ++k) EXPECT_NEAR(p.values()[k], 2.0, 1e-12) << k;
-  EXPECT_NEAR(p.values()[0], 2.0 + 2.0 * CepstralBasisTables::correlationEnvelopeValue(0.0315, ThirdOctave) * std::cos(2 * kPi * 0.0315), 1e-9);
+  EXPECT_NEAR(
+      p.values()[0],
+      2.0 + 2.0 * CepstralBasisTables::correlationEnvelopeValue(0.0315, ThirdOctave) * std::cos(2 * kPi * 0.0315),
+      1e-9);
 }
 
 TEST(ArrivalsSum, MatchesThePairByPairSum) {
@@ -226,7 +233,8 @@ TEST(ArrivalsSum, MatchesThePairByPairSum) {
         t[k] = base + 2e-5 * unit(random);
       }
       const uint32_t mask = trial % 4 == 0 ? (i % 2 ? 0x0000ffffu : 0xffff0000u) : FrequencyMask::kAllBands;
-      arrivals.emplace_back(V(), V(), CB(std::move(v), std::move(t), CB::GainMagnitude, CB::TimeDelay, FrequencyMask(mask)));
+      arrivals.emplace_back(V(), V(),
+                            CB(std::move(v), std::move(t), CB::GainMagnitude, CB::TimeDelay, FrequencyMask(mask)));
     }
     const CB fast = sum.sumArrivals(arrivals);
     const CB reference = referenceSum(arrivals);

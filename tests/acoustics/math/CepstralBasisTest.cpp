@@ -103,7 +103,8 @@ TEST(CepstralBasis, MathCombinesInSeriesAndRemoves) {
   CB untouched(CB::GainMagnitude, 5.0);
   CB::math(untouched, static_cast<CB::Operation>(2), CB(CB::GainMagnitude, 2.0));
   EXPECT_EQ(untouched.values()[0], 5.0);
-  CB::math(untouched, CB::OpCombine, CB(MemoryBlock<double>(27), MemoryBlock<double>(27), CB::GainMagnitude, CB::TimeDelay));
+  CB::math(untouched, CB::OpCombine,
+           CB(MemoryBlock<double>(27), MemoryBlock<double>(27), CB::GainMagnitude, CB::TimeDelay));
   EXPECT_EQ(untouched.values()[0], 5.0);
 }
 
@@ -149,12 +150,15 @@ TEST(CepstralBasis, MinimumPhaseDelay) {
   // A 20 dB boost of one band delays that band and advances its neighbours, by the
   // matrix column of that band.
   const auto& m = CepstralBasisTables::hilbertTransformMatrix(ThirdOctave);
-  const auto delays = CB::calcMinPhaseDelay(CB(block({{15, 10.0}}, 1.0), MemoryBlock<double>(28), CB::GainMagnitude, CB::TimeDelay));
+  const auto delays =
+      CB::calcMinPhaseDelay(CB(block({{15, 10.0}}, 1.0), MemoryBlock<double>(28), CB::GainMagnitude, CB::TimeDelay));
   for (int j = 0; j < 28; ++j) EXPECT_NEAR(delays[j], 0.001 * 20.0 * m[j * 28 + 15], 1e-12) << j;
   EXPECT_GT(delays[15], 0.0);
   EXPECT_LT(delays[14], 0.0);
 
-  EXPECT_TRUE(CB::calcMinPhaseDelay(CB(MemoryBlock<double>(), MemoryBlock<double>(), CB::GainMagnitude, CB::TimeDelay)).empty());
+  EXPECT_TRUE(
+      CB::calcMinPhaseDelay(CB(MemoryBlock<double>(), MemoryBlock<double>(), CB::GainMagnitude, CB::TimeDelay))
+          .empty());
 }
 
 TEST(CepstralBasis, InitialPhaseKeepsThePhaseContinuousAcrossBandEdges) {
@@ -163,8 +167,34 @@ TEST(CepstralBasis, InitialPhaseKeepsThePhaseContinuousAcrossBandEdges) {
   for (double p : flat) EXPECT_NEAR(p, 0.0, 1e-9);
 
   // Band edges from the band widths (steps of 1/1024 kHz).
-  const double widths[28] = {33.96615848222612, 11.033841517773874, 12, 15, 18, 24, 30, 36, 48, 60, 75, 96, 120, 150,
-                             189, 240, 300, 378, 480, 600, 756, 957, 1203, 1515, 1911, 2406, 3030, 9876};
+  const double widths[28] = {33.96615848222612,
+                             11.033841517773874,
+                             12,
+                             15,
+                             18,
+                             24,
+                             30,
+                             36,
+                             48,
+                             60,
+                             75,
+                             96,
+                             120,
+                             150,
+                             189,
+                             240,
+                             300,
+                             378,
+                             480,
+                             600,
+                             756,
+                             957,
+                             1203,
+                             1515,
+                             1911,
+                             2406,
+                             3030,
+                             9876};
   MemoryBlock<double> delays(28);
   for (int k = 0; k < 28; ++k) delays[k] = 0.001 * (1 + 0.37 * k) + 1e-4 * std::sin(k);
   const auto phi0 = CB::calcInitialPhase(delays, ThirdOctave);

@@ -8,9 +8,9 @@
 namespace vornsys::acoustics {
 namespace {
 
-const std::vector<double> kStandardThirds = {
-    31.5, 40,   50,   63,   80,   100,  125,  160,  200,   250,   315,   400,  500,  630,
-    800,  1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
+const std::vector<double> kStandardThirds = {31.5, 40,   50,   63,   80,   100,   125,   160,  200,  250,
+                                             315,  400,  500,  630,  800,  1000,  1250,  1600, 2000, 2500,
+                                             3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000};
 
 TEST(CoverageMapFreqs, ThirdOctaveSeriesIsTheStandardOne) {
   const auto exact = CoverageMapFreqs::centerFrequencies(3, 31.5, 16000, false);
@@ -61,13 +61,18 @@ TEST(CoverageMapFreqs, Labels) {
     bool unit;
     const char* text;
   };
-  const Case cases[] = {{31.5, true, "31.5 Hz"}, {1000, true, "1 kHz"},    {1250, true, "1.25 kHz"},
-                        {6300, true, "6.3 kHz"}, {8015.75, true, "8.02 kHz"}, {800, false, "800"},
-                        {0, true, ""},           {-5, true, ""},           {12500, true, "12.5 kHz"}};
+  const Case cases[] = {{31.5, true, "31.5 Hz"},
+                        {1000, true, "1 kHz"},
+                        {1250, true, "1.25 kHz"},
+                        {6300, true, "6.3 kHz"},
+                        {8015.75, true, "8.02 kHz"},
+                        {800, false, "800"},
+                        {0, true, ""},
+                        {-5, true, ""},
+                        {12500, true, "12.5 kHz"}};
   for (const auto& c : cases) EXPECT_EQ(CoverageMapFreqs::frequencyLabel(c.f, c.unit), c.text) << c.f;
 
-  EXPECT_EQ(CoverageMapFreqs::frequencyLabels({1000, 4000}, true, true),
-            std::vector<std::string>{"1 kHz - 4 kHz"});
+  EXPECT_EQ(CoverageMapFreqs::frequencyLabels({1000, 4000}, true, true), std::vector<std::string>{"1 kHz - 4 kHz"});
   EXPECT_EQ(CoverageMapFreqs::frequencyLabels({1000, 2000, 4000}, true, true).size(), 3u);
 }
 

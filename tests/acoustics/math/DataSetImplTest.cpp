@@ -20,7 +20,8 @@ std::vector<Arrival> withPowers(const std::vector<double>& powers, double delay 
   MemoryBlock<double> magnitude(28);
   for (int k = 0; k < 28; ++k) magnitude[k] = std::sqrt(powers[k]);
   std::vector<Arrival> arrivals;
-  arrivals.emplace_back(V(), V(), CB(std::move(magnitude), MemoryBlock<double>(28, delay), CB::GainMagnitude, CB::TimeDelay));
+  arrivals.emplace_back(V(), V(),
+                        CB(std::move(magnitude), MemoryBlock<double>(28, delay), CB::GainMagnitude, CB::TimeDelay));
   return arrivals;
 }
 
@@ -54,12 +55,11 @@ TEST(DataSetImpl, PicksTheBandsOfEveryBandModel) {
     double frequency;
     double power;
   };
-  const Case cases[] = {{ThirdOctave, 1000, p[15]},          {ThirdOctave, 1100, p[16]},
-                        {ThirdOctave, 20000, p[0]},          {ThirdOctave, 31.5, p[0]},
-                        {ThirdOctave, 16000, p[27]},         {Octave, 31.5, sumOf({0, 1})},
-                        {Octave, 16000, sumOf({26, 27})},    {Octave, 1000, sumOf({14, 15, 16})},
-                        {Octave, 700, sumOf({14, 15, 16})},  {Octave, 20000, sumOf({0, 1})},
-                        {VocalBands, 1000, vocal},           {AllBands, 1000, all}};
+  const Case cases[] = {
+      {ThirdOctave, 1000, p[15]},       {ThirdOctave, 1100, p[16]},          {ThirdOctave, 20000, p[0]},
+      {ThirdOctave, 31.5, p[0]},        {ThirdOctave, 16000, p[27]},         {Octave, 31.5, sumOf({0, 1})},
+      {Octave, 16000, sumOf({26, 27})}, {Octave, 1000, sumOf({14, 15, 16})}, {Octave, 700, sumOf({14, 15, 16})},
+      {Octave, 20000, sumOf({0, 1})},   {VocalBands, 1000, vocal},           {AllBands, 1000, all}};
   for (const auto& c : cases) {
     Levels out;
     data.GetSPL(out, c.bandwidth, c.frequency);
@@ -153,7 +153,9 @@ TEST(DataSetImpl, InverseDistanceLaw) {
   DataSetImpl data;
   DataSetImpl::PointArrivals points;
   const double c = 343.0;
-  for (double r : {1.0, 2.0, 4.0, 8.0, 16.0}) points.emplace_back(static_cast<unsigned long long>(r), withPowers(std::vector<double>(28, 1.0 / (r * r)), r / c));
+  for (double r : {1.0, 2.0, 4.0, 8.0, 16.0})
+    points.emplace_back(static_cast<unsigned long long>(r),
+                        withPowers(std::vector<double>(28, 1.0 / (r * r)), r / c));
   fill(data, points);
   for (Bandwidth b : {Octave, ThirdOctave, VocalBands, AllBands}) {
     Levels out;

@@ -115,8 +115,8 @@ TEST(AirAbsorption, MatchesPublishedCoefficients) {
       const double table = air.dbPerKm[i];
       // Half a unit of the last published digit, and 0.5 % for the table's own rounding.
       const double tolerance = (table >= 100 ? 0.5 : 0.05) + 0.005 * table;
-      EXPECT_NEAR(-1000.0 * perMetre[i], table, tolerance) << air.celsius << " C " << air.humidity << " % "
-                                                                   << midbands[i] << " Hz";
+      EXPECT_NEAR(-1000.0 * perMetre[i], table, tolerance)
+          << air.celsius << " C " << air.humidity << " % " << midbands[i] << " Hz";
     }
   }
   double out = 1.0;
@@ -142,8 +142,10 @@ TEST(AirProperties, SpeedOfSoundAndVapourPressure) {
   EXPECT_GT(calcSpeedOfSound(20, 100), calcSpeedOfSound(20, 50));
 
   // Saturation vapour pressure against the usual table values (Pa) within 0.2 %.
-  const std::pair<double, double> saturation[] = {{5, 872.6}, {10, 1228.1}, {15, 1705.6}, {20, 2339.3}, {30, 4246.0}, {40, 7384.9}};
-  for (const auto& s : saturation) EXPECT_NEAR(calcWaterVaporPressure(s.first), s.second, 0.002 * s.second) << s.first;
+  const std::pair<double, double> saturation[] = {{5, 872.6},   {10, 1228.1}, {15, 1705.6},
+                                                  {20, 2339.3}, {30, 4246.0}, {40, 7384.9}};
+  for (const auto& s : saturation)
+    EXPECT_NEAR(calcWaterVaporPressure(s.first), s.second, 0.002 * s.second) << s.first;
   EXPECT_NEAR(calcWaterVaporPressure(0), 516.0, 1e-9);
   EXPECT_NEAR(calcWaterVaporPressure(50), 10509.0, 1e-9);
   EXPECT_NEAR(calcWaterVaporPressure(25), 2338 + 0.5 * (4243 - 2338), 1e-9);

@@ -88,8 +88,9 @@ TEST(Polar, ReadsGridDirectionsExactly) {
     V v;
     int phi, theta;
   };
-  const Case cases[] = {{V(1, 0, 0), 0, 0},   {V(-1, 0, 0), 0, 18}, {V(0, 1, 0), 0, 9},  {V(0, 0, 1), 9, 9},
-                        {V(0, 0, -1), 27, 9}, {V(0, 0, 0), 0, 9},   {V(0, -2, 0), 18, 9}, {V(1, 0, std::sqrt(3.0)), 9, 6}};
+  const Case cases[] = {{V(1, 0, 0), 0, 0},   {V(-1, 0, 0), 0, 18},           {V(0, 1, 0), 0, 9},
+                        {V(0, 0, 1), 9, 9},   {V(0, 0, -1), 27, 9},           {V(0, 0, 0), 0, 9},
+                        {V(0, -2, 0), 18, 9}, {V(1, 0, std::sqrt(3.0)), 9, 6}};
   for (const auto& c : cases) {
     const auto r = polar.getDirectivity(c.v);
     for (int k : {0, 13, 27}) {

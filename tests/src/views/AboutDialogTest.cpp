@@ -102,4 +102,3 @@ TEST_F(AboutDialogTest, LicenceThatCannotBeOpenedIsReported) {
 
 }  // namespace
 }  // namespace vornsys
-

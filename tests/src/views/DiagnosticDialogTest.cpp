@@ -25,12 +25,14 @@ class LineWatcher : public QObject {
             [this](const QString& line) { lines.append(line); });
   }
   bool waitFor(const QString& text) {
-    return QTest::qWaitFor([&] {
-      for (const QString& line : lines) {
-        if (line.endsWith(text)) return true;
-      }
-      return false;
-    }, 30000);
+    return QTest::qWaitFor(
+        [&] {
+          for (const QString& line : lines) {
+            if (line.endsWith(text)) return true;
+          }
+          return false;
+        },
+        30000);
   }
   QStringList lines;
 };

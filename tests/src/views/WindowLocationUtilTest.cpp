@@ -111,12 +111,12 @@ enum class Look { Maximised, NotMaximised, AtStoredPlaceThenMinimum };
 
 struct PlacementCase {
   const char* name;
-  const char* window;                      // kMainName or kAboutName
-  std::optional<StoredRecord> preset;      // the record before the first run; none removes it
+  const char* window;                  // kMainName or kAboutName
+  std::optional<StoredRecord> preset;  // the record before the first run; none removes it
   Look firstShow;
   Before beforeHide;
-  std::optional<StoredRecord> afterHide;   // the record in the file after hiding
-  std::optional<Look> secondShow;          // a fresh window in the next run
+  std::optional<StoredRecord> afterHide;  // the record in the file after hiding
+  std::optional<Look> secondShow;         // a fresh window in the next run
 };
 
 std::unique_ptr<QWidget> MakeWindow(const char* kind) {
@@ -157,8 +157,7 @@ TEST_F(WindowLocationUtilTest, ShowAndHideFollowTheStoredRecord) {
       {"maximised when hidden: maximised again", kMainName, kept, Look::AtStoredPlaceThenMinimum, Before::Maximise,
        StoredRecord{0, "0;0;1600;1000", 100, 100, true}, Look::Maximised},
       {"the stored screen had another resolution: maximised", kMainName,
-       StoredRecord{0, "0;0;1920;1080", 50, 60, false}, Look::Maximised, Before::Nothing, std::nullopt,
-       std::nullopt},
+       StoredRecord{0, "0;0;1920;1080", 50, 60, false}, Look::Maximised, Before::Nothing, std::nullopt, std::nullopt},
       {"a dialog hidden partly off the screen keeps the previous record", kAboutName, kept,
        Look::AtStoredPlaceThenMinimum, Before::MovePartlyOffScreen, kept, std::nullopt},
   };

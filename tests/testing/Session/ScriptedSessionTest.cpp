@@ -21,8 +21,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -80,7 +80,8 @@ QString ProjectTextDifference(const QByteArray& a, const QByteArray& b) {
 // The tool's side of the session.
 class Tool {
  public:
-  explicit Tool(MainWindow& window) : window_(window), processor_(window.findChild<QObject*>("SquishCommandProcessor")) {}
+  explicit Tool(MainWindow& window)
+      : window_(window), processor_(window.findChild<QObject*>("SquishCommandProcessor")) {}
 
   bool found() const { return processor_ != nullptr; }
 
@@ -143,7 +144,8 @@ class Tool {
     for (const QJsonValue& pairing : pairings) {
       const QJsonObject object = pairing.toObject();
       std::vector<double> spl;
-      for (const QJsonValue& point : object.value("points").toArray()) spl.push_back(point.toObject().value("spl").toDouble());
+      for (const QJsonValue& point : object.value("points").toArray())
+        spl.push_back(point.toObject().value("spl").toDouble());
       if (spl.empty()) return {};
       all[object.value("type").toString() + "/" + object.value("name").toString()] = spl;
     }
@@ -169,7 +171,8 @@ class Tool {
     std::map<std::string, std::string> values;
     if (QWidget* grid = widget(name)) {
       for (QWidget* child : grid->findChildren<QWidget*>()) {
-        if (child->metaObject()->indexOfProperty("squish_display_value") < 0 || child->objectName().isEmpty()) continue;
+        if (child->metaObject()->indexOfProperty("squish_display_value") < 0 || child->objectName().isEmpty())
+          continue;
         values[child->objectName().toStdString()] = child->property("squish_display_value").toString().toStdString();
       }
     }
@@ -186,7 +189,8 @@ double LargestDifference(const Levels& a, const Levels& b) {
   for (const auto& [name, levels] : a) {
     const auto other = b.find(name);
     if (other == b.end() || other->second.size() != levels.size()) return INFINITY;
-    for (std::size_t k = 0; k < levels.size(); ++k) largest = std::max(largest, std::fabs(levels[k] - other->second[k]));
+    for (std::size_t k = 0; k < levels.size(); ++k)
+      largest = std::max(largest, std::fabs(levels[k] - other->second[k]));
   }
   return a.size() == b.size() ? largest : INFINITY;
 }
@@ -290,18 +294,21 @@ void ScriptedSessionTest::Script(MainWindow& window) {
     return false;
   };
   const auto clickArray = [&] {
-    return QTest::qWaitFor([&] {
-      if (plan->isRedrawNeeded()) return false;
-      const auto placed = tool.entities("openGLPlanSpkr", {arrayName});
-      if (placed.size() != 1u) return false;
-      const auto& at = placed.begin()->second;
-      const QJsonObject pixel = JsonOf(tool.text(
-          "worldToRealCordinates", "openGLPlanSpkr",
-          QString::fromUtf8(QJsonDocument(QJsonObject{{"x", at[0]}, {"y", at[1]}, {"z", at[2]}}).toJson())));
-      if (!pixel.contains("x")) return false;
-      QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier, QPoint(pixel.value("x").toInt(), pixel.value("y").toInt()));
-      return QTest::qWaitFor(arraySelected, 1000);
-    }, kMapWaitMs);
+    return QTest::qWaitFor(
+        [&] {
+          if (plan->isRedrawNeeded()) return false;
+          const auto placed = tool.entities("openGLPlanSpkr", {arrayName});
+          if (placed.size() != 1u) return false;
+          const auto& at = placed.begin()->second;
+          const QJsonObject pixel = JsonOf(tool.text(
+              "worldToRealCordinates", "openGLPlanSpkr",
+              QString::fromUtf8(QJsonDocument(QJsonObject{{"x", at[0]}, {"y", at[1]}, {"z", at[2]}}).toJson())));
+          if (!pixel.contains("x")) return false;
+          QTest::mouseClick(plan, Qt::LeftButton, Qt::NoModifier,
+                            QPoint(pixel.value("x").toInt(), pixel.value("y").toInt()));
+          return QTest::qWaitFor(arraySelected, 1000);
+        },
+        kMapWaitMs);
   };
   ASSERT_TRUE(clickArray()) << "the click did not select the array";
 
@@ -338,9 +345,14 @@ void ScriptedSessionTest::Script(MainWindow& window) {
   const Levels straight = SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, steered) > 1.0; });
   EXPECT_GT(LargestDifference(straight, steered), 1.0) << "steering by 10 degrees changes some level by over 1 dB";
   ASSERT_TRUE(tool.flag("redo"));
-  EXPECT_LE(LargestDifference(SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, steered) <= 0.01; }), steered), 0.01);
+  EXPECT_LE(LargestDifference(
+                SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, steered) <= 0.01; }), steered),
+            0.01);
   ASSERT_TRUE(tool.flag("undo"));
-  EXPECT_LE(LargestDifference(SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, straight) <= 0.01; }), straight), 0.01)
+  EXPECT_LE(
+      LargestDifference(SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, straight) <= 0.01; }),
+                        straight),
+      0.01)
       << "undo brings the 0 degree levels back";
   ASSERT_TRUE(tool.flag("redo"));
   const Levels saved = SettledLevels(tool, [&](const Levels& l) { return LargestDifference(l, steered) <= 0.01; });
@@ -385,12 +397,14 @@ void ScriptedSessionTest::Script(MainWindow& window) {
   // 10. The same scene, panel and levels once the maps settle.
   QTest::mouseClick(tool.widget("buttonSpeakerTab"), Qt::LeftButton);
   ASSERT_TRUE(clickArray()) << "the click did not select the reopened array";
-  for (auto [view, before] : {std::pair{"openGLPlanSpkr", &entitiesBefore}, std::pair{"openGLSideSpkr", &sideBefore}}) {
+  for (auto [view, before] :
+       {std::pair{"openGLPlanSpkr", &entitiesBefore}, std::pair{"openGLSideSpkr", &sideBefore}}) {
     const auto after = tool.entities(view, names);
     ASSERT_EQ(after.size(), before->size()) << view;
     for (const auto& [name, values] : *before) {
       ASSERT_EQ(after.count(name), 1u) << name.toStdString();
-      for (int k = 0; k < 4; ++k) EXPECT_NEAR(after.at(name)[k], values[k], 1e-6) << view << " " << name.toStdString() << " " << k;
+      for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(after.at(name)[k], values[k], 1e-6) << view << " " << name.toStdString() << " " << k;
     }
   }
   EXPECT_EQ(tool.panel("BeamSpeakerPropertiesGridControl"), panelBefore);

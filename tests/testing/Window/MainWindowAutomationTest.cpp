@@ -16,8 +16,8 @@
 #include "src/views/Dashboard/Dashboard.h"
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace vornsys::testing {
 namespace {
@@ -47,12 +47,14 @@ class MainWindowAutomationTest : public MainWindowFixture {
   void AddSurface() {
     window_->openVenueTab();
     QAbstractButton* add = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      if (QWidget* bar = window_->findChild<QWidget*>("VenuePlanViewToolBar")) {
-        add = bar->findChild<QAbstractButton*>("Toolbar_AddEntity");
-      }
-      return add && add->isVisible();
-    }, kPageShownMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          if (QWidget* bar = window_->findChild<QWidget*>("VenuePlanViewToolBar")) {
+            add = bar->findChild<QAbstractButton*>("Toolbar_AddEntity");
+          }
+          return add && add->isVisible();
+        },
+        kPageShownMs));
     const auto before = Project()->venue()->rootNode()->children().size();
     QTest::mouseClick(add, Qt::LeftButton);
     ASSERT_EQ(Project()->venue()->rootNode()->children().size(), before + 1);

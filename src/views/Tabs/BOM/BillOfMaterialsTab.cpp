@@ -79,11 +79,11 @@ void BillOfMaterialsTab::setupButtons() {
 void BillOfMaterialsTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
   const bool day = theme == UiTypes::Day;
   auto pick = [day](char const* dayValue, char const* nightValue) { return QString(day ? dayValue : nightValue); };
-  const QString focus = AppStyleFormatter::create(
-      "QPushButton:focus", {{"outline", pick("1px solid #000000", "1px solid #FFFFFF")},
-                            {"outline-style", "outset"},
-                            {"outline-radius", "10px"},
-                            {"border", "none"}});
+  const QString focus =
+      AppStyleFormatter::create("QPushButton:focus", {{"outline", pick("1px solid #000000", "1px solid #FFFFFF")},
+                                                      {"outline-style", "outset"},
+                                                      {"outline-radius", "10px"},
+                                                      {"border", "none"}});
 
   // "Copy" is the light button by day and the dark one by night; "Preview" the reverse.
   ui_->buttonCopy->setStyleSheet(
@@ -92,7 +92,8 @@ void BillOfMaterialsTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
                                                 {"background-color", pick("#e0e0e0", "#3b3b3b")}}) +
       AppStyleFormatter::create("QPushButton:hover", {{"color", pick("#F8F8F8", "#242424")},
                                                       {"background-color", pick("#242424", "#F8F8F8")}}) +
-      focus + AppStyleFormatter::create("QPushButton:pressed", {{"border-style", "offset"}, {"border-width", "4px"}}));
+      focus +
+      AppStyleFormatter::create("QPushButton:pressed", {{"border-style", "offset"}, {"border-width", "4px"}}));
   ui_->buttonPreview->setStyleSheet(
       AppStyleFormatter::create("QPushButton", {{"border-radius", "12px"},
                                                 {"color", pick("#F8F8F8", "#000000")},
@@ -107,11 +108,12 @@ void BillOfMaterialsTab::onAppThemeChanged(UiTypes::UiTheme const& theme) {
                                                          {"background-color", lines},
                                                          {"border", "0px solid " + lines},
                                                          {"font-size", "14px"}}));
-  ui_->tableBomInfo->setStyleSheet(AppStyleFormatter::create("QTableView", {{"color", pick("#575757", "#aaaaaa")},
-                                                                            {"background-color", pick("#F8F8F8", "#242424")},
-                                                                            {"border", "none"},
-                                                                            {"gridline-color", lines},
-                                                                            {"font-size", "14px"}}));
+  ui_->tableBomInfo->setStyleSheet(
+      AppStyleFormatter::create("QTableView", {{"color", pick("#575757", "#aaaaaa")},
+                                               {"background-color", pick("#F8F8F8", "#242424")},
+                                               {"border", "none"},
+                                               {"gridline-color", lines},
+                                               {"font-size", "14px"}}));
   setStyleSheet(AppStyleFormatter::create("QWidget", {{"background-color", pick("#F8F8F8", "#242424")}}));
 }
 

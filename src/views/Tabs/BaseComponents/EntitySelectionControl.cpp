@@ -74,8 +74,8 @@ BindableProperty* EntitySelectionControl::findProperty(QString const& name) cons
   return panel_ ? panel_->findProperty(name) : nullptr;
 }
 
-void EntitySelectionControl::addEntity(Id const& id, QString const& name, bool transparent, bool visible,
-                                       bool locked, QColor const& color, bool muted) {
+void EntitySelectionControl::addEntity(Id const& id, QString const& name, bool transparent, bool visible, bool locked,
+                                       QColor const& color, bool muted) {
   try {
     createRow(id, name, transparent, visible, locked, color, muted);
   } catch (std::exception const& e) {
@@ -86,8 +86,8 @@ void EntitySelectionControl::addEntity(Id const& id, QString const& name, bool t
   executeUglyPatch();
 }
 
-void EntitySelectionControl::createRow(Id const& id, QString const& name, bool transparent, bool visible,
-                                       bool locked, QColor const& color, bool muted) {
+void EntitySelectionControl::createRow(Id const& id, QString const& name, bool transparent, bool visible, bool locked,
+                                       QColor const& color, bool muted) {
   auto row = std::make_shared<EntitySelectionData>(id, name, transparent, visible, locked, color, muted, this);
   const int tableRow = rowCount();
   insertRow(tableRow);
@@ -247,10 +247,17 @@ void EntitySelectionControl::onBoundPropertyChanged(BoundPropertyEvent event, QS
     case PropertyValueChanged: {
       PropertyValueType type = PropertyValueText;  // integers included
       switch (static_cast<int>(value.type())) {
-        case QVariant::Double: type = PropertyValueDouble; break;
-        case QVariant::Color: type = PropertyValueColor; break;
-        case QVariant::Bool: type = PropertyValueBool; break;
-        default: break;
+        case QVariant::Double:
+          type = PropertyValueDouble;
+          break;
+        case QVariant::Color:
+          type = PropertyValueColor;
+          break;
+        case QVariant::Bool:
+          type = PropertyValueBool;
+          break;
+        default:
+          break;
       }
       onPropertyChanged(key, type, value);
       break;

@@ -49,8 +49,8 @@ class EntitySelectionControl : public QTableWidget,
   void setBoundProperties(BoundPropertiesGrid* panel);
   BindableProperty* findProperty(QString const& name) const;
 
-  void addEntity(Id const& id, QString const& name, bool transparent, bool visible, bool locked,
-                 QColor const& color, bool muted);
+  void addEntity(Id const& id, QString const& name, bool transparent, bool visible, bool locked, QColor const& color,
+                 bool muted);
   void removeEntity(Id const& id);
   int findRowIndex(Id const& id) const;
   std::shared_ptr<EntitySelectionData> findRowData(int row) const;
@@ -77,8 +77,8 @@ class EntitySelectionControl : public QTableWidget,
   QString formatSelectionColor(QString const& color);
 
  private:
-  void createRow(Id const& id, QString const& name, bool transparent, bool visible, bool locked,
-                 QColor const& color, bool muted);
+  void createRow(Id const& id, QString const& name, bool transparent, bool visible, bool locked, QColor const& color,
+                 bool muted);
   void setToolTips(EntitySelectionData& row) const;
   void fillCells(int tableRow, EntitySelectionData& row);
   void enablePanelFor(Id id, bool locked);

@@ -26,8 +26,8 @@ EntitySelectionData::EntitySelectionData(Id id, QString const& name, bool transp
 
 EntitySelectionData::~EntitySelectionData() { destroy(); }
 
-void EntitySelectionData::build(QString const& name, bool transparent, bool visible, bool locked,
-                                QColor const& color, bool muted) {
+void EntitySelectionData::build(QString const& name, bool transparent, bool visible, bool locked, QColor const& color,
+                                bool muted) {
   CheckAlloc(listener_);
   colorPicker_.reset(BindableProperty::createColorPickerButton(boundName(PropertyFieldId::Entity_Color)));
   CheckAlloc(colorPicker_);
@@ -124,7 +124,9 @@ void EntitySelectionData::updateName(QString const& name) {
 
 bool EntitySelectionData::transparency() const { return transparencyToggle_->boundValue().toBool(); }
 
-void EntitySelectionData::updateTransparency(bool transparent) { transparencyToggle_->setBoundValue(transparent, false); }
+void EntitySelectionData::updateTransparency(bool transparent) {
+  transparencyToggle_->setBoundValue(transparent, false);
+}
 
 bool EntitySelectionData::visibility() const { return visibilityToggle_->boundValue().toBool(); }
 
@@ -135,8 +137,8 @@ bool EntitySelectionData::locked() const { return lockToggle_->boundValue().toBo
 void EntitySelectionData::updateLocked(bool locked) {
   lockToggle_->setBoundValue(locked, false);
   // The lock toggle stays usable so the row can be unlocked again.
-  for (BindableProperty* control : {colorPicker_.get(), transparencyToggle_.get(), visibilityToggle_.get(),
-                                    muteToggle_.get()}) {
+  for (BindableProperty* control :
+       {colorPicker_.get(), transparencyToggle_.get(), visibilityToggle_.get(), muteToggle_.get()}) {
     control->setBoundPropertyEnabled(!locked, false);
   }
   colorPicker_->onAppThemeChanged(isDay_ ? UiTypes::Day : UiTypes::Night);

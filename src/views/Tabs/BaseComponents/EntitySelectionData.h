@@ -25,8 +25,8 @@ class EntitySelectionData : public IAppThemeListener {
   using Id = unsigned long long;
 
   // Throws std::logic_error when `listener` is null or a control cannot be built.
-  EntitySelectionData(Id id, QString const& name, bool transparent, bool visible, bool locked,
-                      QColor const& color, bool muted, IBindablePropertyEventListener* listener);
+  EntitySelectionData(Id id, QString const& name, bool transparent, bool visible, bool locked, QColor const& color,
+                      bool muted, IBindablePropertyEventListener* listener);
   ~EntitySelectionData() override;
   EntitySelectionData(EntitySelectionData const&) = delete;
   EntitySelectionData& operator=(EntitySelectionData const&) = delete;

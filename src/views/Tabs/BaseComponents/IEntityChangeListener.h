@@ -13,8 +13,7 @@ class IEntityChangeListener {
  public:
   virtual void onSelectedPropertyChanged(unsigned long long id, QString const& fieldName,
                                          PropertyValueType const& type, QVariant const& value) = 0;
-  virtual void onSelectedPropertyFocusChanged(unsigned long long id, QString const& fieldName,
-                                              bool hasFocus) = 0;
+  virtual void onSelectedPropertyFocusChanged(unsigned long long id, QString const& fieldName, bool hasFocus) = 0;
 
  protected:
   ~IEntityChangeListener() = default;

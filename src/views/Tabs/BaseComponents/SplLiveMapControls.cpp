@@ -28,8 +28,8 @@ constexpr int kStatusSteps = 4;
 
 SplLiveMapControls::SplLiveMapControls() : BoundPropertiesGrid("SplLiveMapControls") {
   try {
-    recalculateButton_ = BindableProperty::createButton(Key(PropertyFieldId::Spl_RecalculateButton),
-                                                        Tr("Recalculate"), false);
+    recalculateButton_ =
+        BindableProperty::createButton(Key(PropertyFieldId::Spl_RecalculateButton), Tr("Recalculate"), false);
     autoCalculateLabel_ = createLabel(Tr("Auto-calculate:"), -1);
     statusLabel_ = createLabel("", -1);
     CheckAlloc(statusLabel_);
@@ -78,13 +78,11 @@ void SplLiveMapControls::setupUi() {
   addWidget(recalculateButton_, 0, 8);
 
   show->getWidget()->setToolTip(Tr("Show/hide the SPL map"));
-  autoCalculate->getWidget()->setToolTip(
-      Tr("Automatically calculate SPL as objects in the venue change"));
+  autoCalculate->getWidget()->setToolTip(Tr("Automatically calculate SPL as objects in the venue change"));
   recalculateButton_->setFixedSize(160, 24);
   recalculateButton_->setToolTip(Tr("Recalculate the SPL map"));
   QObject::connect(recalculateButton_, &QPushButton::clicked, recalculateButton_, [this] {
-    onBoundPropertyChanged(PropertyValuePreview, Key(PropertyFieldId::Spl_RecalculateButton),
-                           QVariant());
+    onBoundPropertyChanged(PropertyValuePreview, Key(PropertyFieldId::Spl_RecalculateButton), QVariant());
   });
 }
 

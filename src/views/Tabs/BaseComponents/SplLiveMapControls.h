@@ -22,8 +22,7 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   SplLiveMapControls();
   ~SplLiveMapControls() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;
   void setupUi() override;

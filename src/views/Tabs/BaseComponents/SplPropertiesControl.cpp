@@ -32,19 +32,16 @@ constexpr double kLevelLimitLow = 36.0;
 constexpr double kLevelLimitHigh = 132.0;
 
 bool IsKnownMode(int mode) {
-  return mode == SplTypes::Octave || mode == SplTypes::ThirdOctave ||
-         mode == SplTypes::AllBands || mode == SplTypes::VocalBands;
+  return mode == SplTypes::Octave || mode == SplTypes::ThirdOctave || mode == SplTypes::AllBands ||
+         mode == SplTypes::VocalBands;
 }
 
 // The band modes with one fixed band have nothing to carry a frequency into.
-bool HasFrequencyChoice(SplTypes::Mode mode) {
-  return mode != SplTypes::AllBands && mode != SplTypes::VocalBands;
-}
+bool HasFrequencyChoice(SplTypes::Mode mode) { return mode != SplTypes::AllBands && mode != SplTypes::VocalBands; }
 
 }  // namespace
 
-SplPropertiesControl::SplPropertiesControl()
-    : BoundPropertiesGrid("SplPropertiesControl"), modeText_("Vocal Bands") {
+SplPropertiesControl::SplPropertiesControl() : BoundPropertiesGrid("SplPropertiesControl"), modeText_("Vocal Bands") {
   try {
     bindProperties();
     setupUi();
@@ -67,11 +64,9 @@ void SplPropertiesControl::bindProperties() {
   bindProperty(frequency);
 
   for (const auto id : {PropertyFieldId::Spl_Max_dB, PropertyFieldId::Spl_Min_dB}) {
-    bindProperty(BindableProperty::createLineEdit(Key(id), LineEditLevel, 50, kLevelLimitLow,
-                                                  kLevelLimitHigh, 0));
+    bindProperty(BindableProperty::createLineEdit(Key(id), LineEditLevel, 50, kLevelLimitLow, kLevelLimitHigh, 0));
   }
-  bindProperty(BindableProperty::createToggleSwitch(Key(PropertyFieldId::Spl_Auto_Adjust),
-                                                    "OFF", "ON"));
+  bindProperty(BindableProperty::createToggleSwitch(Key(PropertyFieldId::Spl_Auto_Adjust), "OFF", "ON"));
 
   auto* resolution = BindableProperty::createComboBox(Key(PropertyFieldId::Spl_Res));
   BindableProperty::setComboBoxOptions(resolution, SplTypes::resolutionComboOptions());
@@ -121,15 +116,15 @@ void SplPropertiesControl::setupUi() {
   addLabelledProperty(Tr("Lower SPL:"), Key(PropertyFieldId::Spl_Min_dB), 14, Qt::AlignRight);
   blank(15);
 
-  MyPropertyButton* adjust = BindableProperty::createButton(
-      Key(PropertyFieldId::Spl_Adjust_Spl_Range), Tr("Adjust range to data"), false);
+  MyPropertyButton* adjust =
+      BindableProperty::createButton(Key(PropertyFieldId::Spl_Adjust_Spl_Range), Tr("Adjust range to data"), false);
   CheckAlloc(adjust);
   adjust->setFixedSize(160, 24);
   adjust->setToolTip(Tr("Adjust SPL range to fit the current SPL data"));
   // The button is no bound property: its click goes out as is, past the translation.
   QObject::connect(adjust, &QPushButton::clicked, adjust, [this, adjust] {
-    BoundPropertiesGrid::onBoundPropertyChanged(
-        PropertyValueChanged, Key(PropertyFieldId::Spl_Adjust_Spl_Range), adjust->isChecked());
+    BoundPropertiesGrid::onBoundPropertyChanged(PropertyValueChanged, Key(PropertyFieldId::Spl_Adjust_Spl_Range),
+                                                adjust->isChecked());
   });
   addWidget(adjust, 16, 0, 1, 2, Qt::AlignCenter);
 
@@ -157,8 +152,7 @@ void SplPropertiesControl::setupUi() {
   for (const auto id : {PropertyFieldId::Spl_Max_dB, PropertyFieldId::Spl_Min_dB}) {
     findProperty(Key(id))->getWidget()->setFixedSize(95, 20);
   }
-  autoAdjust->getWidget()->setToolTip(
-      Tr("Automatically adjust SPL range to fit the current SPL data"));
+  autoAdjust->getWidget()->setToolTip(Tr("Automatically adjust SPL range to fit the current SPL data"));
   QWidget* resolution = findProperty(Key(PropertyFieldId::Spl_Res))->getWidget();
   resolution->setFixedHeight(20);
   resolution->setToolTip(Tr("Resolution"));
@@ -212,8 +206,7 @@ QVariant SplPropertiesControl::translateMode(const QString& text) {
   if (newModeText != modeText_) {
     // Carry the frequency shown so far into the new mode as its nearest band; the
     // listener hears that frequency before the mode.
-    const double hz = SplTypes::frequencyToDoubleHz(SplTypes::modeFromString(modeText_),
-                                                    frequencyText_.toString());
+    const double hz = SplTypes::frequencyToDoubleHz(SplTypes::modeFromString(modeText_), frequencyText_.toString());
     updateBoundPropertyValue(Key(PropertyFieldId::Spl_Freq), hz);
   }
   modeText_ = newModeText;
@@ -270,13 +263,11 @@ void SplPropertiesControl::updateBoundPropertyValue(const QString& name, const Q
 }
 
 void SplPropertiesControl::updateMode(const QVariant& value) {
-  const int raw = value.userType() == qMetaTypeId<SplTypes::Mode>()
-                      ? static_cast<int>(value.value<SplTypes::Mode>())
-                      : value.toInt();
+  const int raw = value.userType() == qMetaTypeId<SplTypes::Mode>() ? static_cast<int>(value.value<SplTypes::Mode>())
+                                                                    : value.toInt();
   if (!IsKnownMode(raw)) {
     // Stored settings admit only the four modes; anything else has no text to show.
-    DuskwrenLogger::instance()->log(LogLevel::Error,
-                                    QString("Unknown SPL band mode %1 ignored").arg(raw));
+    DuskwrenLogger::instance()->log(LogLevel::Error, QString("Unknown SPL band mode %1 ignored").arg(raw));
     return;
   }
   mode_ = static_cast<SplTypes::Mode>(raw);
@@ -327,9 +318,7 @@ void SplPropertiesControl::updateMinMaxBoundProperties(double min, double max) {
   upperSpl_ = max;
 }
 
-void SplPropertiesControl::setColorWidget(SPLVerticalRangeSliderWidget* widget) {
-  colorWidget_ = widget;
-}
+void SplPropertiesControl::setColorWidget(SPLVerticalRangeSliderWidget* widget) { colorWidget_ = widget; }
 
 void SplPropertiesControl::setColorbarFirstValue(double value) {
   if (colorWidget_ != nullptr) colorWidget_->setFirstValue(value);

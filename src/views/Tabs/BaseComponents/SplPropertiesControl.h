@@ -24,8 +24,7 @@ class SplPropertiesControl : public BoundPropertiesGrid {
   SplPropertiesControl();
   ~SplPropertiesControl() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;
@@ -59,8 +58,7 @@ class SplPropertiesControl : public BoundPropertiesGrid {
   void takeBarLevel(double value, bool lower);
   double shownLevel(const QString& name) const;
   void addSectionTitle(const QString& text, QFrame* line, int row);
-  void addLabelledProperty(const QString& text, const QString& name, int row,
-                           Qt::Alignment alignment);
+  void addLabelledProperty(const QString& text, const QString& name, int row, Qt::Alignment alignment);
 
   double lowerSpl_ = 36.0;
   double upperSpl_ = 132.0;

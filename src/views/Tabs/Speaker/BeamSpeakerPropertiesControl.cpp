@@ -136,8 +136,8 @@ void BeamSpeakerPropertiesControl::bindBeamProperties(int beam) {
   CheckAlloc(autoManual);
   bindProperty(autoManual);
   autoManual->getWidget()->setFixedHeight(30);
-  BindableProperty* evenness =
-      BindableProperty::createToggleSwitch(Key(id(PropertyFieldId::Beam_EvenessMaxSpl1)), Tr("Eveness"), Tr("Max SPL"));
+  BindableProperty* evenness = BindableProperty::createToggleSwitch(Key(id(PropertyFieldId::Beam_EvenessMaxSpl1)),
+                                                                    Tr("Eveness"), Tr("Max SPL"));
   CheckAlloc(evenness);
   bindProperty(evenness);
   evenness->getWidget()->setFixedHeight(30);
@@ -159,7 +159,8 @@ void BeamSpeakerPropertiesControl::bindBeamProperties(int beam) {
     bindLine(id(field), LineEditAngle, -kHalfPi, kHalfPi, 85);
   }
 
-  BindableProperty* smoothing = BindableProperty::createToggleSwitch(Key(id(PropertyFieldId::Beam_Smoothing1)), "OFF", "ON");
+  BindableProperty* smoothing =
+      BindableProperty::createToggleSwitch(Key(id(PropertyFieldId::Beam_Smoothing1)), "OFF", "ON");
   CheckAlloc(smoothing);
   bindProperty(smoothing);
   smoothing->setBoundValue(true, false);
@@ -269,8 +270,8 @@ QWidget* BeamSpeakerPropertiesControl::setupBeamProperties(int beam) {
   grid->addWidget(title, 0, 0, 1, 2);
   rows_[QString("Title%1").arg(beam)] = {title, nullptr, second};
   int row = 1;
-  for (const Field id : {PropertyFieldId::Beam_AutoManual1, PropertyFieldId::Beam_EvenessMaxSpl1,
-                         PropertyFieldId::Beam_Manual1}) {
+  for (const Field id :
+       {PropertyFieldId::Beam_AutoManual1, PropertyFieldId::Beam_EvenessMaxSpl1, PropertyFieldId::Beam_Manual1}) {
     grid->addWidget(editor(id), row++, 0, 1, 2);
     rows_[key(id)] = {nullptr, editor(id), second};
   }

@@ -29,8 +29,7 @@ class BeamSpeakerPropertiesControl : public BoundPropertiesGrid {
   BeamSpeakerPropertiesControl();
   ~BeamSpeakerPropertiesControl() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void onAppThemeChanged(const UiTypes::UiTheme& theme) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;

@@ -274,14 +274,27 @@ void SpeakerAnalysisTab::setUpGeometry() {
 }
 
 void SpeakerAnalysisTab::flattenBorders() {
-  QFrame* const frames[] = {ui_->rightToolbarContainerFrame, ui_->splMapControlsFrame, ui_->splColorContainerFrame,
-                            ui_->splMapContainerFrame, ui_->splitterHorizSpeaker, ui_->speakerContainerFrame,
-                            ui_->liveSPLMapFrame, ui_->splitterViewSpeaker, ui_->planContainerFrame,
-                            ui_->planToolbarContainerFrame, ui_->sideContainerFrame, ui_->sideToolbarContainerFrame,
-                            ui_->splitterPropsSpeaker, ui_->speakerPropertiesContainerFrame,
-                            ui_->scrollAreaSpeakerProperties, ui_->stackedWidgetSpeakerProperties,
-                            ui_->sendToQLNFrame, ui_->speakerSelectionContainerFrame,
-                            ui_->propertiesSelectionHeaderFrame, ui_->speakerSelectionFrame, entityList_.get(),
+  QFrame* const frames[] = {ui_->rightToolbarContainerFrame,
+                            ui_->splMapControlsFrame,
+                            ui_->splColorContainerFrame,
+                            ui_->splMapContainerFrame,
+                            ui_->splitterHorizSpeaker,
+                            ui_->speakerContainerFrame,
+                            ui_->liveSPLMapFrame,
+                            ui_->splitterViewSpeaker,
+                            ui_->planContainerFrame,
+                            ui_->planToolbarContainerFrame,
+                            ui_->sideContainerFrame,
+                            ui_->sideToolbarContainerFrame,
+                            ui_->splitterPropsSpeaker,
+                            ui_->speakerPropertiesContainerFrame,
+                            ui_->scrollAreaSpeakerProperties,
+                            ui_->stackedWidgetSpeakerProperties,
+                            ui_->sendToQLNFrame,
+                            ui_->speakerSelectionContainerFrame,
+                            ui_->propertiesSelectionHeaderFrame,
+                            ui_->speakerSelectionFrame,
+                            entityList_.get(),
                             ui_->splColorFrame};
   for (QFrame* frame : frames) TabUtil::flattenBorder(frame);
 }
@@ -362,7 +375,8 @@ void SpeakerAnalysisTab::handleTransferCompleted(bool wasSuccessful, QString con
   ui_->buttonSendToQLN->setEnabled(selectedCount() == 1);
 }
 
-void SpeakerAnalysisTab::onBoundPropertyChanged(BoundPropertyEvent event, QString const& name, QVariant const& value) {
+void SpeakerAnalysisTab::onBoundPropertyChanged(BoundPropertyEvent event, QString const& name,
+                                                QVariant const& value) {
   if (event == PropertyValueChanged) {
     if (name == fieldName(PropertyFieldId::Toolbar_LinkViews)) {
       // The three link-views toggles always agree; only the one clicked raised the event.

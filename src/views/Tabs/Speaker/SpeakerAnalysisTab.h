@@ -93,7 +93,7 @@ class SpeakerAnalysisTab : public QWidget,
   std::unique_ptr<ToolBarControl> rightToolbar_;
   std::unique_ptr<SplPropertiesControl> splPanel_;
   std::unique_ptr<SplLiveMapControls> liveMapControls_;
-  QGraphicsOpacityEffect* opacityEffect_ = nullptr;     // owned by the stacked widget's page
+  QGraphicsOpacityEffect* opacityEffect_ = nullptr;   // owned by the stacked widget's page
   SPLVerticalRangeSliderWidget* colorBar_ = nullptr;  // owned by "splColorFrame"
   bool panesSized_ = false;
 };

@@ -73,8 +73,8 @@ SurfacePropertiesControl::~SurfacePropertiesControl() = default;
 void SurfacePropertiesControl::bindProperties() {
   const auto bindLength = [this](PropertyFieldId::FieldId id) {
     const LengthRange range = RangeFor(id);
-    BindableProperty* edit = BindableProperty::createLineEdit(Key(id), LineEditLength, kMaxLength,
-                                                              range.min, range.max, kPrecision);
+    BindableProperty* edit =
+        BindableProperty::createLineEdit(Key(id), LineEditLength, kMaxLength, range.min, range.max, kPrecision);
     CheckAlloc(edit);
     bindProperty(edit);
   };
@@ -106,8 +106,8 @@ QWidget* SurfacePropertiesControl::widgetOf(const QString& name) const {
 
 void SurfacePropertiesControl::addSpanRow(int row, QWidget* widget) { addWidget(widget, row, 0, 1, kColumns); }
 
-void SurfacePropertiesControl::addPointRow(int row, const QString& label, const QString& x,
-                                           const QString& y, const QString& z) {
+void SurfacePropertiesControl::addPointRow(int row, const QString& label, const QString& x, const QString& y,
+                                           const QString& z) {
   const QString gap = row == 2 ? QString() : QStringLiteral(" ");
   addWidget(createLabel(label, kLabelWidth), row, 0);
   addWidget(widgetOf(x), row, 1);
@@ -133,7 +133,8 @@ void SurfacePropertiesControl::setupUi() {
 
   addSpanRow(0, empty());
   headings(1, "X", "Y", "Z");
-  addPointRow(2, "P0:", Key(PropertyFieldId::Quad_P0X), Key(PropertyFieldId::Quad_P0Y), Key(PropertyFieldId::Quad_P0Z));
+  addPointRow(2, "P0:", Key(PropertyFieldId::Quad_P0X), Key(PropertyFieldId::Quad_P0Y),
+              Key(PropertyFieldId::Quad_P0Z));
   separator(3);
   headings(6, "Width", "Depth", "Height");
   addSpanRow(7, empty());
@@ -164,7 +165,8 @@ void SurfacePropertiesControl::setupUi() {
     if (name != earSwitch) widgetOf(name)->setFixedSize(kFieldWidth, kFieldHeight);
   }
   findProperty(earSwitch)->setBoundValue(true, false);
-  widgetOf(earSwitch)->setToolTip(QCoreApplication::translate("SurfacePropertiesControl", "Show/hide ear height line"));
+  widgetOf(earSwitch)->setToolTip(
+      QCoreApplication::translate("SurfacePropertiesControl", "Show/hide ear height line"));
 }
 
 void SurfacePropertiesControl::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,

@@ -20,8 +20,7 @@ class SurfacePropertiesControl : public BoundPropertiesGrid {
   SurfacePropertiesControl();
   ~SurfacePropertiesControl() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void setPropertiesEnabled(bool enabled, bool clearWhenDisabled) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;

@@ -91,19 +91,18 @@ void ToolBarControl::bindProperties() {
     QString tooltip;
   };
   const Button buttons[] = {
-      {PropertyFieldId::Toolbar_AddEntity, speaker ? IconRenderer::AddSpeaker : IconRenderer::AddSurface,
-       false, QKeySequence(), speaker ? Tr("Add a new loudspeaker") : Tr("Add a new surface")},
+      {PropertyFieldId::Toolbar_AddEntity, speaker ? IconRenderer::AddSpeaker : IconRenderer::AddSurface, false,
+       QKeySequence(), speaker ? Tr("Add a new loudspeaker") : Tr("Add a new surface")},
       {PropertyFieldId::Toolbar_Undo, IconRenderer::Undo, false, QKeySequence(QKeySequence::Undo),
        Tr("Undo the last command")},
       {PropertyFieldId::Toolbar_Redo, IconRenderer::Redo, false, QKeySequence(QKeySequence::Redo),
        Tr("Redo the most recent undone command")},
-      {PropertyFieldId::Toolbar_DeleteEntity, IconRenderer::RemoveEntity, false,
-       QKeySequence(QKeySequence::Delete),
+      {PropertyFieldId::Toolbar_DeleteEntity, IconRenderer::RemoveEntity, false, QKeySequence(QKeySequence::Delete),
        speaker ? Tr("Delete selected loudpeaker") : Tr("Delete selected surface")},
   };
   for (const Button& button : buttons) {
-    BindableProperty* property = BindableProperty::createIconButton(
-        Key(button.id), Icons(button.icon, false), button.checkable, button.shortcut);
+    BindableProperty* property = BindableProperty::createIconButton(Key(button.id), Icons(button.icon, false),
+                                                                    button.checkable, button.shortcut);
     CheckAlloc(property);
     bindProperty(property);
     property->getWidget()->setToolTip(button.tooltip);
@@ -204,8 +203,7 @@ void ToolBarControl::setupRight() {
   addItem(Spacer(QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
 }
 
-void ToolBarControl::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                                            const QVariant& value) {
+void ToolBarControl::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) {
   if (event == PropertyValueChanged && name == Key(PropertyFieldId::Toolbar_LinkViews)) {
     applyLinkViews(value.toBool());
   }
@@ -297,9 +295,8 @@ void ToolBarControl::SetDeleteEnabled(std::vector<ToolBarControl*> const& bars, 
 }
 
 QString ToolBarControl::FrameStyle(bool day) {
-  const std::map<QString, QString> entries{{"background-color", day ? "#f3f3f3" : "#242424"},
-                                           {"border", "none"},
-                                           {"color", day ? "#575757" : "#aaaaaa"}};
+  const std::map<QString, QString> entries{
+      {"background-color", day ? "#f3f3f3" : "#242424"}, {"border", "none"}, {"color", day ? "#575757" : "#aaaaaa"}};
   return AppStyleFormatter::create("QFrame", entries) + " " + AppStyleFormatter::create("QPushButton", entries) +
          " " + AppStyleFormatter::create("QSlider", entries);
 }

@@ -31,8 +31,7 @@ class ToolBarControl : public BoundPropertiesGrid, public IToolbarPositionListen
   ToolBarControl(TabUtil::TabId tabId, ToolBarControl::Location const& location);
   ~ToolBarControl() override;
 
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
-                              const QVariant& value) override;
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant& value) override;
   void updateBoundPropertyValue(const QString& name, const QVariant& value) override;
   void bindProperties() override;
   void setupUi() override;

@@ -83,9 +83,9 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   splitterViewsVenue->setObjectName(QStringLiteral("splitterViewsVenue"));
   splitterViewsVenue->setHandleWidth(2);
 
-  const Parts::ViewPane plan = Parts::viewPane(
-      splitterViewsVenue, {"planContainerFrame", "verticalLayout", "planToolbarContainerFrame", "openGLPlan"},
-      kViewLook);
+  const Parts::ViewPane plan =
+      Parts::viewPane(splitterViewsVenue,
+                      {"planContainerFrame", "verticalLayout", "planToolbarContainerFrame", "openGLPlan"}, kViewLook);
   planContainerFrame = plan.container;
   verticalLayout = plan.layout;
   planToolbarContainerFrame = plan.toolbarFrame;

@@ -113,15 +113,13 @@ void VenueTab::buildSurfaceProperties() {
 }
 
 void VenueTab::flattenBorders() {
-  for (QFrame* frame : {static_cast<QFrame*>(ui_->rightToolbarContainerFrame),
-                        static_cast<QFrame*>(ui_->splitterHorizVenue), static_cast<QFrame*>(ui_->splitterPropsVenue),
-                        static_cast<QFrame*>(ui_->quadDefinitionScrollArea),
-                        static_cast<QFrame*>(ui_->quadSelectionContainerFrame),
-                        static_cast<QFrame*>(ui_->splitterViewsVenue), static_cast<QFrame*>(ui_->planContainerFrame),
-                        static_cast<QFrame*>(ui_->planToolbarContainerFrame),
-                        static_cast<QFrame*>(ui_->sideContainerFrame),
-                        static_cast<QFrame*>(ui_->sideToolbarContainerFrame), static_cast<QFrame*>(entityList_.get()),
-                        static_cast<QFrame*>(ui_->propertiesSelectionHeaderFrame)}) {
+  for (QFrame* frame :
+       {static_cast<QFrame*>(ui_->rightToolbarContainerFrame), static_cast<QFrame*>(ui_->splitterHorizVenue),
+        static_cast<QFrame*>(ui_->splitterPropsVenue), static_cast<QFrame*>(ui_->quadDefinitionScrollArea),
+        static_cast<QFrame*>(ui_->quadSelectionContainerFrame), static_cast<QFrame*>(ui_->splitterViewsVenue),
+        static_cast<QFrame*>(ui_->planContainerFrame), static_cast<QFrame*>(ui_->planToolbarContainerFrame),
+        static_cast<QFrame*>(ui_->sideContainerFrame), static_cast<QFrame*>(ui_->sideToolbarContainerFrame),
+        static_cast<QFrame*>(entityList_.get()), static_cast<QFrame*>(ui_->propertiesSelectionHeaderFrame)}) {
     TabUtil::flattenBorder(frame);
   }
 }

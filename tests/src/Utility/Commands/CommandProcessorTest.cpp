@@ -20,7 +20,8 @@ class CommandProcessorTest : public ::testing::Test {
 
   // A command that appends "+name" when done and "-name" when undone.
   GenericFunctorCommand Recording(const std::string& name, QString const& text = QStringLiteral("Move %1")) {
-    return GenericFunctorCommand(text, [this, name] { log_ += "+" + name; }, [this, name] { log_ += "-" + name; });
+    return GenericFunctorCommand(
+        text, [this, name] { log_ += "+" + name; }, [this, name] { log_ += "-" + name; });
   }
 
   std::string log_;
@@ -52,7 +53,8 @@ TEST_F(CommandProcessorTest, CommandWithoutUndoRunsOnceAndIsNotRecorded) {
 
 TEST_F(CommandProcessorTest, CommandWithoutDoFunctionIsStillRecorded) {
   int undos = 0;
-  EXPECT_TRUE(CommandProcessor::Instance()->Execute(GenericFunctorCommand(QStringLiteral("Add %1"), {}, [&] { ++undos; })));
+  EXPECT_TRUE(
+      CommandProcessor::Instance()->Execute(GenericFunctorCommand(QStringLiteral("Add %1"), {}, [&] { ++undos; })));
   EXPECT_EQ(Stack()->count(), 1);
   Stack()->undo();
   EXPECT_EQ(undos, 1);
@@ -83,7 +85,8 @@ TEST_F(CommandProcessorTest, GroupThatRecordsNothingLeavesStackAndRedoHistoryAlo
   {
     CommandProcessor::ScopedUndoGroup group(QStringLiteral("Delete"));
     // A command that cannot be undone runs but records nothing, so the group stays unopened.
-    processor->Execute(GenericFunctorCommand(QStringLiteral("x"), [this] { log_ += "+x"; }, nullptr));
+    processor->Execute(GenericFunctorCommand(
+        QStringLiteral("x"), [this] { log_ += "+x"; }, nullptr));
   }
   EXPECT_EQ(log_, "+a-a+x");
   EXPECT_EQ(Stack()->count(), 1);
@@ -169,8 +172,8 @@ TEST_F(CommandProcessorTest, ExceptionFromTheDoFunctionReachesTheCallerAndNothin
     delete p;
   });
   {
-    const GenericFunctorCommand failing(QStringLiteral("Fail"), [marker] { throw std::runtime_error("do failed"); },
-                                        [] {});
+    const GenericFunctorCommand failing(
+        QStringLiteral("Fail"), [marker] { throw std::runtime_error("do failed"); }, [] {});
     marker.reset();
     EXPECT_THROW(CommandProcessor::Instance()->Execute(failing), std::runtime_error);
     EXPECT_EQ(Stack()->count(), 0);
@@ -181,7 +184,8 @@ TEST_F(CommandProcessorTest, ExceptionFromTheDoFunctionReachesTheCallerAndNothin
 
 TEST_F(CommandProcessorTest, ClearingTheStackReleasesWhatFunctionsHold) {
   auto held = std::make_shared<int>(1);
-  CommandProcessor::Instance()->Execute(GenericFunctorCommand(QStringLiteral("Hold"), [held] {}, [held] {}));
+  CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+      QStringLiteral("Hold"), [held] {}, [held] {}));
   EXPECT_EQ(held.use_count(), 3);  // the recorded copy's two functions
   Stack()->clear();
   EXPECT_EQ(held.use_count(), 1);

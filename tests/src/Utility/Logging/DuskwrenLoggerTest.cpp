@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
-#include <QStringList>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -69,7 +69,9 @@ TEST_F(DuskwrenLoggerTest, CatchSiteHelpersPassThisFileFunctionAndLine) {
 TEST_F(DuskwrenLoggerTest, LogTakesUtf8AndQStrings) {
   DuskwrenLogger* logger = DuskwrenLogger::instance();
   EXPECT_TRUE(logger->log(LogLevel::Error, QStringLiteral("Temperatur 20 \u00B0C")));
-  EXPECT_EQ(OnlyText(), "(E): Temperatur 20 \xC2\xB0" "C");
+  EXPECT_EQ(OnlyText(),
+            "(E): Temperatur 20 \xC2\xB0"
+            "C");
   EXPECT_FALSE(logger->log(LogLevel::Warning, "below the level"));
   EXPECT_EQ(collector_.Flush().size(), 0u);
 }
@@ -88,7 +90,8 @@ TEST_F(DuskwrenLoggerTest, ChecksLogAndThrowOnlyOnFailure) {
     EXPECT_STREQ(e.what(), "Expected resource not created or set properly");
   }
   const std::string allocLine = OnlyText();
-  EXPECT_EQ(allocLine.find("(E): Exception Expected resource not created or set properly occurred @ '"), 0u) << allocLine;
+  EXPECT_EQ(allocLine.find("(E): Exception Expected resource not created or set properly occurred @ '"), 0u)
+      << allocLine;
   EXPECT_NE(allocLine.find("ApiChecker.cpp::CheckAlloc() Line "), std::string::npos) << allocLine;
 
   EXPECT_THROW(CheckAlloc(std::unique_ptr<int>()), std::logic_error);
@@ -111,7 +114,8 @@ std::string MakeLogFolder() {
   const auto now = fs::file_time_type::clock::now();
   for (int i = 0; i < 12; ++i) {
     // Case of the name does not matter; i = 0 is the newest.
-    const std::string name = (i % 3 == 0 ? "vorn_old_" : "Vorn_old_") + std::to_string(i) + (i % 4 == 1 ? ".LOG" : ".log");
+    const std::string name =
+        (i % 3 == 0 ? "vorn_old_" : "Vorn_old_") + std::to_string(i) + (i % 4 == 1 ? ".LOG" : ".log");
     std::ofstream(folder + "/" + name) << "old";
     fs::last_write_time(folder + "/" + name, now - std::chrono::hours(1 + i));
   }
@@ -144,7 +148,8 @@ TEST_F(DuskwrenLoggerTest, ConfigurePrunesTheOldestLogFilesOnly) {
     EXPECT_EQ(CountOldFiles(names), c.oldFilesLeft) << c.filesToKeep;
     // The survivors are the newest ones.
     for (int i = 0; i < c.oldFilesLeft; ++i) {
-      const std::string name = (i % 3 == 0 ? "vorn_old_" : "Vorn_old_") + std::to_string(i) + (i % 4 == 1 ? ".LOG" : ".log");
+      const std::string name =
+          (i % 3 == 0 ? "vorn_old_" : "Vorn_old_") + std::to_string(i) + (i % 4 == 1 ? ".LOG" : ".log");
       EXPECT_EQ(names.count(name), 1u) << c.filesToKeep << " " << name;
     }
     EXPECT_EQ(names.count("notes.txt"), 1u);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <regex>
 #include <string>
-#include <ctime>
 
 #include "src/Utility/LogLevel.h"
 #include "src/Utility/LogRecord.h"
@@ -25,7 +25,8 @@ TEST(LogLevel, LevelToNameGivesOffOutsideTheRange) {
   const struct {
     int level;
     const char* name;
-  } cases[] = {{0, "off"}, {1, "debug"}, {2, "info"}, {3, "warning"}, {4, "error"}, {5, "off"}, {7, "off"}, {-1, "off"}};
+  } cases[] = {{0, "off"},   {1, "debug"}, {2, "info"}, {3, "warning"},
+               {4, "error"}, {5, "off"},   {7, "off"},  {-1, "off"}};
   for (const auto& c : cases) {
     EXPECT_STREQ(LogLevel::get(static_cast<LogLevel::LogLevelType>(c.level)), c.name) << c.level;
   }
@@ -43,7 +44,8 @@ LogRecord::TimePoint LocalTime(int year, int month, int day, int hour, int minut
   local.tm_sec = second;
   local.tm_isdst = -1;
   const auto seconds = std::chrono::system_clock::from_time_t(std::mktime(&local));
-  return std::chrono::time_point_cast<std::chrono::microseconds>(seconds) + std::chrono::microseconds(millis * 1000 + 456);
+  return std::chrono::time_point_cast<std::chrono::microseconds>(seconds) +
+         std::chrono::microseconds(millis * 1000 + 456);
 }
 
 TEST(LogRecord, LineHasDateTimeMillisecondsLetterAndText) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -42,8 +41,8 @@ TEST_F(LoggerTest, LevelFilterPassesRecordsAtOrAboveTheLevelUnlessLoggingIsOff) 
     int configured;
     int record;
     bool written;
-  } cases[] = {{4, 4, true},  {4, 3, false}, {4, 1, false}, {4, 5, true}, {0, 4, false}, {0, 0, false},
-               {1, 0, false}, {1, 1, true},  {2, 3, true},  {3, 2, false}};
+  } cases[] = {{4, 4, true},  {4, 3, false}, {4, 1, false}, {4, 5, true}, {0, 4, false},
+               {0, 0, false}, {1, 0, false}, {1, 1, true},  {2, 3, true}, {3, 2, false}};
   Logger* logger = Logger::instance();
   for (const auto& c : cases) {
     logger->setLogLevel(static_cast<LogLevel::LogLevelType>(c.configured));
@@ -143,13 +142,14 @@ TEST_F(LoggerTest, RecordsGoToTheFileOneLinePerRecord) {
   const std::string folder = testing::MakeTemporaryFolder("file");
   Logger::instance()->openLogFile(folder.c_str());
   Logger::instance()->log(LogLevel::Error, "first");
-  Logger::instance()->log(LogLevel::Error, "zweite Zeile \xC2\xB0" "C");
+  Logger::instance()->log(LogLevel::Error,
+                          "zweite Zeile \xC2\xB0"
+                          "C");
   collector_.Flush();
   const std::string text = ReadFile(Logger::instance()->logFile());
-  const std::regex expected(
-      R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \(E\): first\n)"
-      R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \(E\): zweite Zeile \xC2\xB0C\n)"
-      R"(.*flush marker \d+\n)");
+  const std::regex expected(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \(E\): first\n)"
+                            R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d\.\d{3} \(E\): zweite Zeile \xC2\xB0C\n)"
+                            R"(.*flush marker \d+\n)");
   EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 

@@ -17,7 +17,10 @@ constexpr double kPi = 3.14159265358979323846;
 
 Mat4 Diagonal(double a, double b, double c, double d) {
   Mat4 m;
-  m(0, 0) = a; m(1, 1) = b; m(2, 2) = c; m(3, 3) = d;
+  m(0, 0) = a;
+  m(1, 1) = b;
+  m(2, 2) = c;
+  m(3, 3) = d;
   return m;
 }
 
@@ -28,14 +31,16 @@ void ExpectNear(const Mat4& a, const Mat4& b, double tol = 1e-12) {
 }  // namespace
 
 TEST(FuzzyEqualTest, AbsoluteFloorAndRelativeRule) {
-  struct Case { double a, b; bool equal; };
+  struct Case {
+    double a, b;
+    bool equal;
+  };
   const Case cases[] = {
-      {1e-15, -1e-15, true},             // both below 25 eps: always equal
-      {1.0, 1.0 + 1e-15, true},          // relative difference ~1e-15 < 5.55e-15
-      {1.0, 1.000001, false},
-      {0.0, 25 * DBL_EPSILON, false},    // exactly at the floor is no longer "zero"
-      {1e6, 1e6 * (1 + 4e-15), true},    // relative rule scales with magnitude
-      {1e6, 1e6 + 5e-9, true},            // 5e-9 <= 5.55e-15 * 1e6
+      {1e-15, -1e-15, true},                                           // both below 25 eps: always equal
+      {1.0, 1.0 + 1e-15, true},                                        // relative difference ~1e-15 < 5.55e-15
+      {1.0, 1.000001, false},         {0.0, 25 * DBL_EPSILON, false},  // exactly at the floor is no longer "zero"
+      {1e6, 1e6 * (1 + 4e-15), true},                                  // relative rule scales with magnitude
+      {1e6, 1e6 + 5e-9, true},                                         // 5e-9 <= 5.55e-15 * 1e6
       {1e6, 1e6 + 1e-8, false},
   };
   for (const auto& c : cases) {
@@ -79,7 +84,10 @@ TEST(MatrixTest, ProductAppliesRightOperandFirst) {
 }
 
 TEST(MatrixTest, RotationsAreRightHanded) {
-  struct Case { Mat4 m; Vec3 in, out; };
+  struct Case {
+    Mat4 m;
+    Vec3 in, out;
+  };
   const Case cases[] = {
       {Mat4::RotationX(kPi / 2), {0, 1, 0}, {0, 0, 1}},
       {Mat4::RotationY(kPi / 2), {0, 0, 1}, {1, 0, 0}},
@@ -103,8 +111,8 @@ TEST(MatrixTest, TransformPointDividesByW) {
 TEST(MatrixInverseTest, KnownInverses) {
   ExpectNear(Mat4().Inverse(), Mat4());
   ExpectNear(Mat4::Translation(Vec3(1, -2, 3)).Inverse(), Mat4::Translation(Vec3(-1, 2, -3)));
-  const Mat4 rot = Mat4::Translation(Vec3(5, 6, 7)) * Mat4::RotationX(0.3) *
-                   Mat4::RotationZ(-1.1) * Mat4::RotationY(0.7);
+  const Mat4 rot =
+      Mat4::Translation(Vec3(5, 6, 7)) * Mat4::RotationX(0.3) * Mat4::RotationZ(-1.1) * Mat4::RotationY(0.7);
   ExpectNear(rot * rot.Inverse(), Mat4());
   ExpectNear(rot.Inverse() * rot, Mat4());
 }

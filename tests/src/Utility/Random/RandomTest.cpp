@@ -15,9 +15,9 @@ namespace {
 constexpr std::array<std::uint64_t, 6> kPublished64 = {2856751291373192105ULL, 16080178947257844508ULL,
                                                        2834695273303990327ULL, 11602158113090739945ULL,
                                                        4656999965885591711ULL, 6638384809149589962ULL};
-constexpr std::array<std::uint64_t, 6> kPublished128 = {2915081201720324186ULL, 13533757442135995717ULL,
+constexpr std::array<std::uint64_t, 6> kPublished128 = {2915081201720324186ULL,  13533757442135995717ULL,
                                                         13172715927431628928ULL, 13789878565430171748ULL,
-                                                        8308839764963933125ULL, 11940931540510907511ULL};
+                                                        8308839764963933125ULL,  11940931540510907511ULL};
 
 TEST(Random, BothModesGiveThePublishedSequenceForSeed42) {
   Random random64(false, 42, 0);
@@ -67,8 +67,7 @@ TEST(Random, SeedHighWordMattersOnlyInThe128BitMode) {
 
 // Draws nothing: the next output equals a fresh generator's first one.
 void ExpectDrewNothing(Random& random, bool use128) {
-  EXPECT_EQ(use128 ? random.Next128To64() : random.Next64To64(),
-            use128 ? kPublished128[0] : kPublished64[0]);
+  EXPECT_EQ(use128 ? random.Next128To64() : random.Next64To64(), use128 ? kPublished128[0] : kPublished64[0]);
 }
 
 TEST(Random, DegenerateBoundsGiveTheLowerBoundAndDrawNothing) {
@@ -97,8 +96,8 @@ TEST(Random, BoundedDrawsStayInTheirRange) {
   const struct {
     int low;
     int high;
-  } ranges[] = {{0, 6}, {-3, 4}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN + 1}, {INT_MAX - 2, INT_MAX}, {-1, INT_MAX},
-                {INT_MIN, 0}};
+  } ranges[] = {{0, 6},        {-3, 4},     {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN + 1}, {INT_MAX - 2, INT_MAX},
+                {-1, INT_MAX}, {INT_MIN, 0}};
   for (const bool use128 : {false, true}) {
     Random random(use128, 1234, 0);
     for (const auto& r : ranges) {

@@ -77,7 +77,9 @@ TEST(ThreadedTaskQueue, TasksRunInOrderOnTheWorkerAndContinuationsOnTheOwner) {
 TEST(ThreadedTaskQueue, ContinuationsRunInBoundedBatchesOfAtLeastOne) {
   ThreadedTaskQueue queue;
   int runs = 0;
-  for (int i = 0; i < 5; ++i) queue.EnqueueTask(i == 0 ? std::function<void()>() : [] {}, [&] { ++runs; });
+  for (int i = 0; i < 5; ++i)
+    queue.EnqueueTask(
+        i == 0 ? std::function<void()>() : [] {}, [&] { ++runs; });
   // Without a worker the owner can process tasks itself, which keeps this test synchronous.
   while (queue.ProcessOneTask()) {
   }

@@ -63,9 +63,11 @@ TEST_F(HierarchicalFileTest, StoredFileHasRootFirstAndFourSpaceIndent) {
   const std::string expected =
       "<Settings Version=\"1\">\n"
       "    <Units>\n"
-      "        <Temperature>\xC2\xB0" "C</Temperature>\n"
+      "        <Temperature>\xC2\xB0"
+      "C</Temperature>\n"
       "    </Units>\n"
-      "    <Name>Gro\xC3\x9F" "e Halle \xE9\x9F\xB3 &lt;&amp;> \"q\"</Name>\n"
+      "    <Name>Gro\xC3\x9F"
+      "e Halle \xE9\x9F\xB3 &lt;&amp;> \"q\"</Name>\n"
       "</Settings>\n";
   EXPECT_EQ(ReadBytes(Path("Settings.xml")), expected);
   EXPECT_EQ(file->ToString().toStdString(), expected);
@@ -90,7 +92,8 @@ TEST_F(HierarchicalFileTest, StoreAndLoadRoundTripNonAsciiText) {
   auto declared = HierarchicalFile::CreateFromFile(Path("decl.xml"));
   ASSERT_TRUE(declared);
   EXPECT_EQ(declared->GetTopLevelElement()->GetAttribute(QStringLiteral("Version")), QStringLiteral("2"));
-  EXPECT_TRUE(declared->ToString().startsWith(QStringLiteral("<?xml version="))) << declared->ToString().toStdString();
+  EXPECT_TRUE(declared->ToString().startsWith(QStringLiteral("<?xml version=")))
+      << declared->ToString().toStdString();
 }
 
 TEST_F(HierarchicalFileTest, FailuresGiveEmptyResultsAndOneLogLine) {
@@ -154,7 +157,8 @@ TEST_F(HierarchicalFileTest, EmptyDocumentHasANullRootHandle) {
 }
 
 TEST_F(HierarchicalFileTest, SetValueReplacesLeadingTextOnly) {
-  auto file = HierarchicalFile::CreateFromString(QStringLiteral("<r><empty/><text>old</text><nested><x>1</x>tail</nested></r>"));
+  auto file = HierarchicalFile::CreateFromString(
+      QStringLiteral("<r><empty/><text>old</text><nested><x>1</x>tail</nested></r>"));
   ASSERT_TRUE(file);
   auto root = file->GetTopLevelElement();
   auto empty = root->GetFirstChild(QStringLiteral("empty"));
@@ -168,8 +172,8 @@ TEST_F(HierarchicalFileTest, SetValueReplacesLeadingTextOnly) {
   EXPECT_EQ(nested->GetValue(), QStringLiteral("1tail"));
   // Handles share their element: a second handle sees the changes.
   EXPECT_EQ(file->GetTopLevelElement()->GetFirstChild(QStringLiteral("text"))->GetValue(), QStringLiteral("new"));
-  EXPECT_EQ(file->ToString(),
-            QStringLiteral("<r>\n    <empty>second</empty>\n    <text>new</text>\n    <nested>\n        <x>1</x>tail</nested>\n</r>\n"));
+  EXPECT_EQ(file->ToString(), QStringLiteral("<r>\n    <empty>second</empty>\n    <text>new</text>\n    <nested>\n   "
+                                             "     <x>1</x>tail</nested>\n</r>\n"));
 }
 
 TEST_F(HierarchicalFileTest, ValuesChildrenAndAttributes) {

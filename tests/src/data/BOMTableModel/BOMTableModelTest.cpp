@@ -13,7 +13,8 @@ namespace {
 acoustics::BOM BillOf(int items) {
   acoustics::BOM bom;
   for (int i = 0; i < items; ++i)
-    bom.addItem(acoustics::BOMInfo("Item " + std::to_string(i), "SKU-" + std::to_string(i), "Part " + std::to_string(i)));
+    bom.addItem(
+        acoustics::BOMInfo("Item " + std::to_string(i), "SKU-" + std::to_string(i), "Part " + std::to_string(i)));
   return bom;
 }
 
@@ -105,7 +106,6 @@ TEST(BOMTableModel, LoadResetsAndAShorterBillLeavesFillerRows) {
   EXPECT_EQ(Cell(model, 2, 0).toString(), "Item 2");
   EXPECT_FALSE(Cell(model, 3, 0).isValid());
   EXPECT_FALSE(Cell(model, 24, 0).isValid());
-
 }
 
 TEST(BOMTableModel, ItemPastTheEndThrowsOutOfRange) {

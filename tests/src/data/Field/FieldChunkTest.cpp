@@ -82,8 +82,12 @@ TEST(FieldMessageTest, ReleaseRunsOnceAndNeverThrows) {
   int released = 0;
   const FieldMessage* seen = nullptr;
   {
-    FieldMessage message([&](FieldMessage* m) { ++released; seen = m; }, FieldMessage::Calculate,
-                         FieldMessage::Chunks{});
+    FieldMessage message(
+        [&](FieldMessage* m) {
+          ++released;
+          seen = m;
+        },
+        FieldMessage::Calculate, FieldMessage::Chunks{});
     EXPECT_TRUE(message.nodes.empty());
     EXPECT_TRUE(message.chunks.empty());
     seen = &message;
@@ -91,6 +95,7 @@ TEST(FieldMessageTest, ReleaseRunsOnceAndNeverThrows) {
   }
   EXPECT_EQ(released, 1);
   EXPECT_NE(seen, nullptr);
-  EXPECT_NO_THROW({ FieldMessage m([](FieldMessage*) { throw std::runtime_error("x"); }, 9, FieldMessage::Chunks{}); });
+  EXPECT_NO_THROW(
+      { FieldMessage m([](FieldMessage*) { throw std::runtime_error("x"); }, 9, FieldMessage::Chunks{}); });
   EXPECT_NO_THROW({ FieldMessage m(nullptr, 9, FieldMessage::Nodes{}); });
 }

@@ -104,15 +104,18 @@ TEST(FieldGeneratorTest, VerticalSidePlaneOfAnArray) {
 }
 
 TEST(FieldGeneratorTest, IntervalCountsRoundHalfUpAndAtLeastOne) {
-  struct Case { double length, width, step; int rows, columns; } cases[] = {
-      {0.4, 0.3, 1.0, 2, 2},    // every edge shorter than half a step: the four corners
-      {10.5, 4.49, 1.0, 12, 5}, // 10.5 -> 11 intervals (half up), 4.49 -> 4
+  struct Case {
+    double length, width, step;
+    int rows, columns;
+  } cases[] = {
+      {0.4, 0.3, 1.0, 2, 2},     // every edge shorter than half a step: the four corners
+      {10.5, 4.49, 1.0, 12, 5},  // 10.5 -> 11 intervals (half up), 4.49 -> 4
       {300, 300, 0.5, 601, 601},
   };
   for (const auto& c : cases) {
     auto chunk = NewChunk();
-    FieldGenerator::TesselateQuad(chunk, c.step, {0, 0, 0}, {c.length, 0, 0},
-                                  {c.length, c.width, 0}, {0, c.width, 0});
+    FieldGenerator::TesselateQuad(chunk, c.step, {0, 0, 0}, {c.length, 0, 0}, {c.length, c.width, 0},
+                                  {0, c.width, 0});
     EXPECT_EQ(chunk->rows, c.rows) << c.length;
     EXPECT_EQ(chunk->columns, c.columns) << c.width;
     EXPECT_EQ(chunk->triangles.size(), 2u * (c.rows - 1) * (c.columns - 1)) << c.length;
@@ -123,7 +126,11 @@ TEST(FieldGeneratorTest, IntervalCountsRoundHalfUpAndAtLeastOne) {
 TEST(FieldGeneratorTest, BadInputLeavesTheChunkEmptyAndTheGridSizeAlone) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  struct Case { const char* what; double step; Vec3 p0, p1, p2, p3; } cases[] = {
+  struct Case {
+    const char* what;
+    double step;
+    Vec3 p0, p1, p2, p3;
+  } cases[] = {
       {"step below a millimetre", 0.0005, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
       {"negative step", -1.0, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
       {"area over step beyond a million", 1.0, {0, 0, 0}, {2000, 0, 0}, {2000, 1000, 0}, {0, 1000, 0}},
@@ -169,7 +176,11 @@ TEST(FieldGeneratorTest, CollapsedEdgeGivesCoincidentColumnWithoutSlivers) {
   // p0 = p1 collapses the first column onto p0; p2 = p3 collapses the last column onto
   // p2. Either way the column's points coincide and the triangles on that side go.
   vornsys::testing::LogCapture log;
-  struct Case { Vec3 p0, p1, p2, p3; bool lastColumn; Vec3 corner; } cases[] = {
+  struct Case {
+    Vec3 p0, p1, p2, p3;
+    bool lastColumn;
+    Vec3 corner;
+  } cases[] = {
       {{0, 0, 0}, {0, 0, 0}, {10, 4, 0}, {0, 4, 0}, false, {0, 0, 0}},
       {{0, 0, 0}, {10, 0, 0}, {0, 4, 0}, {0, 4, 0}, true, {0, 4, 0}},
   };

@@ -26,13 +26,11 @@ TEST(LoudspeakerClusterNodeTest, TurnsFromOldToNewOrientationAboutOwnOrigin) {
   const Mat4 place = Mat4::Translation({3, -2, 1.5});
   for (const Case& c : cases) {
     // A placement built directly from the old angles: x by roll, then y, then z.
-    const Mat4 start =
-        place * Mat4::RotationZ(c.yaw) * Mat4::RotationY(c.pitch) * Mat4::RotationX(c.roll);
+    const Mat4 start = place * Mat4::RotationZ(c.yaw) * Mat4::RotationY(c.pitch) * Mat4::RotationX(c.roll);
     double roll = c.roll, pitch = c.pitch, yaw = c.yaw, newRoll = c.newRoll;
-    const Mat4 turned = LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch, yaw, newRoll,
-                                                                   c.newPitch, c.newYaw, start);
-    ExpectNear(turned, place * Mat4::RotationZ(c.newYaw) * Mat4::RotationY(c.newPitch) *
-                           Mat4::RotationX(c.newRoll));
+    const Mat4 turned =
+        LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch, yaw, newRoll, c.newPitch, c.newYaw, start);
+    ExpectNear(turned, place * Mat4::RotationZ(c.newYaw) * Mat4::RotationY(c.newPitch) * Mat4::RotationX(c.newRoll));
     EXPECT_EQ(roll, c.newRoll);
     EXPECT_EQ(pitch, c.newPitch);
     EXPECT_EQ(yaw, c.newYaw);
@@ -43,8 +41,7 @@ TEST(LoudspeakerClusterNodeTest, NewAnglesMayBeTheStoredOnes) {
   // How the view entity calls it: the unchanged angle is passed as old and new at once.
   double roll = 0, pitch = 0.25, yaw = 0.5;
   const Mat4 start = Mat4::RotationZ(yaw) * Mat4::RotationY(pitch);
-  const Mat4 turned =
-      LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch, yaw, roll, 0.75, yaw, start);
+  const Mat4 turned = LoudspeakerClusterNode::UpdateRollPitchYaw(roll, pitch, yaw, roll, 0.75, yaw, start);
   ExpectNear(turned, Mat4::RotationZ(0.5) * Mat4::RotationY(0.75));
   EXPECT_EQ(pitch, 0.75);
   EXPECT_EQ(yaw, 0.5);

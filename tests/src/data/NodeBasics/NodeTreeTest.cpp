@@ -40,8 +40,7 @@ Node::Ptr Named(const std::string& name) {
 
 // root {A {A1, A2}, B}
 struct Tree {
-  Node::Ptr root = Named("root"), a = Named("A"), a1 = Named("A1"), a2 = Named("A2"),
-            b = Named("B");
+  Node::Ptr root = Named("root"), a = Named("A"), a1 = Named("A1"), a2 = Named("A2"), b = Named("B");
   Tree() {
     root->AddChild(a);
     a->AddChild(a1);
@@ -59,8 +58,7 @@ std::vector<std::string> Walk(const Node::Ptr& start) {
 // A flat unit-free plane z = 0 in the node's own frame, hit from either side.
 class PlaneNode : public PhysicalNode {
  public:
-  std::shared_ptr<HitPoint> HitTest(const math::Ray& ray, const Mat4& pointMatrix,
-                                    const Mat4& rayMatrix) override {
+  std::shared_ptr<HitPoint> HitTest(const math::Ray& ray, const Mat4& pointMatrix, const Mat4& rayMatrix) override {
     const math::Ray local = ray.Transform(rayMatrix);
     if (math::FuzzyIsZero(local.direction.z)) return nullptr;
     const double tLocal = -local.origin.z / local.direction.z;
@@ -113,8 +111,7 @@ TEST(NodeTest, AddingMovesANodeAndRunsBothHooks) {
   first->AddChild(child);
   first->AddChild(sibling);
   second->AddChild(child);
-  EXPECT_EQ(log, (std::vector<std::string>{"added child", "added sibling", "removing child",
-                                           "added child"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"added child", "added sibling", "removing child", "added child"}));
   EXPECT_EQ(child->parent(), second);
   ASSERT_EQ(first->children().size(), 1u);
 
@@ -123,8 +120,7 @@ TEST(NodeTest, AddingMovesANodeAndRunsBothHooks) {
   first->AddChild(child);
   first->AddChild(sibling);
   EXPECT_EQ(first->children().back(), sibling);
-  EXPECT_EQ(log, (std::vector<std::string>{"removing child", "added child", "removing sibling",
-                                           "added sibling"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"removing child", "added child", "removing sibling", "added sibling"}));
 }
 
 TEST(NodeTest, RemovedChildStillNamesItsFormerParent) {
@@ -233,7 +229,8 @@ TEST(VenueTest, ChangedTransformIsInvertedAgainAndSingularIsNoHit) {
   EXPECT_FALSE(venue.IsOccluded(Vec3(0, 0, -1), Vec3(0, 0, 1)));
   const auto lines = capture.Flush();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("(E): " + plane->TypeName() + " \"flat\" has a transform that cannot be inverted; picking "
+  EXPECT_NE(lines[0].find("(E): " + plane->TypeName() +
+                          " \"flat\" has a transform that cannot be inverted; picking "
                           "passes it over"),
             std::string::npos)
       << lines[0];

@@ -9,10 +9,12 @@ using math::Mat4;
 using math::Vec3;
 
 TEST(PropertyTextTest, DoublesUseSixSignificantDigits) {
-  struct Case { double value; const char* text; };
+  struct Case {
+    double value;
+    const char* text;
+  };
   const Case cases[] = {
-      {1.5, "1.5"}, {12.3456789, "12.3457"}, {0.0000001, "1e-07"}, {1234567.0, "1.23457e+06"},
-      {-2.0, "-2"},
+      {1.5, "1.5"}, {12.3456789, "12.3457"}, {0.0000001, "1e-07"}, {1234567.0, "1.23457e+06"}, {-2.0, "-2"},
   };
   for (const auto& c : cases) {
     PropertyMap map;
@@ -50,10 +52,18 @@ TEST(PropertyTextTest, TransformTextRoundTrips) {
 }
 
 TEST(PropertyTextTest, ReadersAcceptAndRejectTheDocumentedForms) {
-  PropertyMap map{{"b1", "True"}, {"b2", "TRUE"}, {"b3", "1"}, {"b4", "true"},
-                  {"v1", "( 1.5 , -2 , 0 )"}, {"v2", "(1.5;-2;0)"},
-                  {"c1", "(255,128,0,255)"}, {"c2", "(255, 128, 0, 255)"}, {"c3", "(1,2,3)"},
-                  {"d1", " 2.5"}, {"d2", "2.5 m"}, {"d3", "abc"}};
+  PropertyMap map{{"b1", "True"},
+                  {"b2", "TRUE"},
+                  {"b3", "1"},
+                  {"b4", "true"},
+                  {"v1", "( 1.5 , -2 , 0 )"},
+                  {"v2", "(1.5;-2;0)"},
+                  {"c1", "(255,128,0,255)"},
+                  {"c2", "(255, 128, 0, 255)"},
+                  {"c3", "(1,2,3)"},
+                  {"d1", " 2.5"},
+                  {"d2", "2.5 m"},
+                  {"d3", "abc"}};
   for (const char* key : {"b1", "b2", "b3"}) {
     bool value = true;
     EXPECT_TRUE(Node::ReadFromPropertyMap(map, key, value));

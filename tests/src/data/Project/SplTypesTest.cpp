@@ -7,14 +7,16 @@
 using namespace vornsys;
 
 TEST(SplTypesTest, ModeTextsBothWays) {
-  struct Case { const char* text; int mode; };
-  const Case cases[] = {{"OCTAVE", 1}, {"octave", 1}, {"1/3 octave", 3}, {"all bands", -1},
-                        {"Vocal Bands", -2}, {"Third", 0}, {"", 0}};
+  struct Case {
+    const char* text;
+    int mode;
+  };
+  const Case cases[] = {{"OCTAVE", 1}, {"octave", 1}, {"1/3 octave", 3}, {"all bands", -1}, {"Vocal Bands", -2},
+                        {"Third", 0},  {"", 0}};
   for (const auto& c : cases) EXPECT_EQ(SplTypes::modeFromString(c.text), c.mode) << c.text;
   EXPECT_EQ(SplTypes::modeToString(SplTypes::ThirdOctave), "1/3 Octave");
   EXPECT_THROW(SplTypes::modeToString(static_cast<SplTypes::Mode>(6)), std::out_of_range);
-  EXPECT_EQ(SplTypes::modeComboOptions(),
-            (QStringList{"Octave", "1/3 Octave", "All Bands", "Vocal Bands"}));
+  EXPECT_EQ(SplTypes::modeComboOptions(), (QStringList{"Octave", "1/3 Octave", "All Bands", "Vocal Bands"}));
 }
 
 TEST(SplTypesTest, FrequencyChoicesPerMode) {
@@ -30,7 +32,7 @@ TEST(SplTypesTest, FrequencyLabelsAndHertz) {
   const QString label1k = SplTypes::frequencyToString(SplTypes::Octave, 1000.0);
   EXPECT_FALSE(label1k.isEmpty());
   EXPECT_EQ(SplTypes::frequencyToDoubleHz(SplTypes::Octave, label1k), 1000.0);
-  EXPECT_EQ(SplTypes::frequencyToString(SplTypes::Octave, 1100.0), label1k);   // nearest
+  EXPECT_EQ(SplTypes::frequencyToString(SplTypes::Octave, 1100.0), label1k);  // nearest
   EXPECT_EQ(SplTypes::frequencyToString(SplTypes::Octave, 0.0), octaves.front());
 
   // The lowest third octave reads back as its nominal 31.5 Hz, not the exact base-10 value.

@@ -234,8 +234,7 @@ TEST_F(ProjectFileTest, EveryFailureLeavesANewEmptyProject) {
     std::string logged;
   };
   QString unknownType = base;
-  unknownType.replace(QRegularExpression("<Node>(\\s*<Name>Caf[^<]*</Name>\\s*)</Node>"),
-                      "<Mystery>\\1</Mystery>");
+  unknownType.replace(QRegularExpression("<Node>(\\s*<Name>Caf[^<]*</Name>\\s*)</Node>"), "<Mystery>\\1</Mystery>");
   QString missingTemperature = base;
   missingTemperature.remove("<Temperature>22</Temperature>");
   QString fractionalZoom = base;
@@ -285,8 +284,8 @@ TEST_F(ProjectFileTest, ModifiedFlagFollowsSettingsUndoAndSaves) {
   EXPECT_FALSE(Project()->fileModified());
 
   int value = 0;
-  CommandProcessor::Instance()->Execute(
-      GenericFunctorCommand("Set", [&value] { value = 1; }, [&value] { value = 0; }));
+  CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+      "Set", [&value] { value = 1; }, [&value] { value = 0; }));
   EXPECT_TRUE(Project()->fileModified());
   CommandProcessor::Instance()->GetUndoStack()->undo();
   EXPECT_FALSE(Project()->fileModified());
@@ -322,8 +321,8 @@ TEST_F(ProjectFileTest, ChangesOutsideTheUndoStackOutliveUndoingBackToTheSavedSt
   };
   int value = 0;
   const auto editAndUndo = [&value] {
-    CommandProcessor::Instance()->Execute(
-        GenericFunctorCommand("Set", [&value] { value = 1; }, [&value] { value = 0; }));
+    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+        "Set", [&value] { value = 1; }, [&value] { value = 0; }));
     CommandProcessor::Instance()->GetUndoStack()->undo();
   };
   for (const auto& c : outside) {

@@ -176,7 +176,11 @@ TEST_F(DamagedProjectTest, EachDamageIsRefusedOrMendedWithAReport) {
        {"names the loudspeaker model \"LN99\", which is not in the catalogue", "Load of venue failed"},
        [] {}},
       {"bytes that are not UTF-8",
-       [](QByteArray t) { return t.replace("<Name>Wall</Name>", "<Name>W\xff" "all</Name>"); },
+       [](QByteArray t) {
+         return t.replace("<Name>Wall</Name>",
+                          "<Name>W\xff"
+                          "all</Name>");
+       },
        true,
        {"holds text that is not valid UTF-8; it reads as replacement characters"},
        [] { EXPECT_EQ(Root()->children().size(), 2u); }},

@@ -35,9 +35,9 @@ TEST_F(SceneTest, SurfaceMapHasItsTextsAndRoundTrips) {
   wall->setListenerHeightEnabled(false);
   wall->setRotationZ(0.25);
   const PropertyMap map = MapOf(*wall);
-  EXPECT_EQ(Keys(map), (std::set<std::string>{"Color", "ListenerHeight", "ListenerHeightEnabled", "Locked", "Name",
-                                              "P1", "P2", "P3", "P4", "RotationZ", "Transform", "Transparent",
-                                              "Visible"}));
+  EXPECT_EQ(Keys(map),
+            (std::set<std::string>{"Color", "ListenerHeight", "ListenerHeightEnabled", "Locked", "Name", "P1", "P2",
+                                   "P3", "P4", "RotationZ", "Transform", "Transparent", "Visible"}));
   EXPECT_EQ(map.at("Color"), "(10,20,30,255)");
   EXPECT_EQ(map.at("P1"), "(2.5,-20,-20)");
   EXPECT_EQ(map.at("ListenerHeight"), "1.2");
@@ -102,7 +102,10 @@ TEST_F(SceneTest, DamagedArrayMapsAreRefusedOrKeptInBounds) {
   // A negative beam distance has no meaning: it is taken as the smallest distance and
   // said in the log. A distance of zero is restored as saved (no aim point: neither
   // steered nor spread) and is no damage.
-  struct Row { const char* saved; bool replaced; };
+  struct Row {
+    const char* saved;
+    bool replaced;
+  };
   for (const Row row : {Row{"-10", true}, Row{"0", false}}) {
     SCOPED_TRACE(row.saved);
     PropertyMap damaged = map;
@@ -135,15 +138,17 @@ TEST_F(SceneTest, DamagedArrayMapsAreRefusedOrKeptInBounds) {
 }
 
 TEST_F(SceneTest, RegistryKnowsTheSixTypesExactly) {
-  for (const char* type : {"Node", "QuadNode", "PhysicalNode", "LoudspeakerNode", "LoudspeakerClusterNode",
-                           "BeamSpeakerClusterNode"}) {
+  for (const char* type :
+       {"Node", "QuadNode", "PhysicalNode", "LoudspeakerNode", "LoudspeakerClusterNode", "BeamSpeakerClusterNode"}) {
     EXPECT_TRUE(NodeSerializationHelper::SupportsNodeType(type)) << type;
   }
   EXPECT_FALSE(NodeSerializationHelper::SupportsNodeType("quadnode"));
   EXPECT_FALSE(NodeSerializationHelper::CreateNodeFromPropertyMap("Mystery", {{"Name", "x"}}));
   EXPECT_FALSE(NodeSerializationHelper::CreateNodeFromPropertyMap("LoudspeakerNode", {{"Name", "m"}}));
   EXPECT_FALSE(NodeSerializationHelper::CreateNodeFromPropertyMap(
-      "LoudspeakerNode", {{"Name", "m"}, {"LoudspeakerName", "NoSuchModel"}, {"Transform", "| 1 0 0 0 || 0 1 0 0 || 0 0 1 0 || 0 0 0 1 |"}}));
+      "LoudspeakerNode", {{"Name", "m"},
+                          {"LoudspeakerName", "NoSuchModel"},
+                          {"Transform", "| 1 0 0 0 || 0 1 0 0 || 0 0 1 0 || 0 0 0 1 |"}}));
 
   // Plain array nodes rebuild too (with their gain, delay and mute in the cluster).
   auto plain = Node::Create<LoudspeakerClusterNode>(acoustics::LoudspeakerCluster::create());

@@ -4,8 +4,8 @@
 
 #include "src/Utility/CommandProcessor.h"
 #include "src/data/Project/ProjectDefinition.h"
-#include "tests/support/TestEnvironment.h"
 #include "tests/src/data/SceneNodes/SceneFixture.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace vornsys::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 #include <chrono>
@@ -68,12 +68,13 @@ TEST_F(AppSettingsTest, FirstRunUsesDefaultsAndWritesACompleteFileOnTheFirstChan
   EXPECT_FALSE(QFile::exists(AppSettings::FilePath()));  // reading never writes
 
   settings->GetUiSettings()->setTheme(UiTypes::Night);
-  const QString logs = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                       QDir::separator() + "Logs";
+  const QString logs = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + "Logs";
   const QString expected = "<Settings Version=\"1\">\n" + Window("vornsys__AboutDialog") +
                            Window("vornsys__MainWindow") + Window("vornsys__SettingsPage") +
                            "    <Logging>\n"
-                           "        <LoggingPath>" + logs + "</LoggingPath>\n"
+                           "        <LoggingPath>" +
+                           logs +
+                           "</LoggingPath>\n"
                            "        <LogFilesToKeep>10</LogFilesToKeep>\n"
                            "        <LogLevel>error</LogLevel>\n"
                            "        <LogWindowEnabled>false</LogWindowEnabled>\n"
@@ -108,10 +109,9 @@ TEST_F(AppSettingsTest, ValuesAreReadWithoutRegardToCaseAndBadOnesAreSkipped) {
 
   settings->Load();
   const auto lines = Logged();
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "Unable to find ScreenConfig key in settings",
-                       "Unable to parse settings LogFilesToKeep value ten as integer",
-                       "Unable to parse settings Theme value Dusk as theme"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Unable to find ScreenConfig key in settings",
+                                             "Unable to parse settings LogFilesToKeep value ten as integer",
+                                             "Unable to parse settings Theme value Dusk as theme"}));
   EXPECT_EQ(ReadFile(), before);  // loading never writes the file
 
   const WindowSettings main = settings->GetWindowSettings("vornsys__MainWindow");

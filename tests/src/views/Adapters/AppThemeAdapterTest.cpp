@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontInfo>
-
 #include <stdexcept>
 #include <vector>
 

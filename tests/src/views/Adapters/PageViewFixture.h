@@ -53,9 +53,9 @@ class PageViewFixture : public ::testing::Test {
     // Bounds only a window that went wrong reaches: on a loaded machine the display's answer
     // may take far longer than Qt's default of five seconds.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), view::testing::kSettleMs));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; },
-        view::testing::kSettleMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return plan_->viewport().width() == kWidth && side_->viewport().width() == kWidth; },
+                        view::testing::kSettleMs));
     page_->Clean(true);
     QObject::connect(page_, &ModelAdapter::entitiesChanged, [this] { ++entitiesChanged_; });
   }

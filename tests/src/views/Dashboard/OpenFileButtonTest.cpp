@@ -41,9 +41,9 @@ TEST(OpenFileButtonTest, AgeTexts) {
   const struct {
     int days;
     const char* text;
-  } cases[] = {{0, "today"},          {1, "yesterday"},      {6, "6 days ago"},      {7, "1 week ago"},
-               {13, "1 week ago"},    {14, "2 weeks ago"},   {29, "4 weeks ago"},    {30, "1 month ago"},
-               {59, "1 month ago"},   {60, "2 months ago"},  {400, "13 months ago"}, {-3, "-3 days ago"}};
+  } cases[] = {{0, "today"},        {1, "yesterday"},     {6, "6 days ago"},      {7, "1 week ago"},
+               {13, "1 week ago"},  {14, "2 weeks ago"},  {29, "4 weeks ago"},    {30, "1 month ago"},
+               {59, "1 month ago"}, {60, "2 months ago"}, {400, "13 months ago"}, {-3, "-3 days ago"}};
   for (const auto& c : cases) EXPECT_EQ(OpenFileButton::formatTime(c.days), c.text) << c.days;
 }
 
@@ -51,10 +51,10 @@ TEST(OpenFileButtonTest, NamesAreCutAfterTwelveCharactersAndAtTheFirstDot) {
   const struct {
     const char* file;
     const char* shown;
-  } cases[] = {{"abcdefghijk.kv", "abcdefghijk"},           // 11 characters: whole
-               {"abcdefghijkl.kv", "abcdefghijkl..."},      // 12: cut all the same
-               {"abcdefghijklmno.kv", "abcdefghijkl..."},   // 15
-               {"hall.v2.kv", "hall"}};                     // two dots: up to the first
+  } cases[] = {{"abcdefghijk.kv", "abcdefghijk"},          // 11 characters: whole
+               {"abcdefghijkl.kv", "abcdefghijkl..."},     // 12: cut all the same
+               {"abcdefghijklmno.kv", "abcdefghijkl..."},  // 15
+               {"hall.v2.kv", "hall"}};                    // two dots: up to the first
   for (const auto& c : cases) {
     OpenFileButton tile;
     tile.setButtonType(OpenFileButton::RecentFile);

@@ -74,7 +74,8 @@ TEST_F(SettingsPageTest, ReturnEnterAndSpaceStayInTheDialogAndEscapeClosesIt) {
 TEST_F(SettingsPageTest, ThemeReachesTheFramesAndBothPanels) {
   page_.onAppThemeChanged(UiTypes::Night);
   EXPECT_TRUE(page_.findChild<QFrame*>("appSettingsFrame")->styleSheet().contains("background-color: #000000"));
-  EXPECT_TRUE(page_.findChild<QFrame*>("projectPreferencesFrame")->styleSheet().contains("background-color: #000000"));
+  EXPECT_TRUE(
+      page_.findChild<QFrame*>("projectPreferencesFrame")->styleSheet().contains("background-color: #000000"));
   EXPECT_EQ(page_.getAppControl()->currentTheme(), UiTypes::Night);
   EXPECT_EQ(page_.getProjectControl()->currentTheme(), UiTypes::Night);
   page_.onAppThemeChanged(UiTypes::Day);

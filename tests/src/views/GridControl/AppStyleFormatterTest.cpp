@@ -17,7 +17,10 @@ TEST(AppStyleFormatterTest, RulesReadAsSelectorAndSortedDeclarations) {
       {"QToolBar", {}, "QToolBar { }"},
       {"", {}, ""},
       {"QMessageBox QPushButton",
-       {{"color", "#242424"}, {"border-radius", "3px"}, {"border-bottom", "1px"}, {"border", "none"},
+       {{"color", "#242424"},
+        {"border-radius", "3px"},
+        {"border-bottom", "1px"},
+        {"border", "none"},
         {"background-color", "#F8F8F8"}},
        "QMessageBox QPushButton { background-color: #F8F8F8; border: none; border-bottom: 1px; "
        "border-radius: 3px; color: #242424; }"},

@@ -42,18 +42,16 @@ TEST(BindablePropertyFactories, EachKindBuildsItsWidget) {
   const Case cases[] = {
       {BindableProperty::createColorPickerButton("Entity_Color"), ColorPickerProperty,
        "vornsys::ColorPickerPropertyImpl"},
-      {BindableProperty::createIconButton("Toolbar_Undo", IconRenderer(), false, QKeySequence()),
-       IconProperty, "vornsys::IconPropertyImpl"},
-      {BindableProperty::createTabButton("TabVenue", "VENUE", IconRenderer(), QKeySequence()),
-       TabProperty, "vornsys::TabPropertyImpl"},
-      {BindableProperty::createComboBox("Spl_Freq"), ComboBoxProperty,
-       "vornsys::ComboBoxPropertyImpl"},
-      {BindableProperty::createLineEdit("Cluster_Gain", LineEditLevel, 50, -60, 0, 1),
-       LineEditProperty, "vornsys::LineEditPropertyImpl"},
+      {BindableProperty::createIconButton("Toolbar_Undo", IconRenderer(), false, QKeySequence()), IconProperty,
+       "vornsys::IconPropertyImpl"},
+      {BindableProperty::createTabButton("TabVenue", "VENUE", IconRenderer(), QKeySequence()), TabProperty,
+       "vornsys::TabPropertyImpl"},
+      {BindableProperty::createComboBox("Spl_Freq"), ComboBoxProperty, "vornsys::ComboBoxPropertyImpl"},
+      {BindableProperty::createLineEdit("Cluster_Gain", LineEditLevel, 50, -60, 0, 1), LineEditProperty,
+       "vornsys::LineEditPropertyImpl"},
       {BindableProperty::createMultiLineEdit("Beam_Comments", 50), MultiLineEditProperty,
        "vornsys::MultiLineEditPropertyImpl"},
-      {BindableProperty::createSlider("Toolbar_SliderPlan", 1, 100), SliderProperty,
-       "vornsys::SliderPropertyImpl"},
+      {BindableProperty::createSlider("Toolbar_SliderPlan", 1, 100), SliderProperty, "vornsys::SliderPropertyImpl"},
       {BindableProperty::createToggleSwitch("AirAbsorb", "OFF", "ON"), ToggleSwitchProperty,
        "vornsys::ToggleSwitchPropertyImpl"},
       {new BindableProperty(BindablePropertyType(7), "Seven"), ToggleSwitchProperty,
@@ -81,8 +79,8 @@ TEST(BindablePropertyFactories, ConfigurationReachesTheWidget) {
   slider->setBoundValue(500, false);
   EXPECT_EQ(slider->boundValue(), QVariant(100));
 
-  std::unique_ptr<BindableProperty> link(BindableProperty::createIconButton(
-      "Toolbar_LinkViews", IconRenderer(), true, QKeySequence("Ctrl+L")));
+  std::unique_ptr<BindableProperty> link(
+      BindableProperty::createIconButton("Toolbar_LinkViews", IconRenderer(), true, QKeySequence("Ctrl+L")));
   auto* button = qobject_cast<QPushButton*>(link->getWidget());
   EXPECT_TRUE(button->isCheckable());
   EXPECT_EQ(button->shortcut(), QKeySequence("Ctrl+L"));
@@ -99,19 +97,19 @@ TEST(BindablePropertyFactories, ConfigurationReachesTheWidget) {
 }
 
 TEST(BindablePropertyFactories, FailuresThrowPlainAndLogTheReason) {
-  EXPECT_TRUE(FailsWithLoggedReason(
-      [] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 0, -60, 0, 1); },
-      "Max length must be greater than 0"));
-  EXPECT_TRUE(FailsWithLoggedReason(
-      [] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 50, 10, 0, 1); },
-      "Max must be greater than min"));
-  EXPECT_TRUE(FailsWithLoggedReason(
-      [] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 50, 0, 10, -1); },
-      "Precision must be greater than or equal to 0"));
+  EXPECT_TRUE(
+      FailsWithLoggedReason([] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 0, -60, 0, 1); },
+                            "Max length must be greater than 0"));
+  EXPECT_TRUE(
+      FailsWithLoggedReason([] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 50, 10, 0, 1); },
+                            "Max must be greater than min"));
+  EXPECT_TRUE(
+      FailsWithLoggedReason([] { return BindableProperty::createLineEdit("Gain", LineEditLevel, 50, 0, 10, -1); },
+                            "Precision must be greater than or equal to 0"));
   EXPECT_TRUE(FailsWithLoggedReason([] { return BindableProperty::createSlider("Zoom", 5, 5); },
                                     "min is greater than or equal to max"));
-  EXPECT_TRUE(FailsWithLoggedReason(
-      [] { return BindableProperty::createToggleSwitch("Switch", "", "ON"); }, "OFF label was empty"));
+  EXPECT_TRUE(FailsWithLoggedReason([] { return BindableProperty::createToggleSwitch("Switch", "", "ON"); },
+                                    "OFF label was empty"));
   EXPECT_TRUE(FailsWithLoggedReason([] { return BindableProperty::createComboBox(""); },
                                     "Expected string variable was empty"));
   EXPECT_TRUE(FailsWithLoggedReason([] { return BindableProperty::createMultiLineEdit("Notes", 0); },

@@ -97,8 +97,7 @@ TEST_F(BoundPropertiesGridTest, UpdatingAnUnboundNameIsLoggedAndChangesNothing) 
 TEST_F(BoundPropertiesGridTest, DuplicateBindingKeepsTheFirstButListensToTheSecond) {
   LogCapture log;
   BindableProperty* first = panel_.findProperty("AirAbsorb");
-  std::unique_ptr<BindableProperty> second(
-      BindableProperty::createToggleSwitch("AirAbsorb", "OFF", "ON"));
+  std::unique_ptr<BindableProperty> second(BindableProperty::createToggleSwitch("AirAbsorb", "OFF", "ON"));
   panel_.bindProperty(second.get());
   panel_.bindProperty(nullptr);
 
@@ -164,8 +163,8 @@ TEST_F(BoundPropertiesGridTest, ThemeIsKeptAndHandedToEveryProperty) {
   EXPECT_EQ(fresh.currentTheme(), UiTypes::Night);
   EXPECT_TRUE(fresh.findProperty("Spl_Freq")->getWidget()->styleSheet().contains("#3b3b3b"));
   EXPECT_TRUE(fresh.findProperty("TabVenue")->getWidget()->styleSheet().contains("#000000"));
-  EXPECT_TRUE(fresh.findProperty("Quad_P0X")->getWidget()->findChild<QLineEdit*>()->styleSheet()
-                  .contains("color: #FFFFFF;"));
+  EXPECT_TRUE(
+      fresh.findProperty("Quad_P0X")->getWidget()->findChild<QLineEdit*>()->styleSheet().contains("color: #FFFFFF;"));
 }
 
 TEST_F(BoundPropertiesGridTest, ClearFocusTakesTheFocusFromTheFocusedProperty) {

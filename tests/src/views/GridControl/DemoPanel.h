@@ -27,23 +27,19 @@ class DemoPanel : public BoundPropertiesGrid {
     bindProperty(BindableProperty::createToggleSwitch("ColorTheme", "Dark", "Light"));
     bindProperty(BindableProperty::createSlider("Toolbar_SliderPlan", 1, 100));
     bindProperty(BindableProperty::createColorPickerButton("Entity_Color"));
-    bindProperty(BindableProperty::createIconButton("Entity_Visibility",
-                                                    Icons(IconRenderer::VisibleEntity), true,
+    bindProperty(BindableProperty::createIconButton("Entity_Visibility", Icons(IconRenderer::VisibleEntity), true,
                                                     QKeySequence()));
-    bindProperty(BindableProperty::createTabButton("TabVenue", "VENUE", IconRenderer(),
-                                                   QKeySequence()));
+    bindProperty(BindableProperty::createTabButton("TabVenue", "VENUE", IconRenderer(), QKeySequence()));
   }
 
   void setupUi() override {
     int row = 0;
-    for (const char* name : {"Quad_P0X", "Entity_Name", "Spl_Freq", "Beam_Comments", "AirAbsorb",
-                             "ColorTheme", "Toolbar_SliderPlan", "Entity_Color",
-                             "Entity_Visibility", "TabVenue"}) {
+    for (const char* name : {"Quad_P0X", "Entity_Name", "Spl_Freq", "Beam_Comments", "AirAbsorb", "ColorTheme",
+                             "Toolbar_SliderPlan", "Entity_Color", "Entity_Visibility", "TabVenue"}) {
       addWidget(createLabel(name, 140), row, 0, 1, 1, Qt::AlignLeft | Qt::AlignVCenter);
       // The labelled switch takes the cell's width, as in the settings panels.
       const bool wide = QString(name) == "ColorTheme";
-      addWidget(findProperty(name)->getWidget(), row, 1, 1, 1,
-                wide ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+      addWidget(findProperty(name)->getWidget(), row, 1, 1, 1, wide ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
       ++row;
     }
     findProperty("Beam_Comments")->getWidget()->setFixedHeight(60);

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPushButton>
-
 #include <stdexcept>
 #include <string>
 
@@ -99,7 +98,8 @@ TEST(IconRendererTest, ButtonShowsTheModesOwnPictureUnaltered) {
     QPushButton button;
     button.setEnabled(c.mode != QIcon::Disabled);
     renderer.drawIcon(&button, c.mode, QIcon::Off);
-    const QImage shown = button.icon().pixmap(QSize(21, 21), button.isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage();
+    const QImage shown =
+        button.icon().pixmap(QSize(21, 21), button.isEnabled() ? QIcon::Normal : QIcon::Disabled).toImage();
     // Compared as painted (premultiplied): the straight form would depend on the CPU.
     EXPECT_EQ(Painted(shown), Painted(QImage(c.file))) << c.file;
   }

@@ -42,8 +42,7 @@ class LineEditProperty : public ::testing::Test {
   }
 
   // A configured field in the shown window, reporting to the recording listener.
-  LineEditPropertyImpl& field(LineEditUnitType unit, double min = kLowest, double max = kHighest,
-                              int precision = 2) {
+  LineEditPropertyImpl& field(LineEditUnitType unit, double min = kLowest, double max = kHighest, int precision = 2) {
     field_ = std::make_unique<LineEditPropertyImpl>("Quad_P0X");
     field_->setUnitType(unit);
     field_->setMaxLength(50);

@@ -35,9 +35,7 @@ class SpinProperty : public QSpinBox, public IBindablePropertyImpl {
     connect(this, qOverload<int>(&QSpinBox::valueChanged), this,
             [this](int) { firePropertyEventListener(PropertyValueChanged, QVariant()); });
   }
-  void setBoundPropertyFocus(bool focus) override {
-    focus ? setFocus(Qt::OtherFocusReason) : clearFocus();
-  }
+  void setBoundPropertyFocus(bool focus) override { focus ? setFocus(Qt::OtherFocusReason) : clearFocus(); }
   bool boundPropertyFocus() const override { return hasFocus(); }
   QVariant boundValue() const override { return value(); }
   void onAppThemeChanged(const UiTypes::UiTheme&) override {}
@@ -51,9 +49,7 @@ class SpinProperty : public QSpinBox, public IBindablePropertyImpl {
     return true;
   }
   // Raises an arbitrary event, as a widget's handlers do.
-  void raise(int event, const QVariant& v) {
-    firePropertyEventListener(static_cast<BoundPropertyEvent>(event), v);
-  }
+  void raise(int event, const QVariant& v) { firePropertyEventListener(static_cast<BoundPropertyEvent>(event), v); }
 };
 
 TEST(PropertyWidgetInterface, SettingWithoutEventStaysSilentAlthoughTheWidgetSignals) {
@@ -186,9 +182,8 @@ void ExpectFocusSignals(bool focusedWhenGained) {
   host.add(&widget);
   ASSERT_TRUE(host.show());
   std::vector<QString> seen;
-  QObject::connect(&widget, &Widget::focusGained, [&] {
-    seen.push_back(QString("gained:%1").arg(widget.hasFocus()));
-  });
+  QObject::connect(&widget, &Widget::focusGained,
+                   [&] { seen.push_back(QString("gained:%1").arg(widget.hasFocus())); });
   QObject::connect(&widget, &Widget::focusLost, [&] { seen.push_back("lost"); });
 
   widget.setFocus(Qt::OtherFocusReason);

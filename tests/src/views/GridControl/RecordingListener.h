@@ -2,11 +2,10 @@
 
 #include <QString>
 #include <QVariant>
+#include <ostream>
 #include <vector>
 
 #include "src/views/GridControl/IBindablePropertyEventListener.h"
-
-#include <ostream>
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -23,8 +22,7 @@ struct RecordedEvent {
 // Keeps every event it receives, in order, so tests can compare whole sequences.
 class RecordingListener : public IBindablePropertyEventListener {
  public:
-  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& boundName,
-                              const QVariant& value) override {
+  void onBoundPropertyChanged(BoundPropertyEvent event, const QString& boundName, const QVariant& value) override {
     events.push_back({event, boundName, value});
   }
 

@@ -75,7 +75,7 @@ TEST_F(ColourBar, HeightAndLevelMapOntoEachOtherAndClampAtTheEnds) {
 }
 
 TEST_F(ColourBar, BackgroundShowsTheColourOfTheLevelAtEachRow) {
-  const QPoint clear(100, 100);  // right of the handles and labels
+  const QPoint clear(100, 100);                                            // right of the handles and labels
   EXPECT_EQ(bar.grab().toImage().pixelColor(clear), QColor(255, 0, 255));  // no colour map yet
 
   bar.colorFunction = [](double level) { return QColor(static_cast<int>(level), 40, 255 - static_cast<int>(level)); };

@@ -25,12 +25,10 @@ class SliderProbe {
                      [this](double v) { log.push_back(QString("low(%1)").arg(v)); });
     QObject::connect(&slider, &VerticalRangeSliderWidget::highValueChanged,
                      [this](double v) { log.push_back(QString("high(%1)").arg(v)); });
-    QObject::connect(&slider, &VerticalRangeSliderWidget::rangeChanged, [this](double a, double b) {
-      log.push_back(QString("range(%1,%2)").arg(a).arg(b));
-    });
+    QObject::connect(&slider, &VerticalRangeSliderWidget::rangeChanged,
+                     [this](double a, double b) { log.push_back(QString("range(%1,%2)").arg(a).arg(b)); });
     QObject::connect(&slider, &VerticalRangeSliderWidget::clicked, [this] { log.push_back("clicked"); });
-    QObject::connect(&slider, &VerticalRangeSliderWidget::doubleClicked,
-                     [this] { log.push_back("doubleClicked"); });
+    QObject::connect(&slider, &VerticalRangeSliderWidget::doubleClicked, [this] { log.push_back("doubleClicked"); });
   }
 
   QStringList take() {
@@ -191,7 +189,7 @@ TEST_F(ConfiguredSlider, DraggingTheLowHandleTakesWholeValuesAndStopsAtTheHighVa
 TEST_F(ConfiguredSlider, DraggingTheHighHandleStopsAtTheLowValueAndTheMaximum) {
   slider.setFirstValue(60);
   probe.take();
-  press(slider, QPoint(10, 3));  // 3 pixels above the centre of the high handle (top 1)
+  press(slider, QPoint(10, 3));     // 3 pixels above the centre of the high handle (top 1)
   dragTo(slider, QPoint(10, 197));  // so the handle's centre moves to 200
   // Centre 200, top 195; the value read is 0.7 handle heights higher.
   EXPECT_EQ(probe.high, std::trunc(valueAtTop(195 - 7)));
@@ -209,7 +207,7 @@ TEST_F(ConfiguredSlider, BarDragShiftsInWholeStepsAndCarriesSmallMovesOver) {
   slider.setFirstValue(50);
   slider.setSecondValue(100);
   probe.take();
-  press(slider, QPoint(100, 300));  // right of the handles: the bar
+  press(slider, QPoint(100, 300));   // right of the handles: the bar
   dragTo(slider, QPoint(100, 290));  // 10 px x 96 / 488 = 1.97 steps
   EXPECT_EQ(probe.low, 51);
   EXPECT_EQ(probe.high, 101);

@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
-#include <QPointer>
 #include <memory>
 #include <vector>
 

@@ -16,8 +16,7 @@ namespace {
 // Records the change signals and the selection hook in one list, to check their order.
 class RecordingEntity : public Entity {
  public:
-  explicit RecordingEntity(bool rebuildSucceeds = true)
-      : Entity("recorder"), rebuildSucceeds_(rebuildSucceeds) {
+  explicit RecordingEntity(bool rebuildSucceeds = true) : Entity("recorder"), rebuildSucceeds_(rebuildSucceeds) {
     connect(this, &Entity::dirtyChanged, [this](bool v) { events.push_back(v ? "dirty" : "clean"); });
     connect(this, &Entity::selectedChanged, [this](bool v) { events.push_back(v ? "selected" : "unselected"); });
     connect(this, &Entity::nameChanged, [this](std::string n) { events.push_back("name " + n); });

@@ -101,8 +101,7 @@ TEST(GeometryGLTest, ScreenSpaceLinePacksWidthLengthAndNextPoint) {
   const struct {
     bool atA;
     float s, t;
-  } expected[6] = {{true, -S, -T}, {false, S, T}, {true, -S, T},
-                   {false, S, T},  {true, -S, -T}, {false, S, -T}};
+  } expected[6] = {{true, -S, -T}, {false, S, T}, {true, -S, T}, {false, S, T}, {true, -S, -T}, {false, S, -T}};
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     const Vertex v = VertexAt(g, i);
@@ -193,12 +192,9 @@ TEST(GeometryGLTest, RejectedWorldLinesAddNothing) {
     std::vector<double> dashes;
   };
   const Case cases[] = {
-      {"odd dash count", {1, 0, 0}, 0.1, {0.1}},
-      {"negative dash", {1, 0, 0}, 0.1, {0.1, -0.1}},
-      {"zero width", {1, 0, 0}, 0.0, {}},
-      {"negative width", {1, 0, 0}, -1.0, {0.1, 0.1}},
-      {"zero length", {0, 0, 0}, 0.1, {0.1, 0.1}},
-      {"more than a million patterns", {1, 0, 0}, 0.1, {4e-7, 5e-7}},
+      {"odd dash count", {1, 0, 0}, 0.1, {0.1}},    {"negative dash", {1, 0, 0}, 0.1, {0.1, -0.1}},
+      {"zero width", {1, 0, 0}, 0.0, {}},           {"negative width", {1, 0, 0}, -1.0, {0.1, 0.1}},
+      {"zero length", {0, 0, 0}, 0.1, {0.1, 0.1}},  {"more than a million patterns", {1, 0, 0}, 0.1, {4e-7, 5e-7}},
       {"zero pattern", {1, 0, 0}, 0.1, {0.0, 0.0}},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,7 @@ constexpr double kPi = 3.141592653589793;
 // The editing page's default surface: front edge p1-p4 through the local origin.
 std::shared_ptr<QuadEntity> DefaultSurface(double width = 4, double depth = 2, double z = 0) {
   return std::make_shared<QuadEntity>("Floor", Vec3(0, depth / 2, z), Vec3(width, depth / 2, z),
-                                      Vec3(width, -depth / 2, z), Vec3(0, -depth / 2, z), 1.2,
-                                      0.0, QColor(Qt::cyan));
+                                      Vec3(width, -depth / 2, z), Vec3(0, -depth / 2, z), 1.2, 0.0, QColor(Qt::cyan));
 }
 
 math::Ray Down(double x, double y) { return math::Ray({x, y, 100}, {0, 0, -1}); }
@@ -36,9 +35,7 @@ TEST(QuadEntityTest, CornerWritesIgnoreMovesBelowTheTolerance) {
   EXPECT_EQ(p1.count(), 1);
   EXPECT_TRUE(quad->dirty());
   EXPECT_EQ(quad->p1(), Vec3(0, 2, 0));
-  EXPECT_STREQ(QuadEntity::staticMetaObject
-                   .property(QuadEntity::staticMetaObject.indexOfProperty("p1"))
-                   .typeName(),
+  EXPECT_STREQ(QuadEntity::staticMetaObject.property(QuadEntity::staticMetaObject.indexOfProperty("p1")).typeName(),
                "vornsys::math::Vec3");
 }
 
@@ -124,11 +121,10 @@ TEST(QuadEntityTest, EdgesArePickedWithinFivePixels) {
     double pixelsPerMeter, beside;
     bool hit;
   } cases[] = {
-      {50, 0.09, true},    // 4.5 pixels
-      {50, 0.11, false},   // 5.5 pixels
-      {10, 0.45, true},    // 4.5 pixels at a lower zoom
-      {10, 0.55, false},
-      {0, 0.12, true},     // no zoom yet: 0.125 m
+      {50, 0.09, true},                    // 4.5 pixels
+      {50, 0.11, false},                   // 5.5 pixels
+      {10, 0.45, true},                    // 4.5 pixels at a lower zoom
+      {10, 0.55, false}, {0, 0.12, true},  // no zoom yet: 0.125 m
       {0, 0.13, false},
   };
   for (const auto& c : cases) {
@@ -155,8 +151,8 @@ TEST(QuadEntityTest, PickUsesTheEntityPlacement) {
 }
 
 TEST(QuadEntityTest, CollinearSurfaceHasNoBodyButKeepsItsEdges) {
-  auto line = std::make_shared<QuadEntity>("Line", Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 0),
-                                           Vec3(3, 0, 0), 1.0, 0.0, QColor(Qt::white));
+  auto line = std::make_shared<QuadEntity>("Line", Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(3, 0, 0), 1.0,
+                                           0.0, QColor(Qt::white));
   line->setDirty(false);
   // A ray along the surface's own line crosses no body; one beside it finds the edge.
   EXPECT_NE(line->HitTest(Down(1.5, 0.05), line, 50), nullptr);
@@ -165,8 +161,7 @@ TEST(QuadEntityTest, CollinearSurfaceHasNoBodyButKeepsItsEdges) {
 
 TEST(QuadEntityTest, BoundingBoxHoldsEveryCornerInTheWorld) {
   // A corner at the world origin must count like any other.
-  QuadEntity quad("Corner", Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 3, 1), Vec3(0, 3, 1), 1.0, 0.0,
-                  QColor(Qt::white));
+  QuadEntity quad("Corner", Vec3(0, 0, 0), Vec3(2, 0, 0), Vec3(2, 3, 1), Vec3(0, 3, 1), 1.0, 0.0, QColor(Qt::white));
   EXPECT_EQ(quad.boundingBox(), math::BBox({0, 0, 0}, {2, 3, 1}));
   quad.setTransform(math::Mat4::Translation({1, 1, 1}));
   EXPECT_EQ(quad.boundingBox(), math::BBox({1, 1, 1}, {3, 4, 2}));

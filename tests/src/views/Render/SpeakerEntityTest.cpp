@@ -21,19 +21,16 @@ using math::Vec3;
 // A column module 0.2 m wide and deep and 0.5 m high, hanging below its origin, as six
 // faces; the top face flags all its edges.
 Vec3 ModuleCorner(int face, int corner, bool& edge) {
-  static const Vec3 box[8] = {{-0.1, -0.1, -0.5}, {0.1, -0.1, -0.5}, {0.1, 0.1, -0.5},
-                              {-0.1, 0.1, -0.5},  {-0.1, -0.1, 0.0}, {0.1, -0.1, 0.0},
-                              {0.1, 0.1, 0.0},    {-0.1, 0.1, 0.0}};
-  static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                  {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  static const Vec3 box[8] = {{-0.1, -0.1, -0.5}, {0.1, -0.1, -0.5}, {0.1, 0.1, -0.5}, {-0.1, 0.1, -0.5},
+                              {-0.1, -0.1, 0.0},  {0.1, -0.1, 0.0},  {0.1, 0.1, 0.0},  {-0.1, 0.1, 0.0}};
+  static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
   edge = face == 1;
   return box[faces[face][corner]];
 }
 
-std::shared_ptr<BeamSpeakerEntity> Column(int modules = 1, int beams = 1, double rotation = 0,
-                                          double pitch = 0, Vec3 centre = {}) {
-  return std::make_shared<BeamSpeakerEntity>("Array 1", centre, rotation, pitch, 6, ModuleCorner,
-                                             modules, beams);
+std::shared_ptr<BeamSpeakerEntity> Column(int modules = 1, int beams = 1, double rotation = 0, double pitch = 0,
+                                          Vec3 centre = {}) {
+  return std::make_shared<BeamSpeakerEntity>("Array 1", centre, rotation, pitch, 6, ModuleCorner, modules, beams);
 }
 
 void ExpectNear(const Mat4& actual, const Mat4& expected) {
@@ -48,8 +45,7 @@ TEST(SpeakerEntityTest, FacesKeepCornersEdgeFlagsAndTheirBox) {
   EXPECT_FALSE(quads.quads[0].edges[0]);
   EXPECT_EQ(quads.bounds, math::BBox({-0.1, -0.1, -0.5}, {0.1, 0.1, 0.0}));
 
-  EXPECT_THROW(SpeakerEntity::EdgedQuads(1, SpeakerEntity::CornerFunction()),
-               std::bad_function_call);
+  EXPECT_THROW(SpeakerEntity::EdgedQuads(1, SpeakerEntity::CornerFunction()), std::bad_function_call);
   EXPECT_TRUE(SpeakerEntity::EdgedQuads(0, SpeakerEntity::CornerFunction()).quads.empty());
 }
 
@@ -69,8 +65,7 @@ TEST(SpeakerEntityTest, PlacementDoesNotDependOnTheOrderOfAngles) {
     Vec3 centre;
   } cases[] = {{0.4, -0.3, {0, 0, 0}}, {-2.0, 0.7, {3, -1, 4}}, {3.0, 0.25, {-5, 2, 0.5}}};
   for (const auto& c : cases) {
-    const Mat4 expected =
-        Mat4::Translation(c.centre) * Mat4::RotationZ(c.rotation) * Mat4::RotationY(c.pitch);
+    const Mat4 expected = Mat4::Translation(c.centre) * Mat4::RotationZ(c.rotation) * Mat4::RotationY(c.pitch);
     auto pitchFirst = Column(1, 1, 0, 0, c.centre);
     pitchFirst->setPitch(c.pitch);
     pitchFirst->setRotation(c.rotation);
@@ -88,8 +83,7 @@ TEST(SpeakerEntityTest, PlacementDoesNotDependOnTheOrderOfAngles) {
 TEST(SpeakerEntityTest, TranslationMovesAlongWorldAxesWhateverTheOrientation) {
   auto speaker = Column(1, 1, 1.0, 0.5, {1, 2, 3});
   speaker->translateCenterPt({0, 0, 2});
-  ExpectNear(speaker->transform(),
-             Mat4::Translation({1, 2, 5}) * Mat4::RotationZ(1.0) * Mat4::RotationY(0.5));
+  ExpectNear(speaker->transform(), Mat4::Translation({1, 2, 5}) * Mat4::RotationZ(1.0) * Mat4::RotationY(0.5));
   EXPECT_EQ(speaker->centerPt(), Vec3(1, 2, 5));
 }
 
@@ -105,9 +99,7 @@ TEST(SpeakerEntityTest, UnchangedPlacementLeavesACleanEntityClean) {
 }
 
 TEST(SpeakerEntityTest, ModulesStackDownwardsOneModuleHeightApart) {
-  const struct {
-    int count, drawn;
-  } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {4, 3}, {-1, 3}};
+  const struct { int count, drawn; } cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 3}, {4, 3}, {-1, 3}};
   for (const auto& c : cases) {
     auto speaker = Column(c.count);
     speaker->setDirty(false);
@@ -126,8 +118,7 @@ TEST(SpeakerEntityTest, ModulesStackDownwardsOneModuleHeightApart) {
 }
 
 TEST(SpeakerEntityTest, ModuleWithoutFacesHasNoExtent) {
-  auto speaker = std::make_shared<BeamSpeakerEntity>("Empty", Vec3(), 0, 0, 0,
-                                                      SpeakerEntity::CornerFunction(), 2, 1);
+  auto speaker = std::make_shared<BeamSpeakerEntity>("Empty", Vec3(), 0, 0, 0, SpeakerEntity::CornerFunction(), 2, 1);
   speaker->setDirty(false);
   EXPECT_TRUE(speaker->localBox().IsEmpty());
   EXPECT_EQ(speaker->localBox(), math::BBox());
@@ -233,8 +224,7 @@ TEST(BeamSpeakerEntityTest, DamagedBeamCountIsShownAsTwoAndLoggedOnce) {
   EXPECT_EQ(healthy->numBeams(), 1);
   const auto lines = log.Flush();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("(E): Beam count 3 of Array 1 is more than 2; showing 2 beams"),
-            std::string::npos)
+  EXPECT_NE(lines[0].find("(E): Beam count 3 of Array 1 is more than 2; showing 2 beams"), std::string::npos)
       << lines[0];
 }
 

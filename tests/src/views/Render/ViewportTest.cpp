@@ -16,8 +16,7 @@ namespace {
 using math::Vec3;
 
 bool Near(const Vec3& a, const Vec3& b, double tolerance = 1e-9) {
-  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
-         std::fabs(a.z - b.z) <= tolerance;
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
 void AimPlan(Viewport& viewport) {
@@ -82,8 +81,8 @@ TEST(ViewportTest, PixelsMapToParallelPickRaysBehindTheCamera) {
   const struct {
     int x, y;
     Vec3 origin;
-  } cases[] = {{50, 50, {0, 0, 10000}}, {100, 0, {1, 1, 10000}}, {0, 100, {-1, -1, 10000}},
-               {75, 50, {0.5, 0, 10000}}};
+  } cases[] = {
+      {50, 50, {0, 0, 10000}}, {100, 0, {1, 1, 10000}}, {0, 100, {-1, -1, 10000}}, {75, 50, {0.5, 0, 10000}}};
   for (const auto& c : cases) {
     const math::Ray ray = viewport.ScreenCoordToRay(c.x, c.y);
     EXPECT_TRUE(Near(ray.origin, c.origin, 1e-9)) << c.x << "," << c.y;
@@ -215,8 +214,8 @@ TEST(UnalignedBoundingBoxTest, FramesAlongTheLongestProjectedEdge) {
 
 TEST(UnalignedBoundingBoxTest, TurnedBoxIsFramedTightly) {
   const double angle = 0.3;
-  const auto corners = Compute2DUnalignedBoundingBox(math::Mat4::RotationZ(angle),
-                                                     math::BBox({0, 0, 0}, {3, 1, 2}), 0.0);
+  const auto corners =
+      Compute2DUnalignedBoundingBox(math::Mat4::RotationZ(angle), math::BBox({0, 0, 0}, {3, 1, 2}), 0.0);
   // The frame is the turned footprint itself.
   const math::Mat4 turn = math::Mat4::RotationZ(angle);
   const Vec3 footprint[4] = {turn.TransformPoint({3, 1, 0}), turn.TransformPoint({0, 1, 0}),
@@ -230,13 +229,11 @@ TEST(UnalignedBoundingBoxTest, TurnedBoxIsFramedTightly) {
 
 TEST(UnalignedBoundingBoxTest, BoxSeenEndOnGivesZeroPointsAndALogLine) {
   testing::LogCollector log;
-  const auto corners =
-      Compute2DUnalignedBoundingBox(math::Mat4(), math::BBox({0, 0, 0}, {0, 0, 5}), 0.5);
+  const auto corners = Compute2DUnalignedBoundingBox(math::Mat4(), math::BBox({0, 0, 0}, {0, 0, 5}), 0.5);
   for (const Vec3& corner : corners) EXPECT_EQ(corner, Vec3());
   const auto lines = log.Flush();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("(E): All segments zero length in Compute2DUnalignedBoundingBox"),
-            std::string::npos);
+  EXPECT_NE(lines[0].find("(E): All segments zero length in Compute2DUnalignedBoundingBox"), std::string::npos);
 }
 
 }  // namespace

@@ -31,11 +31,11 @@ TEST(FieldEntityCodingTest, LevelsBecomeFixedPointCodesAcrossTheColourChannels) 
     double level;
     std::uint32_t code;
   } cases[] = {
-      {60.0, 6291456u},        // min: (1.5 / 1024) of the full scale
-      {120.0, 0xFF9FFFFFu},    // max: (1022.5 / 1024)
-      {90.0, 2147483648u},     // middle
-      {10.0, 6291456u},        // below the range: clamped to min
-      {500.0, 0xFF9FFFFFu},    // above: clamped to max
+      {60.0, 6291456u},      // min: (1.5 / 1024) of the full scale
+      {120.0, 0xFF9FFFFFu},  // max: (1022.5 / 1024)
+      {90.0, 2147483648u},   // middle
+      {10.0, 6291456u},      // below the range: clamped to min
+      {500.0, 0xFF9FFFFFu},  // above: clamped to max
       {std::numeric_limits<double>::quiet_NaN(), 0u},
   };
   for (const auto& c : cases) {

@@ -18,8 +18,8 @@ TEST(GridEntityTest, SpacingIsTheFirstTableStepThatHoldsALabel) {
   const struct {
     double extent, step;
   } cases[] = {
-      {0.05, 0.1}, {0.1, 0.1}, {0.15, 0.2}, {0.288, 0.5}, {0.9, 1}, {2.95, 5},
-      {11, 20}, {1000, 1000}, {1500, 2000}, {5000, 8000},
+      {0.05, 0.1}, {0.1, 0.1}, {0.15, 0.2},  {0.288, 0.5}, {0.9, 1},
+      {2.95, 5},   {11, 20},   {1000, 1000}, {1500, 2000}, {5000, 8000},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(GridEntity::StepFor(c.extent), c.step) << c.extent;
 }
@@ -32,9 +32,9 @@ TEST(GridEntityTest, NumbersShowDecimalsOnlyForFractionalSteps) {
   } cases[] = {
       {3.0, 1.0, true, "3"},
       {2.5, 0.5, true, "2.5"},
-      {-0.3, 1.0, true, "0"},      // never "-0"
-      {-0.04, 0.5, true, "-0.0"},  // one decimal keeps its sign
-      {3.048, 1.524, false, "10"}, // 5 ft steps are whole feet
+      {-0.3, 1.0, true, "0"},       // never "-0"
+      {-0.04, 0.5, true, "-0.0"},   // one decimal keeps its sign
+      {3.048, 1.524, false, "10"},  // 5 ft steps are whole feet
       {0.3048 * 0.5, 0.3048 * 0.5, false, "0.5"},
   };
   for (const auto& c : cases) {
@@ -104,8 +104,7 @@ TEST_F(GridRefreshTest, LinesFallOnWholeStepsInsideTheAreaEachWithItsNumber) {
   }
   // Axis names and title, then one number per vertical and per horizontal line.
   EXPECT_EQ(grid_.labels()->items().size(), 3u + (grid_.xCount() + 1) + (grid_.yCount() + 1));
-  EXPECT_EQ(grid_.labels()->items()[3].text,
-            GridEntity::FormatLabel(vertical.front().x, grid_.xStep(), true));
+  EXPECT_EQ(grid_.labels()->items()[3].text, GridEntity::FormatLabel(vertical.front().x, grid_.xStep(), true));
   // The origin dot lies one metre in front of the grid plane, behind the scene.
   EXPECT_DOUBLE_EQ(grid_.originMarkerCentre().z, -2499.0);
   EXPECT_DOUBLE_EQ(area.min.z, -2500.0);

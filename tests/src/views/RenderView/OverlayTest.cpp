@@ -89,8 +89,8 @@ TEST(TooltipQPTest, BoxHasMarginsAndOneSpacingPixelPerLine) {
   tip.SetText("a\nb\n");  // three lines, the last empty
   EXPECT_EQ(tip.paintLayer(), 1);
   tip.SetPos(10, 10);
-  const int lineHeights = TextQP::GetTextSize("Arial", 12, "a", true).height() +
-                          TextQP::GetTextSize("Arial", 12, "b", true).height();
+  const int lineHeights =
+      TextQP::GetTextSize("Arial", 12, "a", true).height() + TextQP::GetTextSize("Arial", 12, "b", true).height();
   EXPECT_EQ(tip.size().height(), lineHeights);
   const QImage image = Painted([&](QPainter& p) { tip.Draw(p); }, QSize(80, 80));
   // The box runs from y - 3 to y + lines + 3 spacing pixels + 1, 8 rows more than the
@@ -138,7 +138,7 @@ TEST(SelectionBoxEntityTest, PaintsTheRectangleBetweenItsPointsInAnyDirection) {
   band.setStartPt({10, 10});
   QImage image = PaintBand(band);
   EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white));  // end (0, 0): hidden
-  band.setEndPt({0, 5});  // up and to the left of the start
+  band.setEndPt({0, 5});                                      // up and to the left of the start
   image = PaintBand(band);
   EXPECT_EQ(QColor(image.pixel(5, 10)), QColor(Qt::black));
   EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(Qt::black));

@@ -95,8 +95,8 @@ std::shared_ptr<FieldEntity> MakeField() {
 }
 
 std::shared_ptr<QuadEntity> Quad(double x0, double y0, double x1, double y1, bool transparent) {
-  auto quad = std::make_shared<QuadEntity>("Quad", Vec3(x0, y1, 0), Vec3(x1, y1, 0), Vec3(x1, y0, 0),
-                                           Vec3(x0, y0, 0), 1.2, 0.0, QColor(Qt::cyan));
+  auto quad = std::make_shared<QuadEntity>("Quad", Vec3(x0, y1, 0), Vec3(x1, y1, 0), Vec3(x1, y0, 0), Vec3(x0, y0, 0),
+                                           1.2, 0.0, QColor(Qt::cyan));
   quad->setTransparent(transparent);
   return quad;
 }
@@ -161,7 +161,7 @@ TEST_F(VenueViewFrameTest, FrameShowsBackgroundGridMarkerSurfacesMapLineAndBand)
   EXPECT_TRUE(ColorNear(at({54, 70}), kBackground, 1));
   // Its right edge: the GL paint engine may put a one-pixel line on either side of x = 200.
   const auto white = [&](int x, int y) { return bool(ColorNear(at({x, y}), Qt::white, 1)); };
-  EXPECT_TRUE(white(199, 75) || white(200, 75));  // first dash
+  EXPECT_TRUE(white(199, 75) || white(200, 75));   // first dash
   EXPECT_FALSE(white(199, 84) || white(200, 84));  // first gap
 }
 

@@ -95,8 +95,8 @@ TEST(VenueViewTest, MouseAndWheelInputBecomeRecords) {
   QMouseEvent move(QEvent::MouseMove, QPointF(12, 34), QPointF(12, 34), QPointF(112, 134), Qt::NoButton,
                    Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
   QCoreApplication::sendEvent(&view, &move);
-  QWheelEvent wheel(QPointF(5, 6), QPointF(105, 106), QPoint(), QPoint(0, -120), Qt::NoButton,
-                    Qt::AltModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(5, 6), QPointF(105, 106), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::AltModifier,
+                    Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(&view, &wheel);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].type, 5);

@@ -23,10 +23,9 @@ QString SaveArtefact(const QImage& image, const QString& name) {
       std::abs(actual.blue() - expected.blue()) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure()
-         << "got (" << actual.red() << ", " << actual.green() << ", " << actual.blue()
-         << "), expected (" << expected.red() << ", " << expected.green() << ", "
-         << expected.blue() << ") within " << tolerance;
+  return ::testing::AssertionFailure() << "got (" << actual.red() << ", " << actual.green() << ", " << actual.blue()
+                                       << "), expected (" << expected.red() << ", " << expected.green() << ", "
+                                       << expected.blue() << ") within " << tolerance;
 }
 
 void LookDown(VenueView3D& view, double pixelsPerMeter) {

@@ -10,12 +10,12 @@ namespace vornsys::testing {
 // What became of a program run as a child process.
 struct ChildResult {
   bool started = false;
-  bool exited = false;       // ended through exit (code below), not by a signal
+  bool exited = false;  // ended through exit (code below), not by a signal
   int exitCode = -1;
-  int signal = 0;            // the signal that ended it, when it did not exit
-  bool timedOut = false;     // killed by us after the time limit
-  std::string out;           // standard output
-  std::string err;           // standard error
+  int signal = 0;         // the signal that ended it, when it did not exit
+  bool timedOut = false;  // killed by us after the time limit
+  std::string out;        // standard output
+  std::string err;        // standard error
   std::chrono::duration<double> elapsed{0};
 };
 

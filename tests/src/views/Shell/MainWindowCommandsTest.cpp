@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFrame>
 #include <QFile>
+#include <QFrame>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -26,9 +26,9 @@
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
-#include "tests/support/TestEnvironment.h"
-#include "tests/support/ProjectVenue.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
+#include "tests/support/ProjectVenue.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
 namespace {
@@ -147,7 +147,8 @@ TEST_F(MainWindowCommandsTest, SaveIntoAFolderThatIsAPlainFileWarnsAndKeepsThePr
   answers.file(target).box(QMessageBox::Ok);
   EXPECT_FALSE(MainWindow::fileSaveAs());
   EXPECT_TRUE(answers.allAnswered());
-  EXPECT_TRUE(answers.shown.contains("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) + "."))
+  EXPECT_TRUE(
+      answers.shown.contains("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) + "."))
       << answers.shown.join("\n").toStdString();
   EXPECT_EQ(Project()->fileName(), path("good.kv"));
   EXPECT_TRUE(Project()->fileModified());
@@ -214,7 +215,8 @@ TEST_F(MainWindowCommandsTest, ATruncatedFileAfterAGoodOneLeavesAnEmptyProjectAn
   DialogAnswerer answers;
   answers.box(QMessageBox::Ok);
   EXPECT_FALSE(window_->loadFile(broken));
-  EXPECT_TRUE(answers.shown.contains("File Load Error|The file could not be loaded.")) << answers.shown.join("\n").toStdString();
+  EXPECT_TRUE(answers.shown.contains("File Load Error|The file could not be loaded."))
+      << answers.shown.join("\n").toStdString();
   EXPECT_TRUE(Project()->venue()->rootNode()->children().empty());
   EXPECT_TRUE(Project()->fileName().isEmpty());
   EXPECT_NE(Project()->projectSettings()->designer(), "Grace");

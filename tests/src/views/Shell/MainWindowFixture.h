@@ -52,9 +52,9 @@ class MainWindowFixture : public ::testing::Test {
   // goes back to an empty project; the file is the newest recent project.
   QString writeProject(const QString& name, const QString& designer) {
     ProjectDefinition* project = ProjectDefinition::instance();
-    project->venue()->rootNode()->AddChild(Node::Create<QuadNode>(
-        "Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0), math::Vec3(30, -10, 0),
-        QColor(200, 200, 200, 128), 1.2, 0.3));
+    project->venue()->rootNode()->AddChild(
+        Node::Create<QuadNode>("Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0),
+                               math::Vec3(30, -10, 0), QColor(200, 200, 200, 128), 1.2, 0.3));
     project->projectSettings()->setDesigner(designer);
     const QString file = path(name);
     EXPECT_TRUE(project->Save(file));

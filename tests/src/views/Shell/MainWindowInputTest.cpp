@@ -215,7 +215,8 @@ TEST_F(MainWindowInputTest, ContinueGivesAModifiedNewProjectWhoseViewTakesTheKey
   press(QKeySequence::Save);
   ASSERT_TRUE(answers.allAnswered());
   EXPECT_EQ(Settings()->venue(), "");
-  EXPECT_TRUE(ReadFile(path("new.kv")).contains("<SettingsVenue></SettingsVenue>")) << ReadFile(path("new.kv")).toStdString();
+  EXPECT_TRUE(ReadFile(path("new.kv")).contains("<SettingsVenue></SettingsVenue>"))
+      << ReadFile(path("new.kv")).toStdString();
 }
 
 TEST_F(MainWindowInputTest, TextTypedOnTheStartPageNeverReachesAProjectOpenedFromATile) {

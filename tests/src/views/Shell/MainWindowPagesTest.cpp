@@ -28,20 +28,20 @@
 #include "src/data/QuadNode.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
-#include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/MainWindow.h"
 #include "src/views/Render/Camera.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
 #include "src/views/Tabs/Venue/VenueTab.h"
-#include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/src/views/Shell/MainWindowFixture.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
-#include "tests/src/views/Shell/MainWindowFixture.h"
 
 namespace vornsys {
 namespace {
@@ -163,8 +163,8 @@ TEST_F(MainWindowPagesTest, AGainTypedThenCtrlSIsInTheFile) {
   EXPECT_FALSE(Project()->fileModified());
 
   ASSERT_TRUE(window_->loadFile(file));
-  auto reloaded = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(
-      Project()->venue()->rootNode()->FindDescendantById(id));
+  auto reloaded =
+      std::dynamic_pointer_cast<BeamSpeakerClusterNode>(Project()->venue()->rootNode()->FindDescendantById(id));
   if (!reloaded) reloaded = firstArray();
   ASSERT_NE(reloaded, nullptr);
   EXPECT_DOUBLE_EQ(reloaded->clusterGain(), -7.5);
@@ -337,4 +337,3 @@ TEST_F(MainWindowPagesTest, HelpOpensTheHelpPageAsALocalFileUrl) {
 
 }  // namespace
 }  // namespace vornsys
-

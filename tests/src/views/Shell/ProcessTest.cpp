@@ -1,8 +1,7 @@
 // The Kestova program and scripts/run.sh as a user starts them.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 

@@ -28,8 +28,8 @@ std::shared_ptr<QuadNode> Floor(int column, int row) {
 }
 
 std::shared_ptr<QuadNode> Wall(const std::string& name, const math::Vec3& a, const math::Vec3& b) {
-  return Node::Create<QuadNode>(name, a, b, b + math::Vec3(0, 0, 12), a + math::Vec3(0, 0, 12), QColor(90, 90, 100, 255),
-                                1.2, 0.1);
+  return Node::Create<QuadNode>(name, a, b, b + math::Vec3(0, 0, 12), a + math::Vec3(0, 0, 12),
+                                QColor(90, 90, 100, 255), 1.2, 0.1);
 }
 
 std::shared_ptr<BeamSpeakerClusterNode> Array(int index) {

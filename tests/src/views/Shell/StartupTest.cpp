@@ -2,14 +2,13 @@
 // of this program (one application object per process), which reports what it found as
 // "key=value" lines and closes the main window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -185,7 +184,8 @@ class StartupTest : public ::testing::Test {
     // work to its thread pool from deep in start-up; with the default history TSan can
     // lose the creating stack, and then the suppression of Qt's own hand-over (by the
     // creating function) cannot match. The longest history keeps that stack.
-    if (const char* tsan = std::getenv("TSAN_OPTIONS")) environment["TSAN_OPTIONS"] = std::string(tsan) + " history_size=7";
+    if (const char* tsan = std::getenv("TSAN_OPTIONS"))
+      environment["TSAN_OPTIONS"] = std::string(tsan) + " history_size=7";
     // The limit only catches a hang: a whole start-up on a loaded two-core machine can take
     // minutes.
     return RunChild(self, all, environment, folder, std::chrono::seconds(240));

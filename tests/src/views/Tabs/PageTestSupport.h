@@ -16,9 +16,9 @@
 #include "src/data/Node.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Venue.h"
+#include "src/views/Adapters/ModelAdapter.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
-#include "src/views/Adapters/ModelAdapter.h"
 #include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
@@ -52,7 +52,8 @@ inline ::testing::AssertionResult ShowPage(QWidget* page, QSize size, QString co
   if (!QTest::qWaitForWindowExposed(page)) return ::testing::AssertionFailure() << "the page was never exposed";
   QWidget* bar = PlacedToolBar(page, planBar);
   if (!bar) return ::testing::AssertionFailure() << "no tool bar " << planBar.toStdString();
-  if (!QTest::qWaitFor([bar] { return bar->isVisible(); })) return ::testing::AssertionFailure() << "the bar never showed";
+  if (!QTest::qWaitFor([bar] { return bar->isVisible(); }))
+    return ::testing::AssertionFailure() << "the bar never showed";
   return ::testing::AssertionSuccess();
 }
 

@@ -126,16 +126,17 @@ TEST_F(BeamXmlGeneratorTest, OneModuleOneBeamDocumentIsExact) {
   const auto drivers = array->driverInformation(0);
   ASSERT_EQ(drivers.size(), static_cast<std::size_t>(kDriversPerModule));
 
-  std::string beam = "                            <Beam>\n"
-                     "                                <Properties>\n" +
-                     Prop(9, "Index", "0") + Prop(9, "Algorithm", "Symmetric Gain+Delay") +
-                     Prop(9, "DistanceTop", G(array->topRearDistance(0)), "m") +
-                     Prop(9, "DistanceBottom", G(array->bottomFrontDistance(0)), "m") +
-                     Prop(9, "AngleTop", F1(array->topRearAngle(0)), "Degrees") +
-                     Prop(9, "AngleBottom", F1(array->bottomFrontAngle(0)), "Degrees") +
-                     Prop(9, "BeamGain", G(array->gain(0)), "dB") + Prop(9, "GainShade", "On") +
-                     Prop(9, "SpreadAngle", F1(array->spreading(0)), "Degrees") +
-                     Prop(9, "SteerAngle", F1(array->steering(0)), "Degrees");
+  std::string beam =
+      "                            <Beam>\n"
+      "                                <Properties>\n" +
+      Prop(9, "Index", "0") + Prop(9, "Algorithm", "Symmetric Gain+Delay") +
+      Prop(9, "DistanceTop", G(array->topRearDistance(0)), "m") +
+      Prop(9, "DistanceBottom", G(array->bottomFrontDistance(0)), "m") +
+      Prop(9, "AngleTop", F1(array->topRearAngle(0)), "Degrees") +
+      Prop(9, "AngleBottom", F1(array->bottomFrontAngle(0)), "Degrees") +
+      Prop(9, "BeamGain", G(array->gain(0)), "dB") + Prop(9, "GainShade", "On") +
+      Prop(9, "SpreadAngle", F1(array->spreading(0)), "Degrees") +
+      Prop(9, "SteerAngle", F1(array->steering(0)), "Degrees");
   for (int i = 0; i < kDriversPerModule; ++i) {
     beam += Prop(9, "Delay", G(drivers[i].delay * 1e6), "usec", i);
     beam += Prop(9, "Gain", G(drivers[i].gain), "dB", i);
@@ -149,8 +150,8 @@ TEST_F(BeamXmlGeneratorTest, OneModuleOneBeamDocumentIsExact) {
 }
 
 TEST_F(BeamXmlGeneratorTest, AnglePropertiesFollowEachBeamsAlgorithm) {
-  const std::vector<std::string> head = {"Index", "Algorithm", "DistanceTop", "DistanceBottom",
-                                         "AngleTop", "AngleBottom", "BeamGain", "GainShade"};
+  const std::vector<std::string> head = {"Index",    "Algorithm",   "DistanceTop", "DistanceBottom",
+                                         "AngleTop", "AngleBottom", "BeamGain",    "GainShade"};
   struct Case {
     acoustics::BeamSteer::BeamAlgorithm algorithm;
     std::string text;
@@ -199,8 +200,7 @@ TEST_F(BeamXmlGeneratorTest, PropertyAttributeOrderAndAlgorithmTexts) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"Delay", "125", "usec", 3,
-       "<Property name=\"Delay\" value=\"125\" driver=\"3\" units=\"usec\"/>"},
+      {"Delay", "125", "usec", 3, "<Property name=\"Delay\" value=\"125\" driver=\"3\" units=\"usec\"/>"},
       {"Gain", "0", "dB", 0, "<Property name=\"Gain\" value=\"0\" driver=\"0\" units=\"dB\"/>"},
       {"Comments", "", "", -1, "<Property name=\"Comments\" value=\"\"/>"},
       {"Pitch", "30.0", "Degrees", -1, "<Property name=\"Pitch\" value=\"30.0\" units=\"Degrees\"/>"},

@@ -42,7 +42,9 @@ class LoopbackPeer {
   QString error() const { return server_.errorString(); }
   void close() { server_.close(); }
 
-  bool waitForEnd(int waitMs) { return QTest::qWaitFor([this] { return ended_; }, waitMs); }
+  bool waitForEnd(int waitMs) {
+    return QTest::qWaitFor([this] { return ended_; }, waitMs);
+  }
   QByteArray const& received() const { return received_; }
   // The bytes of the first connection once its stream has ended, or a text saying it did not.
   QByteArray receiveToEnd(int waitMs) { return waitForEnd(waitMs) ? received_ : QByteArray("stream did not end"); }

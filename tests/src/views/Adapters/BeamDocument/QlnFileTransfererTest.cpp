@@ -1,14 +1,14 @@
 // The transfer against a stand-in peer on the loopback address: ports the system hands
 // out keep parallel test runs apart, and short checks keep the tests quick. Waits are bounds, not
 // assertions about time.
-#include <gtest/gtest.h>
-
-#include <QSignalSpy>
-#include <QTest>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QSignalSpy>
+#include <QTest>
 
 #include "src/views/Adapters/QlnFileTransferer.h"
 #include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"

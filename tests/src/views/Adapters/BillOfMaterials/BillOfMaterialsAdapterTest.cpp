@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,9 +16,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "src/data/BOMTableModel/BOMTableModel.h"
 #include "src/data/Project/ProjectDefinition.h"
@@ -23,9 +23,9 @@
 #include "src/views/Adapters/BillOfMaterialsAdapter.h"
 #include "tests/src/data/SceneNodes/SceneFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/ProjectVenue.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
-#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 namespace {
@@ -278,8 +278,10 @@ TEST_F(BillOfMaterialsTest, PreviewFolderOpenToOthersOrALinkIsRefused) {
   const QString own = runtime_ + "/Kestova";
   const QString elsewhere = PrivateFolder("elsewhere");
   const std::function<void()> plants[] = {
-      [&] { ASSERT_TRUE(QDir().mkpath(own));
-        chmod(own.toUtf8().constData(), 0777); },
+      [&] {
+        ASSERT_TRUE(QDir().mkpath(own));
+        chmod(own.toUtf8().constData(), 0777);
+      },
       [&] { chmod(own.toUtf8().constData(), 0770); },
       [&] {
         ASSERT_TRUE(QDir(own).removeRecursively());
@@ -331,4 +333,3 @@ TEST_F(BillOfMaterialsTest, PreviewTheDesktopCannotOpenIsReported) {
 
 }  // namespace
 }  // namespace vornsys::testing
-

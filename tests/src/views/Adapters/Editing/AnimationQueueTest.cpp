@@ -1,5 +1,3 @@
-#include "src/views/Adapters/AnimationQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+#include "src/views/Adapters/AnimationQueue.h"
 
 namespace vornsys {
 namespace {
@@ -41,8 +41,7 @@ TEST_F(AnimationQueueTest, AnimationsRunOneAfterAnotherOneStepPerTick) {
   Enqueue("a", 0);  // finished at once
   Enqueue("b", 3);  // true three times, then false
   Tick(6);
-  EXPECT_EQ(journal_, QStringList({"a:0", "a:done(false)", "b:0", "b:1", "b:2", "b:3",
-                                    "b:done(false)"}));
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:done(false)", "b:0", "b:1", "b:2", "b:3", "b:done(false)"}));
 }
 
 TEST_F(AnimationQueueTest, CancellingTheFrontGivesItOneMoreStep) {
@@ -51,8 +50,7 @@ TEST_F(AnimationQueueTest, CancellingTheFrontGivesItOneMoreStep) {
   Tick(1);
   queue_.Cancel(false);
   Tick(4);
-  EXPECT_EQ(journal_,
-            QStringList({"a:0", "a:1", "a:done(true)", "b:0", "b:1", "b:done(false)"}));
+  EXPECT_EQ(journal_, QStringList({"a:0", "a:1", "a:done(true)", "b:0", "b:1", "b:done(false)"}));
 }
 
 TEST_F(AnimationQueueTest, CancellingAllEndsEachAsItReachesTheFront) {
@@ -73,11 +71,15 @@ TEST_F(AnimationQueueTest, CancelAndTicksOnAnEmptyQueueDoNothing) {
 }
 
 TEST_F(AnimationQueueTest, ACompletionMayQueueTheNextAnimation) {
-  queue_.Enqueue([this](int index) { journal_ << QString("a:%1").arg(index); return false; },
-                  [this](bool) {
-                    journal_ << "a:done";
-                    Enqueue("b", 0);
-                  });
+  queue_.Enqueue(
+      [this](int index) {
+        journal_ << QString("a:%1").arg(index);
+        return false;
+      },
+      [this](bool) {
+        journal_ << "a:done";
+        Enqueue("b", 0);
+      });
   Tick(3);
   EXPECT_EQ(journal_, QStringList({"a:0", "a:done", "b:0", "b:done(false)"}));
 }
@@ -86,8 +88,18 @@ TEST(AnimationQueueLifetimeTest, DestructionCallsNoWaitingAnimation) {
   int calls = 0;
   {
     AnimationQueue queue;
-    queue.Enqueue([&](int) { ++calls; return true; }, [&](bool) { ++calls; });
-    queue.Enqueue([&](int) { ++calls; return false; }, [&](bool) { ++calls; });
+    queue.Enqueue(
+        [&](int) {
+          ++calls;
+          return true;
+        },
+        [&](bool) { ++calls; });
+    queue.Enqueue(
+        [&](int) {
+          ++calls;
+          return false;
+        },
+        [&](bool) { ++calls; });
   }
   EXPECT_EQ(calls, 0);
 }
@@ -105,7 +117,8 @@ TEST(AnimationQueueTimerTest, SecondInitializeKeepsTheFirstTimer) {
         if (tickOpen) twoStepsInOneTick = true;
         tickOpen = true;
         // Runs once control is back in the event loop, after this timeout's slots.
-        QMetaObject::invokeMethod(&queue, [&] { tickOpen = false; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &queue, [&] { tickOpen = false; }, Qt::QueuedConnection);
         ++steps;
         return true;
       },

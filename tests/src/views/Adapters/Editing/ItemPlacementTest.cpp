@@ -1,5 +1,3 @@
-#include "src/views/Adapters/ItemPlacement.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/PhysicalNode.h"
 #include "src/data/QuadNode.h"
+#include "src/views/Adapters/ItemPlacement.h"
 
 namespace vornsys {
 namespace {
@@ -20,8 +19,8 @@ using Box = math::BBoxT<double>;
 constexpr double kFoot = 0.3048;
 
 std::shared_ptr<PhysicalNode> Surface(Vec3 at = Vec3(), double rotation = 0.0) {
-  auto quad = Node::Create<QuadNode>("Surface", Vec3(0, 5, 0), Vec3(10, 5, 0), Vec3(10, -5, 0),
-                                     Vec3(0, -5, 0), QColor(Qt::gray), 1.2, rotation);
+  auto quad = Node::Create<QuadNode>("Surface", Vec3(0, 5, 0), Vec3(10, 5, 0), Vec3(10, -5, 0), Vec3(0, -5, 0),
+                                     QColor(Qt::gray), 1.2, rotation);
   quad->setTransform(math::Mat4::Translation(at) * math::Mat4::RotationZ(rotation));
   return quad;
 }
@@ -49,8 +48,7 @@ void ExpectAt(std::shared_ptr<PhysicalNode> const& node, Vec3 const& expected, i
 const Box kWideView(Vec3(-50, -50, 0), Vec3(50, 50, 0));
 
 // A new default surface, placed as the page adds one.
-std::shared_ptr<PhysicalNode> PlaceNewSurface(ItemPlacement& placement,
-                                              Box const& view = kWideView) {
+std::shared_ptr<PhysicalNode> PlaceNewSurface(ItemPlacement& placement, Box const& view = kWideView) {
   auto surface = Surface();
   placement.Place(surface, true, view, ItemPlacement::AddNew, true);
   return surface;
@@ -67,19 +65,17 @@ TEST(ItemPlacementDefaultsTest, SizingSpacingAndStartPerKindAndUnits) {
       {Array(), true, Vec3(0, 0, 0), Vec3(1, 1, 0), Vec3(0.206, 0, 3)},
       {Array(), false, Vec3(0, 0, 0), Vec3(3 * kFoot, 3 * kFoot, 0), Vec3(0.206, 0, 10 * kFoot)},
       {Surface(), true, Vec3(15, 10, 0), Vec3(3, 2, 0), Vec3(1, 0, 0)},
-      {Surface(), false, Vec3(50 * kFoot, 35 * kFoot, 0), Vec3(10 * kFoot, 7 * kFoot, 0),
-       Vec3(3 * kFoot, 0, 0)},
+      {Surface(), false, Vec3(50 * kFoot, 35 * kFoot, 0), Vec3(10 * kFoot, 7 * kFoot, 0), Vec3(3 * kFoot, 0, 0)},
       {Node::Create<PhysicalNode>(), true, Vec3(3, 3, 0), Vec3(1.5, 1.5, 0), Vec3()},
-      {Node::Create<LoudspeakerClusterNode>(nullptr), false, Vec3(3, 3, 0), Vec3(1.5, 1.5, 0),
-       Vec3()},
+      {Node::Create<LoudspeakerClusterNode>(nullptr), false, Vec3(3, 3, 0), Vec3(1.5, 1.5, 0), Vec3()},
       {nullptr, true, Vec3(3, 3, 0), Vec3(1.5, 1.5, 0), Vec3()},
   };
   int index = 0;
   for (const Row& row : rows) {
     Vec3 size(-1, -1, -1), spacing(-1, -1, -1), position(-1, -1, -1);
     ItemPlacement::GetDefaultSizingAndSpacing(row.node, row.metric, size, spacing, position);
-    for (auto [got, want] : {std::pair{size, row.size}, std::pair{spacing, row.spacing},
-                             std::pair{position, row.position}}) {
+    for (auto [got, want] :
+         {std::pair{size, row.size}, std::pair{spacing, row.spacing}, std::pair{position, row.position}}) {
       EXPECT_NEAR(got.x, want.x, 1e-12) << "row " << index;
       EXPECT_NEAR(got.y, want.y, 1e-12) << "row " << index;
       EXPECT_NEAR(got.z, want.z, 1e-12) << "row " << index;
@@ -100,7 +96,9 @@ TEST(ItemPlacementTest, NewItemsStepDiagonallyFromTheirKindsDefault) {
   const Row rows[] = {
       {[] { return Surface(); }, Array(), true, {Vec3(1, 0, 0), Vec3(4, 2, 0), Vec3(7, 4, 0)}},
       // Imperial arrays: ten feet up, then a yard at a time.
-      {Array, Surface(Vec3(0.206, 0, 0)), false,
+      {Array,
+       Surface(Vec3(0.206, 0, 0)),
+       false,
        {Vec3(0.206, 0, 10 * kFoot), Vec3(0.206 + 3 * kFoot, 3 * kFoot, 10 * kFoot),
         Vec3(0.206 + 6 * kFoot, 6 * kFoot, 10 * kFoot)}},
   };
@@ -151,8 +149,8 @@ TEST(ItemPlacementTest, SearchWrapsInsideTheViewBox) {
   };
   const Row rows[] = {
       {Box(Vec3(-10, -10, 0), Vec3(10, 10, 0)),
-       {Vec3(1, 0, 0), Vec3(4, 2, 0), Vec3(7, 4, 0), Vec3(10, 6, 0), Vec3(-7, 8, 0),
-        Vec3(-4, 10, 0), Vec3(-1, -8, 0)}},
+       {Vec3(1, 0, 0), Vec3(4, 2, 0), Vec3(7, 4, 0), Vec3(10, 6, 0), Vec3(-7, 8, 0), Vec3(-4, 10, 0),
+        Vec3(-1, -8, 0)}},
       // Not centred on the origin: x from 0 to 12 (centre 6), y from -4 to 4.
       {Box(Vec3(0, -4, 0), Vec3(12, 4, 0)),
        {Vec3(1, 0, 0), Vec3(4, 2, 0), Vec3(7, 4, 0), Vec3(10, -2, 0), Vec3(1, 0, 0)}},
@@ -197,8 +195,7 @@ TEST(ItemPlacementTest, PasteIntoTheViewKeepsEachItemsHeightAndShape) {
 
 TEST(ItemPlacementTest, GroupsWithoutNodesPlaceNothing) {
   ItemPlacement placement;
-  placement.Place(std::vector<std::shared_ptr<PhysicalNode>>{}, true, kWideView,
-                  ItemPlacement::AddNew, true);
+  placement.Place(std::vector<std::shared_ptr<PhysicalNode>>{}, true, kWideView, ItemPlacement::AddNew, true);
   placement.Place(std::vector<std::shared_ptr<PhysicalNode>>{nullptr, nullptr}, true, kWideView,
                   ItemPlacement::AddNew, true);
   placement.Add(nullptr);
@@ -206,9 +203,8 @@ TEST(ItemPlacementTest, GroupsWithoutNodesPlaceNothing) {
   // Nothing was recorded: the next surface still goes to the default place.
   auto surface = PlaceNewSurface(placement);
   ExpectAt(surface, Vec3(1, 0, 0));
-  ExpectVec(ItemPlacement::GetInitialPosition(nullptr, kWideView, ItemPlacement::AddNew,
-                                              placement.GetItems(surface), Vec3(1, 2, 3),
-                                              Vec3(4, 5, 6), true),
+  ExpectVec(ItemPlacement::GetInitialPosition(nullptr, kWideView, ItemPlacement::AddNew, placement.GetItems(surface),
+                                              Vec3(1, 2, 3), Vec3(4, 5, 6), true),
             Vec3());
 }
 

@@ -1,5 +1,3 @@
-#include "src/views/Adapters/IterativeUndoOperation.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "src/Utility/CommandProcessor.h"
 #include "src/Utility/GenericFunctorCommand.h"
+#include "src/views/Adapters/IterativeUndoOperation.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys {

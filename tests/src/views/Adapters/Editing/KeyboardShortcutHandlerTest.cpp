@@ -1,5 +1,3 @@
-#include "src/views/Adapters/KeyboardShortcutHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +6,7 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "src/views/Adapters/KeyboardShortcutHandler.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys {

@@ -1,8 +1,8 @@
-#include "src/views/Adapters/SelectionManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "src/views/Adapters/SelectionManager.h"
 
 namespace vornsys {
 namespace {
@@ -56,8 +56,8 @@ TEST_F(SelectionManagerTest, ChangesOfSingleIds) {
     bool selected;
   };
   const Case cases[] = {
-      {5, true, false}, {12, true, true}, {30, true, false}, {7, false, false},
-      {1000000000000ULL, false, false}, {99, false, false},
+      {5, true, false},   {12, true, true}, {30, true, false}, {7, false, false}, {1000000000000ULL, false, false},
+      {99, false, false},
   };
   for (const Case& c : cases) {
     bool exists = !c.exists;

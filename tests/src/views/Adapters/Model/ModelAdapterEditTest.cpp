@@ -41,7 +41,9 @@ class ModelAdapterEditTest : public ModelAdapterTest {
     return std::dynamic_pointer_cast<view::QuadEntity>(EntityOf(node));
   }
 
-  QColor RowColor(Node::Ptr const& node) { return list_->findRowData(static_cast<unsigned long long>(node->GetId()))->color(); }
+  QColor RowColor(Node::Ptr const& node) {
+    return list_->findRowData(static_cast<unsigned long long>(node->GetId()))->color();
+  }
 
   static math::Vec3 Position(Node::Ptr const& node) {
     return std::dynamic_pointer_cast<QuadNode>(node)->transform().TransformPoint({0, 0, 0});

@@ -14,10 +14,13 @@ namespace vornsys::testing {
 // beside them in one shown window, on an empty venue and undo stack.
 class ModelAdapterTest : public PageViewFixture<SurfacePage> {
  protected:
-  static std::vector<Node::Ptr> VenueChildren() { return ProjectDefinition::instance()->venue()->rootNode()->children(); }
+  static std::vector<Node::Ptr> VenueChildren() {
+    return ProjectDefinition::instance()->venue()->rootNode()->children();
+  }
 
   // A flat surface of the given size with its front edge's middle (the pivot) at `at`.
-  static std::shared_ptr<QuadNode> Surface(std::string const& name, math::Vec3 at, double width = 10, double depth = 10) {
+  static std::shared_ptr<QuadNode> Surface(std::string const& name, math::Vec3 at, double width = 10,
+                                           double depth = 10) {
     auto node = Node::Create<QuadNode>(name, math::Vec3(0, width / 2, 0), math::Vec3(depth, width / 2, 0),
                                        math::Vec3(depth, -width / 2, 0), math::Vec3(0, -width / 2, 0),
                                        QColor(80, 120, 200, 255), 1.2, 0.0);

@@ -262,7 +262,8 @@ TEST_F(ModelAdapterTest, ThreeSurfaceDragIsOneGroupInAscendingIdOrderAppliedOnly
       EXPECT_FALSE(move.undoable && move.pos == ModelAdapter::Only);
     }
   }
-  EXPECT_EQ(recorded, (std::vector<ModelAdapter::GroupPos>{ModelAdapter::First, ModelAdapter::Middle, ModelAdapter::Last}));
+  EXPECT_EQ(recorded,
+            (std::vector<ModelAdapter::GroupPos>{ModelAdapter::First, ModelAdapter::Middle, ModelAdapter::Last}));
   ASSERT_EQ(Stack()->count(), 1);
   EXPECT_EQ(Stack()->text(0), QStringLiteral("Move selected"));
   EXPECT_EQ(Stack()->command(0)->childCount(), 3);

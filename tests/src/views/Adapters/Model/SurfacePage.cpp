@@ -23,8 +23,8 @@ math::BBox WorldCorners(view::QuadEntity const& quad, math::Mat4 const& transfor
 
 SurfacePage::SurfacePage(EntitySelectionControl* list, QObject* parent) : ModelAdapter(list, parent) {}
 
-ModelAdapter::EntityPtr SurfacePage::GetAdornerForEntity(view::Viewport& viewport, EntityPtr entity, double viewOffset,
-                                                         bool sideView, AdornerReason reason) {
+ModelAdapter::EntityPtr SurfacePage::GetAdornerForEntity(view::Viewport& viewport, EntityPtr entity,
+                                                         double viewOffset, bool sideView, AdornerReason reason) {
   if (reason == ListenerPlane) return std::make_shared<view::ListenerPlaneAdorner>(viewport, entity, viewOffset);
   return std::make_shared<view::QuadAdornerEntity>(viewport, entity, sideView, viewOffset);
 }
@@ -72,41 +72,40 @@ ModelAdapter::FuncEntry<int> const* SurfacePage::IntegerUpdateFunctions() {
 
 ModelAdapter::FuncEntry<double> const* SurfacePage::DoubleUpdateFunctions() {
   static const FuncEntry<double> table[] = {
-      MakeEntry<double, Quad, QuadNode>(PropertyFieldId::Quad_ListenerHeight, QStringLiteral("Modify %1 listener height"),
-                                        [](Quad* e) { return e->listenerHeight(); },
-                                        [](Quad* e, double v) { e->setListenerHeight(v); },
-                                        [](QuadNode* n, double v) { n->setListenerHeight(v); }),
+      MakeEntry<double, Quad, QuadNode>(
+          PropertyFieldId::Quad_ListenerHeight, QStringLiteral("Modify %1 listener height"),
+          [](Quad* e) { return e->listenerHeight(); }, [](Quad* e, double v) { e->setListenerHeight(v); },
+          [](QuadNode* n, double v) { n->setListenerHeight(v); }),
       End<double>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<bool> const* SurfacePage::BoolUpdateFunctions() {
   static const FuncEntry<bool> table[] = {
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Lock, QStringLiteral("Lock %1"),
-                                      [](Quad* e) { return e->locked(); }, [](Quad* e, bool v) { e->setLocked(v); },
-                                      [](QuadNode* n, bool v) { n->setLocked(v); }),
-      MakeEntry<bool, Quad, QuadNode>(PropertyFieldId::Entity_Visibility, QStringLiteral("Show %1"),
-                                      [](Quad* e) { return e->visible(); }, [](Quad* e, bool v) { e->setVisible(v); },
-                                      [](QuadNode* n, bool v) { n->setVisible(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Entity_Lock, QStringLiteral("Lock %1"), [](Quad* e) { return e->locked(); },
+          [](Quad* e, bool v) { e->setLocked(v); }, [](QuadNode* n, bool v) { n->setLocked(v); }),
+      MakeEntry<bool, Quad, QuadNode>(
+          PropertyFieldId::Entity_Visibility, QStringLiteral("Show %1"), [](Quad* e) { return e->visible(); },
+          [](Quad* e, bool v) { e->setVisible(v); }, [](QuadNode* n, bool v) { n->setVisible(v); }),
       End<bool>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<QColor> const* SurfacePage::QColorUpdateFunctions() {
   static const FuncEntry<QColor> table[] = {
-      MakeEntry<QColor, Quad, QuadNode>(PropertyFieldId::Entity_Color, QStringLiteral("Modify %1 color"),
-                                        [](Quad* e) { return e->color(); }, [](Quad* e, QColor v) { e->setColor(v); },
-                                        [](QuadNode* n, QColor v) { n->setColor(v); }),
+      MakeEntry<QColor, Quad, QuadNode>(
+          PropertyFieldId::Entity_Color, QStringLiteral("Modify %1 color"), [](Quad* e) { return e->color(); },
+          [](Quad* e, QColor v) { e->setColor(v); }, [](QuadNode* n, QColor v) { n->setColor(v); }),
       End<QColor>()};
   return table;
 }
 
 ModelAdapter::FuncEntry<std::string> const* SurfacePage::StringUpdateFunctions() {
   static const FuncEntry<std::string> table[] = {
-      MakeEntry<std::string, Quad, QuadNode>(PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"),
-                                             [](Quad* e) { return e->name(); },
-                                             [](Quad* e, std::string v) { e->setName(v); },
-                                             [](QuadNode* n, std::string v) { n->setName(v); }),
+      MakeEntry<std::string, Quad, QuadNode>(
+          PropertyFieldId::Entity_Name, QStringLiteral("Modify %1 name"), [](Quad* e) { return e->name(); },
+          [](Quad* e, std::string v) { e->setName(v); }, [](QuadNode* n, std::string v) { n->setName(v); }),
       End<std::string>()};
   return table;
 }
@@ -137,7 +136,8 @@ void SurfacePage::MoveEntity(EntityPtr entity, math::Vec3 const& delta, bool und
   NodePtr node = NodeOf(entity->GetId());
   if (undoable) {
     CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        NodeText(QStringLiteral("Move %1"), node), [this, entity, delta, pos] { MoveEntity(entity, delta, false, true, pos); },
+        NodeText(QStringLiteral("Move %1"), node),
+        [this, entity, delta, pos] { MoveEntity(entity, delta, false, true, pos); },
         [this, entity, delta, pos] { MoveEntity(entity, -delta, false, true, ReverseGroupPosition(pos)); }));
     return;
   }

@@ -15,9 +15,7 @@ constexpr double kModule = 0.984;
 struct ColumnCase {
   int modules;
   double pitch;  // the node's, radians
-  std::string Name() const {
-    return std::to_string(modules) + " modules, pitch " + std::to_string(pitch);
-  }
+  std::string Name() const { return std::to_string(modules) + " modules, pitch " + std::to_string(pitch); }
 };
 
 const ColumnCase kColumns[] = {{1, 0.0}, {2, 0.0}, {3, 0.0}, {1, -0.2}, {2, 0.15}, {3, -0.2}};
@@ -57,10 +55,9 @@ TEST_F(SpeakerColumn, TopCentreAndBottomAreTheColumnsOwnAndTypingOnePutsThatPoin
     EXPECT_NEAR(Panel("Beam_PosX").toDouble(), 3.0, 1e-9);
     EXPECT_NEAR(Panel("Beam_PosY").toDouble(), -2.0, 1e-9);
 
-    const std::pair<const char*, double> points[] = {
-        {"Beam_TopPosition", bounds.max.z},
-        {"Beam_CenterPosition", 0.5 * (bounds.min.z + bounds.max.z)},
-        {"Beam_BottomPosition", bounds.min.z}};
+    const std::pair<const char*, double> points[] = {{"Beam_TopPosition", bounds.max.z},
+                                                     {"Beam_CenterPosition", 0.5 * (bounds.min.z + bounds.max.z)},
+                                                     {"Beam_BottomPosition", bounds.min.z}};
     double typed = 4.0;
     for (auto const& [field, along] : points) {
       typed += 0.75;
@@ -106,8 +103,9 @@ TEST_F(SpeakerColumn, TheSideViewDrawsTheColumnFromTopToBottom) {
     side_->update();
     ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, 5000));
     const QImage frame = side_->grabFramebuffer();
-    view::testing::SaveArtefact(frame, QString::fromStdString("speaker_column_" + std::to_string(c.modules) + "_" +
-                                                              std::to_string(int(std::lround(c.pitch * 100))) + ".png"));
+    view::testing::SaveArtefact(frame,
+                                QString::fromStdString("speaker_column_" + std::to_string(c.modules) + "_" +
+                                                       std::to_string(int(std::lround(c.pitch * 100))) + ".png"));
     const QPoint topPixel = Pixel(side_, Vec3(topPoint.x, topPoint.y, top));
     const QPoint bottomPixel = Pixel(side_, Vec3(bottomPoint.x, bottomPoint.y, bottom));
     const QPoint centrePixel = Pixel(side_, Vec3(topPoint.x, topPoint.y, centre));

@@ -59,7 +59,8 @@ TEST_F(SpeakerDrag, ADragPreviewsOnTheEntityAndRecordsOneShapeEntryOnRelease) {
   const ArrayState before = ArrayState::Of(*array_);
   const QPoint start = TopRearPixel();
   Act(Type::AdornerStart, side_, Detail::Beam1TopRear, start);
-  for (int step = 1; step <= 5; ++step) Act(Type::AdornerDrag, side_, Detail::Beam1TopRear, start + QPoint(10 * step, -8 * step));
+  for (int step = 1; step <= 5; ++step)
+    Act(Type::AdornerDrag, side_, Detail::Beam1TopRear, start + QPoint(10 * step, -8 * step));
   // Only the entity shows the drag so far.
   ExpectSameState(ArrayState::Of(*array_), before, "during the drag");
   EXPECT_GT(Entity(array_)->beam(0)->topRearAngle(), before.beams[0].topRearAngle);

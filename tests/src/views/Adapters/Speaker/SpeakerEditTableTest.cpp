@@ -46,8 +46,13 @@ TEST_F(SpeakerFixture, EveryRoutedEditRecordsOneEntryAndUndoesExactly) {
          EXPECT_EQ(e.name(), "Main L");
        },
        "Modify %1 name", 1},
-      {"unchanged name", none, "Entity_Name", [](ArrayPtr const& a) { return QVariant(QString::fromStdString(a->name())); },
-       {}, "", 0},
+      {"unchanged name",
+       none,
+       "Entity_Name",
+       [](ArrayPtr const& a) { return QVariant(QString::fromStdString(a->name())); },
+       {},
+       "",
+       0},
       {"comments", none, "Beam_Comments", Fixed(QString("Balcony fill")),
        [this](ArrayPtr const& a, view::BeamSpeakerEntity& e) {
          EXPECT_EQ(a->userNote(), "Balcony fill");
@@ -213,8 +218,13 @@ TEST_F(SpeakerFixture, EveryRoutedEditRecordsOneEntryAndUndoesExactly) {
       {"steer/spread top angle", algorithm(0), "Beam_TopRearAngle1", raiseTop, {}, "Modify %1 beam shape", 1},
       {"flat floor top angle", algorithm(1), "Beam_TopRearAngle1", raiseTop, {}, "Modify %1 beam shape", 1},
       {"raked floor top angle", algorithm(2), "Beam_TopRearAngle1", raiseTop, {}, "Modify %1 beam shape", 1},
-      {"same top angle", none, "Beam_TopRearAngle1", [](ArrayPtr const& a) { return QVariant(a->topRearAngle(0)); }, {},
-       "", 0},
+      {"same top angle",
+       none,
+       "Beam_TopRearAngle1",
+       [](ArrayPtr const& a) { return QVariant(a->topRearAngle(0)); },
+       {},
+       "",
+       0},
   };
 
   for (Row const& row : rows) {

@@ -54,8 +54,18 @@ struct ArrayState {
   std::vector<BeamState> beams;
 
   static ArrayState Of(BeamSpeakerClusterNode const& n) {
-    ArrayState s{n.name(), n.userNote(), n.locked(), n.visible(), n.muted(), n.delay(), n.clusterGain(),
-                 n.zRotation(), n.pitch(), n.transform().TransformPoint(Vec3()), int(n.children().size()), {}};
+    ArrayState s{n.name(),
+                 n.userNote(),
+                 n.locked(),
+                 n.visible(),
+                 n.muted(),
+                 n.delay(),
+                 n.clusterGain(),
+                 n.zRotation(),
+                 n.pitch(),
+                 n.transform().TransformPoint(Vec3()),
+                 int(n.children().size()),
+                 {}};
     for (unsigned b = 0; b < n.numBeams(); ++b) {
       s.beams.push_back({n.algorithm(b), n.gain(b), n.topRearAngle(b), n.topRearDistance(b), n.bottomFrontAngle(b),
                          n.bottomFrontDistance(b), n.steering(b), n.spreading(b), n.smoothing(b)});
@@ -96,7 +106,8 @@ inline void ExpectSameState(ArrayState const& a, ArrayState const& b, std::strin
 }
 
 // The entity draws what the node holds.
-inline void ExpectEntityShowsNode(BeamSpeakerClusterNode const& n, view::BeamSpeakerEntity& e, std::string const& where) {
+inline void ExpectEntityShowsNode(BeamSpeakerClusterNode const& n, view::BeamSpeakerEntity& e,
+                                  std::string const& where) {
   constexpr double t = 1e-9;
   EXPECT_EQ(e.name(), n.name()) << where;
   EXPECT_EQ(e.comments(), n.userNote()) << where;
@@ -223,10 +234,17 @@ class SpeakerFixture : public ::testing::Test {
   void Edit(Node::Ptr const& node, QString const& field, QVariant const& value) {
     PropertyValueType type = PropertyValueText;
     switch (static_cast<int>(value.type())) {
-      case QVariant::Double: type = PropertyValueDouble; break;
-      case QVariant::Bool: type = PropertyValueBool; break;
-      case QVariant::Color: type = PropertyValueColor; break;
-      default: break;
+      case QVariant::Double:
+        type = PropertyValueDouble;
+        break;
+      case QVariant::Bool:
+        type = PropertyValueBool;
+        break;
+      case QVariant::Color:
+        type = PropertyValueColor;
+        break;
+      default:
+        break;
     }
     page_->onSelectedPropertyChanged(node->GetId(), field, type, value);
   }
@@ -236,9 +254,7 @@ class SpeakerFixture : public ::testing::Test {
 
   QVariant Panel(const char* field) const { return panel_->findProperty(field)->boundValue(); }
 
-  static QString TopText() {
-    return Stack()->count() > 0 ? Stack()->text(Stack()->count() - 1) : QString();
-  }
+  static QString TopText() { return Stack()->count() > 0 ? Stack()->text(Stack()->count() - 1) : QString(); }
 
   static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
     view::testing::SendMouse(widget, type, pos, buttons);

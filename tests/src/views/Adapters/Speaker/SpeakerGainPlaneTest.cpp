@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "src/data/QuadNode.h"
-#include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {
@@ -107,9 +107,9 @@ class SpeakerPlane : public SpeakerFixture {
   // The scene box the tests are written against.
   void ExpectBox(Vec3 min, Vec3 max) {
     const math::BBox box = page_->GetEntitiesBoundingBox(false);
-    ASSERT_TRUE(box.min == min && box.max == max) << "scene box (" << box.min.x << "," << box.min.y << ","
-                                                  << box.min.z << ")-(" << box.max.x << "," << box.max.y << ","
-                                                  << box.max.z << ")";
+    ASSERT_TRUE(box.min == min && box.max == max)
+        << "scene box (" << box.min.x << "," << box.min.y << "," << box.min.z << ")-(" << box.max.x << ","
+        << box.max.y << "," << box.max.z << ")";
   }
 
   // An array not shown on the page, so it leaves the scene box alone.
@@ -139,8 +139,7 @@ TEST_F(SpeakerPlane, ThePlaneSpansTheSceneAlongTheFacingAxisUpToThreeMetresAbove
   ExpectPlane(nullptr, across);
   ExpectPlane(Array(Vec3(), 0.0), across);
   // Facing +y from (5, 0, 3): x = 5, from y = 10 (far) to y = -10; heights from the box.
-  ExpectPlane(Array(Vec3(5, 0, 3), kPi / 2),
-              {Vec3(5, 10, 0), Vec3(5, 10, 5), Vec3(5, -10, 5), Vec3(5, -10, 0)});
+  ExpectPlane(Array(Vec3(5, 0, 3), kPi / 2), {Vec3(5, 10, 0), Vec3(5, 10, 5), Vec3(5, -10, 5), Vec3(5, -10, 0)});
 }
 
 TEST_F(SpeakerPlane, ANarrowSceneWidensByTheShortfallAtEachEnd) {

@@ -5,8 +5,8 @@
 #include "src/views/Render/QuadEntity.h"
 #include "src/views/Render/SpeakerAdornerEntity.h"
 #include "src/views/Render/SpeakerLinesAdornerEntity.h"
-#include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
 namespace {

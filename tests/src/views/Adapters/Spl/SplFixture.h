@@ -96,7 +96,9 @@ class SplAdapterFixture : public ::testing::Test {
     panel_.setColorWidget(&bar_);
     adapter_ = std::make_unique<SplAdapter>(&panel_);
     panel_.setPropertyEventListener(adapter_.get());
-    adapter_->medialPlaneProvider_ = [](const std::shared_ptr<LoudspeakerClusterNode>& array) { return Plane(array); };
+    adapter_->medialPlaneProvider_ = [](const std::shared_ptr<LoudspeakerClusterNode>& array) {
+      return Plane(array);
+    };
     QObject::connect(adapter_.get(), &SplAdapter::EntityUpdate,
                      [this](bool side, bool add, view::EntityPtr entity) { OnEntityUpdate(side, add, entity); });
   }
@@ -139,7 +141,8 @@ class SplAdapterFixture : public ::testing::Test {
 
   // A column of `modules` LN24VT modules with `beams` beams facing +x, hung 4 m above the
   // origin (so that no floor stands between it and the listeners).
-  static std::shared_ptr<BeamSpeakerClusterNode> MakeArray(int modules, unsigned beams, const std::string& name = "Array") {
+  static std::shared_ptr<BeamSpeakerClusterNode> MakeArray(int modules, unsigned beams,
+                                                           const std::string& name = "Array") {
     auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
     array->setName(name);
     for (int i = 0; i < modules; ++i) array->AddChild(LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT"));
@@ -152,7 +155,8 @@ class SplAdapterFixture : public ::testing::Test {
 
   // A horizontal surface from (x0, y0) to (x0 + width, y0 + depth) at floor height, with
   // listeners 1.2 m above it.
-  static std::shared_ptr<QuadNode> MakeFloor(const std::string& name, double x0, double y0, double width, double depth) {
+  static std::shared_ptr<QuadNode> MakeFloor(const std::string& name, double x0, double y0, double width,
+                                             double depth) {
     return Node::Create<QuadNode>(name, math::Vec3(x0, y0 + depth, 0), math::Vec3(x0 + width, y0 + depth, 0),
                                   math::Vec3(x0 + width, y0, 0), math::Vec3(x0, y0, 0), QColor(90, 90, 90), 1.2, 0.0);
   }

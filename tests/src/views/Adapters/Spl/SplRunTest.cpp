@@ -96,7 +96,8 @@ TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
     }
     top = std::round(std::min(loudest, 132.0));
     return Settings()->splHighValue() == top;
-  })) << Settings()->splHighValue() << " for " << top;
+  })) << Settings()->splHighValue()
+      << " for " << top;
   EXPECT_EQ(Settings()->splLowValue(), std::max(36.0, top - 30.0));
   EXPECT_EQ(panel_.findProperty("Spl_Max_dB")->boundValue().toDouble(), top);
   EXPECT_EQ(panel_.findProperty("Spl_Min_dB")->boundValue().toDouble(), std::max(36.0, top - 30.0));

@@ -20,12 +20,15 @@ class SplSceneChangeTest : public SplAdapterFixture {
   }
 
   std::string Describe(const FieldMessage& message) {
-    static const std::map<int, std::string> kinds{
-        {FieldMessage::AddChunks, "AddChunks"},         {FieldMessage::RemoveChunks, "RemoveChunks"},
-        {FieldMessage::ChunksUpdated, "ChunksUpdated"}, {FieldMessage::SpeakerAdded, "SpeakerAdded"},
-        {FieldMessage::SpeakerRemoved, "SpeakerRemoved"}, {FieldMessage::SpeakerChanged, "SpeakerChanged"},
-        {FieldMessage::MapShown, "MapShown"},           {FieldMessage::MapHidden, "MapHidden"},
-        {FieldMessage::Calculate, "Calculate"}};
+    static const std::map<int, std::string> kinds{{FieldMessage::AddChunks, "AddChunks"},
+                                                  {FieldMessage::RemoveChunks, "RemoveChunks"},
+                                                  {FieldMessage::ChunksUpdated, "ChunksUpdated"},
+                                                  {FieldMessage::SpeakerAdded, "SpeakerAdded"},
+                                                  {FieldMessage::SpeakerRemoved, "SpeakerRemoved"},
+                                                  {FieldMessage::SpeakerChanged, "SpeakerChanged"},
+                                                  {FieldMessage::MapShown, "MapShown"},
+                                                  {FieldMessage::MapHidden, "MapHidden"},
+                                                  {FieldMessage::Calculate, "Calculate"}};
     std::ostringstream text;
     text << (kinds.count(message.kind) ? kinds.at(message.kind) : std::to_string(message.kind)) << "(";
     for (const auto& chunk : message.chunks) text << chunkNames_[chunk.get()];
@@ -44,15 +47,17 @@ class SplSceneChangeTest : public SplAdapterFixture {
     adapter_->RecalculateSPL();
     adapter_->medialPlaneProvider_ = provider;
     std::vector<std::string> posted;
-    const bool ended = WaitFor([&] {
-      adapter_->ProcessFieldMessages();
-      NameChunks();
-      while (auto message = adapter_->audioMessenger()->GetFieldMessage()) {
-        if (message->kind == FieldMessage::Calculate) return true;
-        posted.push_back(Describe(*message));
-      }
-      return false;
-    }, 20000);
+    const bool ended = WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          NameChunks();
+          while (auto message = adapter_->audioMessenger()->GetFieldMessage()) {
+            if (message->kind == FieldMessage::Calculate) return true;
+            posted.push_back(Describe(*message));
+          }
+          return false;
+        },
+        20000);
     EXPECT_TRUE(ended) << "the end marker never came";
     return posted;
   }
@@ -101,52 +106,114 @@ TEST_F(SplSceneChangeTest, ScenesChangesMakePairingsAndMessagesInOrder) {
     int entitiesRemoved;
   } rows[] = {
       {"the first array: the shared plane and its own, both in the side view",
-       [] {}, withArray,
+       [] {},
+       withArray,
        {"SpeakerAdded(A)", "AddChunks(shared plane)", "AddChunks(A)"},
-       {"shared plane:2:side", "A:2:side"}, 2, 0},
+       {"shared plane:2:side", "A:2:side"},
+       2,
+       0},
       {"a second array: only its own plane",
-       withArray, [&] { second = AddToVenue(MakeArray(1, 1, "B")); },
+       withArray,
+       [&] { second = AddToVenue(MakeArray(1, 1, "B")); },
        {"SpeakerAdded(B)", "AddChunks(B)"},
-       {"shared plane:2:side", "A:2:side", "B:2:side"}, 1, 0},
-      {"a surface", withArray, withFloor,
-       {"AddChunks(F)"},
-       {"shared plane:2:side", "A:2:side", "F:1:plan"}, 1, 0},
+       {"shared plane:2:side", "A:2:side", "B:2:side"},
+       1,
+       0},
+      {"a surface", withArray, withFloor, {"AddChunks(F)"}, {"shared plane:2:side", "A:2:side", "F:1:plan"}, 1, 0},
       {"a surface added twice is updated the second time",
-       [&] { withArray(); withFloor(); }, [&] { adapter_->ProcessSurface(SplAdapter::Add, floor, true); },
+       [&] {
+         withArray();
+         withFloor();
+       },
+       [&] { adapter_->ProcessSurface(SplAdapter::Add, floor, true); },
        {"ChunksUpdated(F)"},
-       {"shared plane:2:side", "A:2:side", "F:1:plan"}, 0, 0},
+       {"shared plane:2:side", "A:2:side", "F:1:plan"},
+       0,
+       0},
       {"a surface change that moves nothing is still tessellated again",
-       [&] { withArray(); withFloor(); }, [&] { adapter_->VenueChanged(Changed, floor); },
+       [&] {
+         withArray();
+         withFloor();
+       },
+       [&] { adapter_->VenueChanged(Changed, floor); },
        {"ChunksUpdated(F)"},
-       {"shared plane:2:side", "A:2:side", "F:1:plan"}, 0, 0},
-      {"a surface removed", [&] { withArray(); withFloor(); }, [&] { adapter_->VenueChanged(Removed, floor); },
+       {"shared plane:2:side", "A:2:side", "F:1:plan"},
+       0,
+       0},
+      {"a surface removed",
+       [&] {
+         withArray();
+         withFloor();
+       },
+       [&] { adapter_->VenueChanged(Removed, floor); },
        {"RemoveChunks(F)"},
-       {"shared plane:2:side", "A:2:side"}, 0, 1},
+       {"shared plane:2:side", "A:2:side"},
+       0,
+       1},
       {"an array moved with automatic calculation off: no own plane yet",
-       withArray, [&] { moveArray(3.0); adapter_->VenueChanged(Changed, array); },
+       withArray,
+       [&] {
+         moveArray(3.0);
+         adapter_->VenueChanged(Changed, array);
+       },
        {"SpeakerChanged(A)"},
-       {"shared plane:2:side", "A:2:side"}, 0, 0},
+       {"shared plane:2:side", "A:2:side"},
+       0,
+       0},
       {"an array moved with automatic calculation on",
-       [&] { withArray(); adapter_->SetAutoCalculate(true); },
-       [&] { moveArray(3.0); adapter_->VenueChanged(Changed, array); },
+       [&] {
+         withArray();
+         adapter_->SetAutoCalculate(true);
+       },
+       [&] {
+         moveArray(3.0);
+         adapter_->VenueChanged(Changed, array);
+       },
        {"SpeakerChanged(A)", "ChunksUpdated(A)"},
-       {"shared plane:2:side", "A:2:side"}, 0, 0},
+       {"shared plane:2:side", "A:2:side"},
+       0,
+       0},
       {"the last array removed: both planes go",
-       [&] { withArray(); withFloor(); }, [&] { adapter_->VenueChanged(Removed, array); },
+       [&] {
+         withArray();
+         withFloor();
+       },
+       [&] { adapter_->VenueChanged(Removed, array); },
        {"RemoveChunks(A)", "SpeakerRemoved(A)", "RemoveChunks(shared plane)"},
-       {"F:1:plan"}, 0, 2},
-      {"a node that is neither surface nor array", withArray,
+       {"F:1:plan"},
+       0,
+       2},
+      {"a node that is neither surface nor array",
+       withArray,
        [&] { adapter_->VenueChanged(Added, LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT")); },
-       {}, {"shared plane:2:side", "A:2:side"}, 0, 0},
-      {"no node", withArray, [&] { adapter_->VenueChanged(Added, nullptr); },
-       {}, {"shared plane:2:side", "A:2:side"}, 0, 0},
-      {"an array without an acoustics cluster gets no plane of its own", withFloor,
+       {},
+       {"shared plane:2:side", "A:2:side"},
+       0,
+       0},
+      {"no node",
+       withArray,
+       [&] { adapter_->VenueChanged(Added, nullptr); },
+       {},
+       {"shared plane:2:side", "A:2:side"},
+       0,
+       0},
+      {"an array without an acoustics cluster gets no plane of its own",
+       withFloor,
        [&] { AddToVenue(Node::Create<LoudspeakerClusterNode>(nullptr))->setName("empty"); },
        {"AddChunks(shared plane)"},
-       {"F:1:plan", "shared plane:2:side"}, 1, 0},
-      {"the project cleared", [&] { withArray(); withFloor(); }, [&] { adapter_->VenueChanged(Cleared, nullptr); },
+       {"F:1:plan", "shared plane:2:side"},
+       1,
+       0},
+      {"the project cleared",
+       [&] {
+         withArray();
+         withFloor();
+       },
+       [&] { adapter_->VenueChanged(Cleared, nullptr); },
        {"RemoveChunks(F)", "RemoveChunks(A)", "SpeakerRemoved(A)", "RemoveChunks(shared plane)"},
-       {}, 0, 3},
+       {},
+       0,
+       3},
   };
 
   for (const Row& row : rows) {
@@ -229,10 +296,12 @@ TEST_F(SplSceneChangeTest, TurningAnArrayWithoutAutomaticCalculationEmptiesItsPl
   {
     std::lock_guard<std::recursive_timed_mutex> lock(pairing->chunk->mutex);
     *result = pairing->chunk->fieldPoints;
-    result->setDataSet(std::make_shared<FixedDataSet>(std::vector<double>(pairing->chunk->fieldPoints.getNumPoints(), 90.0)));
+    result->setDataSet(
+        std::make_shared<FixedDataSet>(std::vector<double>(pairing->chunk->fieldPoints.getNumPoints(), 90.0)));
     pairing->chunk->OfferPendingResult(result);
   }
-  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{pairing->chunk});
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated,
+                                                              FieldMessage::Chunks{pairing->chunk});
   ASSERT_TRUE(WaitFor([&] {
     adapter_->ProcessFieldMessages();
     return !pairing->entity->vertices().empty();

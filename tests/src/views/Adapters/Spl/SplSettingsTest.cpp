@@ -2,8 +2,8 @@
 // the displayed range and its automatic fit, the panel's events and the message intake.
 #include <new>
 
-#include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "src/Utility/AllocatorTuning.h"
+#include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 
 namespace vornsys::testing {
@@ -13,8 +13,9 @@ class SplSettingsTest : public SplAdapterFixture {
  protected:
   void SetUp() override {
     SplAdapterFixture::SetUp();
-    QObject::connect(&bar_, &VerticalRangeSliderWidget::valuesChanged,
-                     [this](double low, double high) { barRange_ = {low, high}; });
+    QObject::connect(&bar_, &VerticalRangeSliderWidget::valuesChanged, [this](double low, double high) {
+      barRange_ = {low, high};
+    });
   }
 
   // An array (so maps are shown) and a surface whose grid is in place.
@@ -83,7 +84,8 @@ class SplSettingsTest : public SplAdapterFixture {
       result->setDataSet(levels);
       EXPECT_TRUE(chunk->OfferPendingResult(result));
     }
-    adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+    adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated,
+                                                                FieldMessage::Chunks{chunk});
     last_ = levels;
   }
 
@@ -130,7 +132,8 @@ TEST_F(SplSettingsTest, WithoutAShownMapTheFitChangesNothing) {
   result->setPoints(points);
   result->setDataSet(std::make_shared<FixedDataSet>(std::vector<double>(points.size(), 120.0)));
   ASSERT_TRUE(chunk->OfferPendingResult(result));
-  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated,
+                                                              FieldMessage::Chunks{chunk});
   adapter_->ProcessFieldMessages();
   EXPECT_FALSE(PairingOf(floor_)->entity->visible());
   adapter_->AdjustSplRange();
@@ -242,8 +245,8 @@ TEST_F(SplSettingsTest, UnknownModesAndResolutionsAndOtherEventsChangeNothing) {
   const auto floorChunk = PairingOf(floor_)->chunk;
   const auto snapshot = [] {
     auto* s = Settings();
-    return std::vector<double>{double(s->splOctaveMode()), s->splFrequencyCenter(), s->splLowValue(),
-                               s->splHighValue(), double(s->splAutoAdjustRange()), double(s->splRelative()),
+    return std::vector<double>{double(s->splOctaveMode()), s->splFrequencyCenter(),         s->splLowValue(),
+                               s->splHighValue(),          double(s->splAutoAdjustRange()), double(s->splRelative()),
                                s->splResolution()};
   };
   const auto before = snapshot();
@@ -252,13 +255,13 @@ TEST_F(SplSettingsTest, UnknownModesAndResolutionsAndOtherEventsChangeNothing) {
     const char* name;
     QVariant value;
   } rows[] = {
-      {PropertyValueChanged, "Spl_Mode", 2},         {PropertyValueChanged, "Spl_Mode", 0},
-      {PropertyValueChanged, "Spl_Mode", "Octave"},  {PropertyValueChanged, "Spl_Res", 0.7},
-      {PropertyValueChanged, "Spl_Res", 0.0},        {PropertyValueChanged, "Spl_Res", 3.0},
-      {PropertyValueChanged, "Spl_Freq", 4.0},       {PropertyFocusGained, "Spl_Min_dB", 50.0},
-      {PropertyFocusLost, "Spl_Max_dB", 140.0},      {PropertyValuePreview, "Spl_Freq", 2000.0},
-      {PropertyValuePreview, "Spl_Mode", 1},         {PropertyValuePreview, "Spl_Relative_Or_Absolute", true},
-      {PropertyFocusGained, "Spl_Res", 2.0},         {PropertyValuePreview, "Spl_Auto_Adjust", true},
+      {PropertyValueChanged, "Spl_Mode", 2},        {PropertyValueChanged, "Spl_Mode", 0},
+      {PropertyValueChanged, "Spl_Mode", "Octave"}, {PropertyValueChanged, "Spl_Res", 0.7},
+      {PropertyValueChanged, "Spl_Res", 0.0},       {PropertyValueChanged, "Spl_Res", 3.0},
+      {PropertyValueChanged, "Spl_Freq", 4.0},      {PropertyFocusGained, "Spl_Min_dB", 50.0},
+      {PropertyFocusLost, "Spl_Max_dB", 140.0},     {PropertyValuePreview, "Spl_Freq", 2000.0},
+      {PropertyValuePreview, "Spl_Mode", 1},        {PropertyValuePreview, "Spl_Relative_Or_Absolute", true},
+      {PropertyFocusGained, "Spl_Res", 2.0},        {PropertyValuePreview, "Spl_Auto_Adjust", true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(std::string(row.name) + " " + row.value.toString().toStdString());
@@ -269,13 +272,15 @@ TEST_F(SplSettingsTest, UnknownModesAndResolutionsAndOtherEventsChangeNothing) {
 }
 
 TEST_F(SplSettingsTest, ATickTakesTenMessagesAndTheNextTheRest) {
-  for (int i = 0; i < 15; ++i) adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  for (int i = 0; i < 15; ++i)
+    adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
   adapter_->ProcessFieldMessages();
   int left = 0;
   while (adapter_->GetFieldMessage()) ++left;
   EXPECT_EQ(left, 5);
 
-  for (int i = 0; i < 15; ++i) adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  for (int i = 0; i < 15; ++i)
+    adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
   adapter_->ProcessFieldMessages();
   adapter_->ProcessFieldMessages();
   EXPECT_FALSE(adapter_->GetFieldMessage());

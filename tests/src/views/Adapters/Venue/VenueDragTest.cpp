@@ -177,9 +177,8 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
     Settle();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0;
-    }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0; }, 20000));
     takeAll();  // what came before
     const int entries = Stack()->count();
     const Vec3 handle = HandleAt(c.view, node, c.handle);
@@ -263,7 +262,8 @@ TEST_F(VenueDragTest, ArraysAreMirroredReadOnly) {
   EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u);
   page_->CleanSpeakers();
   EXPECT_TRUE(page_->EntitiesForId(array->GetId()).empty());
-  EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u) << "the array stays in the venue";
+  EXPECT_EQ(ProjectDefinition::instance()->venue()->rootNode()->children().size(), 1u)
+      << "the array stays in the venue";
 }
 
 // A turn of the wheel zooms the view about the point under the cursor: that world point

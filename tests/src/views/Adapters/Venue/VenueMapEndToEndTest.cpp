@@ -40,8 +40,8 @@ class VenueMapEndToEndTest : public VenueFixture {
     });
     spl_->medialPlaneProvider_ = [](std::shared_ptr<LoudspeakerClusterNode> const& array) {
       const Vec3 at = array ? array->transform().TransformPoint(Vec3()) : Vec3();
-      return SplAdapter::QuadPoints{{Vec3(at.x - 5, at.y, 0), Vec3(at.x + 35, at.y, 0), Vec3(at.x + 35, at.y, 10),
-                                     Vec3(at.x - 5, at.y, 10)}};
+      return SplAdapter::QuadPoints{
+          {Vec3(at.x - 5, at.y, 0), Vec3(at.x + 35, at.y, 0), Vec3(at.x + 35, at.y, 10), Vec3(at.x - 5, at.y, 10)}};
     };
     // The plan view's tool bar, reporting to the page as the page wires it.
     toolBar_ = std::make_unique<ToolBarControl>(TabUtil::Venue, ToolBarControl::PlanView);
@@ -131,8 +131,8 @@ class VenueMapEndToEndTest : public VenueFixture {
       int best = -1, bestDistance = 1 << 30;
       for (int t = 0; t < scale.width(); ++t) {
         const QColor c(scale.pixel(t, 0));
-        const int d = std::abs(c.red() - shown.red()) + std::abs(c.green() - shown.green()) +
-                      std::abs(c.blue() - shown.blue());
+        const int d =
+            std::abs(c.red() - shown.red()) + std::abs(c.green() - shown.green()) + std::abs(c.blue() - shown.blue());
         if (d < bestDistance) best = t, bestDistance = d;
       }
       EXPECT_LE(bestDistance, 9) << "no colour of the scale at (" << vertices[k].x << ", " << vertices[k].y << ")";
@@ -155,7 +155,8 @@ class VenueMapEndToEndTest : public VenueFixture {
 
 TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   spl_->SetAutoCalculate(true);
-  auto* add = qobject_cast<QAbstractButton*>(toolBar_->findProperty(QStringLiteral("Toolbar_AddEntity"))->getWidget());
+  auto* add =
+      qobject_cast<QAbstractButton*>(toolBar_->findProperty(QStringLiteral("Toolbar_AddEntity"))->getWidget());
   ASSERT_TRUE(add);
   ASSERT_TRUE(QTest::qWaitFor([add] { return add->isVisible(); }, view::testing::kSettleMs))
       << "the tool bar's button is not shown";
@@ -180,7 +181,8 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   // A fixed range over the levels here and a little below (the surface moves away from
   // the array), so that every map shows a spread of colours.
   spl_->SetAutoAdjustRange(false);
-  spl_->SetSplRange(std::floor(PairingOf(surface)->levelCache.lowest) - 3, std::ceil(PairingOf(surface)->levelCache.highest));
+  spl_->SetSplRange(std::floor(PairingOf(surface)->levelCache.lowest) - 3,
+                    std::ceil(PairingOf(surface)->levelCache.highest));
   const QImage added = Frame(surface, QStringLiteral("venue_map_added.png"));
   EXPECT_GT(ExpectLevelColours(added, surface), 5) << artefacts_.back().toStdString();
   const Vec3 vacated = pivot + Vec3(2.5, 2.5, 1.2);
@@ -194,13 +196,15 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x + 5); }, 60000)) << "the map did not follow";
   const QImage moved = Frame(surface, QStringLiteral("venue_map_moved.png"));
   EXPECT_GT(ExpectLevelColours(moved, surface), 5) << artefacts_.back().toStdString();
-  EXPECT_TRUE(ShowsBackground(moved, vacated)) << "the map stayed where the surface was; " << artefacts_.back().toStdString();
+  EXPECT_TRUE(ShowsBackground(moved, vacated))
+      << "the map stayed where the surface was; " << artefacts_.back().toStdString();
 
   Stack()->undo();
   EXPECT_EQ(Stack()->index(), 1);
   EXPECT_EQ(Stack()->count(), 2);
   EXPECT_FALSE(PairingOf(surface)->entity->visible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, 60000)) << "the map did not follow the undo";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, 60000))
+      << "the map did not follow the undo";
   const QImage undone = Frame(surface, QStringLiteral("venue_map_undone.png"));
   EXPECT_GT(ExpectLevelColours(undone, surface), 5) << artefacts_.back().toStdString();
   EXPECT_FALSE(ShowsBackground(undone, vacated));

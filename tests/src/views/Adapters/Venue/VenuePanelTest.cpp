@@ -179,7 +179,7 @@ TEST_F(VenuePanelTest, ThePanelShowsTheSelectedSurface) {
     const char* name;
     const char* text;
   };
-  const Field fields[] = {{"Quad_P0X", "4.00"},        {"Quad_P0Y", "2.00"},       {"Quad_P0Z", "0.00"},
+  const Field fields[] = {{"Quad_P0X", "4.00"},         {"Quad_P0Y", "2.00"},        {"Quad_P0Z", "0.00"},
                           {"Quad_FrontWidth", "10.00"}, {"Quad_BackWidth", "10.00"}, {"Quad_BackDepth", "15.00"},
                           {"Quad_BackHeight", "0.00"},  {"Quad_Rotation", "0.00"},   {"Quad_P1X", "4.00"},
                           {"Quad_P1Y", "7.00"},         {"Quad_P2X", "19.00"},       {"Quad_P2Y", "7.00"},

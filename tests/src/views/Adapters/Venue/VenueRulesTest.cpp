@@ -35,7 +35,8 @@ TEST_F(VenueRulesTest, DefaultSurfaceInMetricAndImperialUnits) {
   };
   const Case cases[] = {
       {UnitSettings::Metric, kDefault},
-      {UnitSettings::Imperial, {Vec3(0, 5.334, 0), Vec3(15.24, 5.334, 0), Vec3(15.24, -5.334, 0), Vec3(0, -5.334, 0)}},
+      {UnitSettings::Imperial,
+       {Vec3(0, 5.334, 0), Vec3(15.24, 5.334, 0), Vec3(15.24, -5.334, 0), Vec3(0, -5.334, 0)}},
   };
   for (Case const& c : cases) {
     AppSettings::Instance()->GetUnitSettings()->setMeasurementUnits(c.units);
@@ -61,18 +62,38 @@ TEST_F(VenueRulesTest, PointRulesOnTheDefaultSurface) {
     int entries;
   };
   const Case cases[] = {
-      {"P1 +2 x: front edge moves, back stays", {}, {2, 0, 0}, false,
-       {Vec3(2, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(2, -5, 0)}, 1},
-      {"P1 +1 z: front edge rises, back stays", {}, {0, 0, 1}, false,
-       {Vec3(0, 5, 1), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 1)}, 1},
+      {"P1 +2 x: front edge moves, back stays",
+       {},
+       {2, 0, 0},
+       false,
+       {Vec3(2, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(2, -5, 0)},
+       1},
+      {"P1 +1 z: front edge rises, back stays",
+       {},
+       {0, 0, 1},
+       false,
+       {Vec3(0, 5, 1), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 1)},
+       1},
       {"P1 -3 y alone", {}, {0, -3, 0}, false, {Vec3(0, 2, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 0)}, 1},
       {"P1 -3 y mirrored", {}, {0, -3, 0}, true, {Vec3(0, 2, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -2, 0)}, 1},
-      {"P1 -12 y stops at P4", {}, {0, -12, 0}, false,
-       {Vec3(0, -5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 0)}, 1},
-      {"P1 -12 y mirrored meets at 0", {}, {0, -12, 0}, true,
-       {Vec3(0, 0, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, 0, 0)}, 1},
-      {"P1 +20 x stops at the back", {}, {20, 0, 0}, false,
-       {Vec3(15, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(15, -5, 0)}, 1},
+      {"P1 -12 y stops at P4",
+       {},
+       {0, -12, 0},
+       false,
+       {Vec3(0, -5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -5, 0)},
+       1},
+      {"P1 -12 y mirrored meets at 0",
+       {},
+       {0, -12, 0},
+       true,
+       {Vec3(0, 0, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, 0, 0)},
+       1},
+      {"P1 +20 x stops at the back",
+       {},
+       {20, 0, 0},
+       false,
+       {Vec3(15, 5, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(15, -5, 0)},
+       1},
       {"whole move", {3, -4, 2}, {}, true, {Vec3(3, 1, 2), Vec3(18, 1, 2), Vec3(18, -9, 2), Vec3(3, -9, 2)}, 1},
       {"move past the world box refused", {990, 0, 0}, {}, true, kDefault, 0},
       {"P1 widened past 300 m refused", {}, {0, 295.02, 0}, false, kDefault, 0},
@@ -131,7 +152,9 @@ TEST_F(VenueRulesTest, ShapeFieldsThroughThePanel) {
     int entries;
   };
   const double c3 = std::cos(0.3), s3 = std::sin(0.3);
-  auto turned = [](double a, Vec3 v) { return Vec3(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a), v.z); };
+  auto turned = [](double a, Vec3 v) {
+    return Vec3(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a), v.z);
+  };
   const Case cases[] = {
       {"Quad_FrontWidth", 12, 0, {Vec3(0, 6, 0), Vec3(15, 5, 0), Vec3(15, -5, 0), Vec3(0, -6, 0)}, 1},
       {"Quad_BackDepth", 20, 0, {Vec3(0, 5, 0), Vec3(20, 5, 0), Vec3(20, -5, 0), Vec3(0, -5, 0)}, 1},
@@ -142,11 +165,16 @@ TEST_F(VenueRulesTest, ShapeFieldsThroughThePanel) {
       {"Quad_P0Z", 2, 0, {Vec3(0, 5, 2), Vec3(15, 5, 2), Vec3(15, -5, 2), Vec3(0, -5, 2)}, 1},
       {"Quad_BackWidth", 300.02, 0, kDefault, 0},
       // Turned a quarter: world x of P1 is the local y; the typed value is met exactly.
-      {"Quad_P1X", -7, M_PI / 2,
-       {Vec3(-7, 0, 0), turned(M_PI / 2, Vec3(15, 5, 0)), turned(M_PI / 2, Vec3(15, -5, 0)), turned(M_PI / 2, Vec3(0, -5, 0))},
+      {"Quad_P1X",
+       -7,
+       M_PI / 2,
+       {Vec3(-7, 0, 0), turned(M_PI / 2, Vec3(15, 5, 0)), turned(M_PI / 2, Vec3(15, -5, 0)),
+        turned(M_PI / 2, Vec3(0, -5, 0))},
        1},
       // Turned 0.3: one metre more in world x moves the front edge one metre along local x.
-      {"Quad_P1X", turned(0.3, Vec3(0, 5, 0)).x + 1, 0.3,
+      {"Quad_P1X",
+       turned(0.3, Vec3(0, 5, 0)).x + 1,
+       0.3,
        {turned(0.3, Vec3(0, 5, 0)) + Vec3(c3, s3, 0), turned(0.3, Vec3(15, 5, 0)), turned(0.3, Vec3(15, -5, 0)),
         turned(0.3, Vec3(0, -5, 0)) + Vec3(c3, s3, 0)},
        1},

@@ -61,8 +61,7 @@ TEST_F(AdornerFrameTest, TurnedSurfaceShowsItsHandlesRingsAndCornerTooltip) {
   view.SetGridLabels("X", "Y", "PLAN VIEW");
   auto surface = testing::Floor(4, 2, 30 * kDegree);
   surface->setTransform(math::Mat4::Translation({-2.5, -0.5, 0}) * surface->transform());
-  auto adorner = std::make_shared<QuadAdornerEntity>(view.viewport(), surface, false,
-                                                     testing::kViewOffset);
+  auto adorner = std::make_shared<QuadAdornerEntity>(view.viewport(), surface, false, testing::kViewOffset);
   adorner->SetTooltipTheme("\"Gotham\"", 9, QColor("#242424"), QColor("#F8F8F8"));
   adorner->setHighlight(PropertyFieldId::Quad_BackDepth);
   adorner->ShowTooltip(true, true, 4);
@@ -109,8 +108,8 @@ TEST_F(AdornerFrameTest, SideViewOfATwoBeamArrayShowsTheEditedBeamsHandles) {
   lower.setBottomFrontAngle(-25 * kDegree);
   lower.setSteering(-14 * kDegree);
   column->selectedBeam = 1;
-  auto adorner = std::make_shared<BeamSpeakerAdornerEntity>(view.viewport(), column, true, true,
-                                                            testing::kViewOffset);
+  auto adorner =
+      std::make_shared<BeamSpeakerAdornerEntity>(view.viewport(), column, true, true, testing::kViewOffset);
   adorner->SetColor(QColor("#000000"));
   adorner->setBoundingQuadColor(QColor("#b5b5b5"));
   adorner->otherBeamColor = QColor("#aaaaaa");

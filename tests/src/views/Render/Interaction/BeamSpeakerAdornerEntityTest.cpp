@@ -25,19 +25,17 @@ void ExpectPoint(const Vec3& actual, const Vec3& expected, double tolerance = 1e
 class BeamSpeakerAdornerEntityTest : public ::testing::Test {
  protected:
   std::shared_ptr<BeamSpeakerAdornerEntity> Adorner(bool sideView = true) {
-    auto adorner = std::make_shared<BeamSpeakerAdornerEntity>(sideView ? *side : *plan, column,
-                                                              sideView, sideView, kViewOffset);
+    auto adorner =
+        std::make_shared<BeamSpeakerAdornerEntity>(sideView ? *side : *plan, column, sideView, sideView, kViewOffset);
     adorner->SetColor(kFrame);
     adorner->otherBeamColor = kOther;
     adorner->setBoundingQuadColor(QColor(181, 181, 181));
     return adorner;
   }
-  std::shared_ptr<HitPoint> PickAt(const std::shared_ptr<BeamSpeakerAdornerEntity>& adorner,
-                                   double x, double z) {
+  std::shared_ptr<HitPoint> PickAt(const std::shared_ptr<BeamSpeakerAdornerEntity>& adorner, double x, double z) {
     return adorner->HitTest(RayThrough(*side, {x, 0, z}), adorner, 50.0);
   }
-  AdornerDetail DetailAt(const std::shared_ptr<BeamSpeakerAdornerEntity>& adorner, double x,
-                         double z) {
+  AdornerDetail DetailAt(const std::shared_ptr<BeamSpeakerAdornerEntity>& adorner, double x, double z) {
     auto hit = PickAt(adorner, x, z);
     return hit ? hit->detail : AdornerDetail::None;
   }
@@ -79,7 +77,7 @@ TEST_F(BeamSpeakerAdornerEntityTest, EditedBeamGetsEndPointsHandlesAndASteeringA
 
   EXPECT_EQ(DetailAt(adorner, 1.1, 1.0), AdornerDetail::Beam1TopRear);
   EXPECT_EQ(DetailAt(adorner, 1.0, 0.05), AdornerDetail::Beam1BottomFront);
-  EXPECT_EQ(DetailAt(adorner, 0.6, 1.0), AdornerDetail::Beam1Line);  // top line
+  EXPECT_EQ(DetailAt(adorner, 0.6, 1.0), AdornerDetail::Beam1Line);   // top line
   EXPECT_EQ(DetailAt(adorner, 0.6, 0.52), AdornerDetail::Beam1Line);  // steering axis
   EXPECT_EQ(DetailAt(adorner, 0.6, 0.75), AdornerDetail::None);
   EXPECT_EQ(DetailAt(adorner, 0.25, 0.75), AdornerDetail::Body);  // inside the frame

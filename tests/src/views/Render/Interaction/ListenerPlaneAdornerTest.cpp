@@ -10,8 +10,7 @@ using namespace testing;
 
 class ListenerPlaneAdornerTest : public ::testing::Test {
  protected:
-  std::shared_ptr<ListenerPlaneAdorner> Adorner(bool sideView,
-                                                const std::shared_ptr<QuadEntity>& surface) {
+  std::shared_ptr<ListenerPlaneAdorner> Adorner(bool sideView, const std::shared_ptr<QuadEntity>& surface) {
     return std::make_shared<ListenerPlaneAdorner>(sideView ? *side : *plan, surface, kViewOffset);
   }
   int LineVertices(const ListenerPlaneAdorner& adorner) {
@@ -66,15 +65,15 @@ TEST_F(ListenerPlaneAdornerTest, SwitchedOffOrHiddenSurfacesShowNoLine) {
 
 TEST_F(ListenerPlaneAdornerTest, DegenerateSurfacesShowTheirLineEverywhere) {
   // Corners on one straight line have no normal, so every view counts as edge-on.
-  auto line = std::make_shared<QuadEntity>("Line", Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 0),
-                                           Vec3(3, 0, 0), 1.0, 0.0, QColor(Qt::red));
+  auto line = std::make_shared<QuadEntity>("Line", Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 0), Vec3(3, 0, 0), 1.0,
+                                           0.0, QColor(Qt::red));
   auto adorner = Adorner(false, line);
   ASSERT_TRUE(adorner->RebuildGeometry());
   EXPECT_GT(LineVertices(*adorner), 0);
 
   // All four corners in one place: a line of no length draws nothing.
-  auto point = std::make_shared<QuadEntity>("Point", Vec3(1, 1, 0), Vec3(1, 1, 0), Vec3(1, 1, 0),
-                                            Vec3(1, 1, 0), 1.0, 0.0, QColor(Qt::red));
+  auto point = std::make_shared<QuadEntity>("Point", Vec3(1, 1, 0), Vec3(1, 1, 0), Vec3(1, 1, 0), Vec3(1, 1, 0), 1.0,
+                                            0.0, QColor(Qt::red));
   auto nothing = Adorner(true, point);
   ASSERT_TRUE(nothing->RebuildGeometry());
   EXPECT_EQ(LineVertices(*nothing), 0);

@@ -21,8 +21,7 @@ class Driver {
   }
   void Send(int type, std::shared_ptr<Entity> entity, AdornerDetail detail,
             MouseEvent::ModifierFlags modifiers = MouseEvent::NoModifier) {
-    under = entity ? std::make_shared<HitPoint>(entity, nullptr, math::Ray(), detail, 1.0)
-                    : nullptr;
+    under = entity ? std::make_shared<HitPoint>(entity, nullptr, math::Ray(), detail, 1.0) : nullptr;
     MouseEvent event;
     event.type = type;
     event.modifiers = modifiers;

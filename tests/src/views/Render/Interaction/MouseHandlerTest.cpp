@@ -48,8 +48,7 @@ class MouseHandlerTest : public ::testing::Test {
   }
 
   void Put(const std::shared_ptr<Entity>& entity, AdornerDetail detail = AdornerDetail::Body) {
-    under = entity ? std::make_shared<HitPoint>(entity, nullptr, math::Ray(), detail, 1.0)
-                   : nullptr;
+    under = entity ? std::make_shared<HitPoint>(entity, nullptr, math::Ray(), detail, 1.0) : nullptr;
   }
   void Send(int type, double x, double y, MouseEvent::ModifierFlags modifiers = kNone) {
     handler->ProcessMouseEvent(Event(type, x, y, modifiers));
@@ -66,8 +65,7 @@ class MouseHandlerTest : public ::testing::Test {
   std::vector<MouseAction> actions;
   std::shared_ptr<Entity> entity = std::make_shared<Entity>("Surface");
   Viewport viewport;
-  std::shared_ptr<Entity> adorner =
-      std::make_shared<AdornerEntity>("Handles", viewport, entity, 1000.0);
+  std::shared_ptr<Entity> adorner = std::make_shared<AdornerEntity>("Handles", viewport, entity, 1000.0);
 };
 
 TEST_F(MouseHandlerTest, PressDecidesTheGesture) {
@@ -85,18 +83,25 @@ TEST_F(MouseHandlerTest, PressDecidesTheGesture) {
   };
   const Case cases[] = {
       {"movable entity", entity, kNone, State::Dragging, {Type::DragStart}, MouseHandler::SizeAllCursor},
-      {"Control with Shift is no Control", entity, kControlShift, State::Dragging, {Type::DragStart},
+      {"Control with Shift is no Control",
+       entity,
+       kControlShift,
+       State::Dragging,
+       {Type::DragStart},
        MouseHandler::SizeAllCursor},
       {"locked entity", locked, kNone, State::Dragging, {}, MouseHandler::Lock},
       {"empty space", nullptr, kNone, State::Selecting, {Type::SelectionStart}, MouseHandler::Reset},
       {"hidden entity", hidden, kNone, State::Selecting, {Type::SelectionStart}, MouseHandler::Reset},
       {"adorner handle", adorner, kNone, State::AdornerEditing, {Type::AdornerStart}, MouseHandler::Reset},
-      {"Control on empty space", nullptr, kControl, State::Panning, {Type::PanStart},
-       MouseHandler::ClosedHandCursor},
+      {"Control on empty space", nullptr, kControl, State::Panning, {Type::PanStart}, MouseHandler::ClosedHandCursor},
       {"Control on an entity", entity, kControl, State::Panning, {Type::PanStart}, MouseHandler::Reset},
       {"Control on a locked entity", locked, kControl, State::Panning, {Type::PanStart}, MouseHandler::Lock},
-      {"Control on a handle that is no control-draggable point", adorner, kControl, State::Panning,
-       {Type::PanStart}, MouseHandler::ClosedHandCursor},
+      {"Control on a handle that is no control-draggable point",
+       adorner,
+       kControl,
+       State::Panning,
+       {Type::PanStart},
+       MouseHandler::ClosedHandCursor},
   };
   for (const Case& c : cases) {
     handler = std::make_shared<MouseHandler>();
@@ -141,12 +146,19 @@ TEST_F(MouseHandlerTest, RubberBandPanAndHandleDrag) {
     MouseHandler::CursorRequest cursorWhileMoving;
   };
   const Case cases[] = {
-      {"rubber band", nullptr, kNone,
+      {"rubber band",
+       nullptr,
+       kNone,
        {Type::SelectionStart, Type::SelectionDrag, Type::SelectionDrag, Type::SelectionEnd},
        MouseHandler::Reset},
-      {"pan", nullptr, kControl, {Type::PanStart, Type::PanDrag, Type::PanDrag, Type::PanEnd},
+      {"pan",
+       nullptr,
+       kControl,
+       {Type::PanStart, Type::PanDrag, Type::PanDrag, Type::PanEnd},
        MouseHandler::ClosedHandCursor},
-      {"handle drag", adorner, kNone,
+      {"handle drag",
+       adorner,
+       kNone,
        {Type::AdornerStart, Type::AdornerDrag, Type::AdornerDrag, Type::AdornerEnd},
        MouseHandler::Reset},
   };

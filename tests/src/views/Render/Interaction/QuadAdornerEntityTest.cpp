@@ -18,13 +18,10 @@ using Detail = AdornerDetail;
 // screen p1 is at pixel (200, 100) and p3 at (400, 200).
 class QuadAdornerEntityTest : public ::testing::Test {
  protected:
-  std::shared_ptr<QuadAdornerEntity> Adorner(const std::shared_ptr<Entity>& adorned,
-                                             bool sideView = false) {
-    return std::make_shared<QuadAdornerEntity>(sideView ? *side : *plan, adorned, sideView,
-                                               kViewOffset);
+  std::shared_ptr<QuadAdornerEntity> Adorner(const std::shared_ptr<Entity>& adorned, bool sideView = false) {
+    return std::make_shared<QuadAdornerEntity>(sideView ? *side : *plan, adorned, sideView, kViewOffset);
   }
-  std::shared_ptr<HitPoint> PickAt(const std::shared_ptr<QuadAdornerEntity>& adorner, double x,
-                                   double y) {
+  std::shared_ptr<HitPoint> PickAt(const std::shared_ptr<QuadAdornerEntity>& adorner, double x, double y) {
     return adorner->HitTest(RayThrough(*plan, {x, y, 0}), adorner, plan->pixelsPerMeter());
   }
   std::vector<Detail> Details(const QuadAdornerEntity& adorner) {
@@ -53,9 +50,8 @@ TEST_F(QuadAdornerEntityTest, HandlesArePlacedAndSizedInPixels) {
   EXPECT_EQ(adorner->name(), "QuadAdornerEntity<Floor>");
   ASSERT_TRUE(adorner->RebuildGeometry());
   EXPECT_EQ(Details(*adorner),
-            (std::vector<Detail>{Detail::Corner1, Detail::Corner2, Detail::Corner3, Detail::Corner4,
-                                 Detail::Edge1, Detail::Edge2, Detail::Edge3, Detail::Edge4,
-                                 Detail::Rotation}));
+            (std::vector<Detail>{Detail::Corner1, Detail::Corner2, Detail::Corner3, Detail::Corner4, Detail::Edge1,
+                                 Detail::Edge2, Detail::Edge3, Detail::Edge4, Detail::Rotation}));
   const auto& h = adorner->handles();
   // At 50 pixels per metre: corners and P0 5 pixels (pick 10), the rest 3 (pick 6).
   const double radii[9] = {0.2, 0.2, 0.2, 0.2, 0.12, 0.12, 0.12, 0.2, 0.12};
@@ -107,15 +103,13 @@ TEST_F(QuadAdornerEntityTest, LockedSurfacesHaveAnOutlineButNoHandles) {
 }
 
 TEST_F(QuadAdornerEntityTest, SideViewsOfferOnlyTheCorners) {
-  auto wall = std::make_shared<QuadEntity>("Wall", Vec3(0, 0, 0), Vec3(0, 0, 2), Vec3(4, 0, 2),
-                                           Vec3(4, 0, 0), 1.2, 0.0, QColor(Qt::red));
+  auto wall = std::make_shared<QuadEntity>("Wall", Vec3(0, 0, 0), Vec3(0, 0, 2), Vec3(4, 0, 2), Vec3(4, 0, 0), 1.2,
+                                           0.0, QColor(Qt::red));
   auto adorner = Adorner(wall, true);
   ASSERT_TRUE(adorner->RebuildGeometry());
-  EXPECT_EQ(Details(*adorner), (std::vector<Detail>{Detail::Corner1, Detail::Corner2,
-                                                    Detail::Corner3, Detail::Corner4}));
-  const auto pick = [&](double x, double z) {
-    return adorner->HitTest(RayThrough(*side, {x, 0, z}), adorner, 50);
-  };
+  EXPECT_EQ(Details(*adorner),
+            (std::vector<Detail>{Detail::Corner1, Detail::Corner2, Detail::Corner3, Detail::Corner4}));
+  const auto pick = [&](double x, double z) { return adorner->HitTest(RayThrough(*side, {x, 0, z}), adorner, 50); };
   EXPECT_EQ(pick(0.05, 1)->detail, Detail::Body);  // beside the first edge's midpoint
   EXPECT_EQ(pick(0.05, 1)->entity, wall);
   EXPECT_EQ(pick(-0.05, 1), nullptr);
@@ -142,8 +136,7 @@ TEST_F(QuadAdornerEntityTest, TheFocusedFieldRingsItsHandles) {
     adorner->setHighlight(c.field);
     EXPECT_TRUE(adorner->dirty()) << c.field;
     ASSERT_TRUE(adorner->RebuildGeometry());
-    EXPECT_EQ(GL(adorner->geometries()[1])->vertexCount(), plain + 192 * int(c.ringed.size()))
-        << c.field;
+    EXPECT_EQ(GL(adorner->geometries()[1])->vertexCount(), plain + 192 * int(c.ringed.size())) << c.field;
     const auto& handles = adorner->handles();
     for (int i = 0; i < 9; ++i) {
       const bool ringed = std::count(c.ringed.begin(), c.ringed.end(), i) > 0;

@@ -23,10 +23,8 @@ TEST(SpeakerMouseHandlerTest, HoverCursorsShowHowArraysMoveInEachView) {
   auto column = Column();
   auto locked = Column();
   locked->setLocked(true);
-  auto handles =
-      std::make_shared<BeamSpeakerAdornerEntity>(*viewport, column, true, true, kViewOffset);
-  auto lockedHandles =
-      std::make_shared<BeamSpeakerAdornerEntity>(*viewport, locked, true, true, kViewOffset);
+  auto handles = std::make_shared<BeamSpeakerAdornerEntity>(*viewport, column, true, true, kViewOffset);
+  auto lockedHandles = std::make_shared<BeamSpeakerAdornerEntity>(*viewport, locked, true, true, kViewOffset);
   Driver plan(std::make_shared<SpeakerPlanMouseHandler>());
   Driver side(std::make_shared<SpeakerSideMouseHandler>());
 

@@ -31,22 +31,14 @@ struct SectorCase {
 
 TEST(VenueMouseHandlerTest, ResizeArrowsTurnWithTheSurfaceIn45DegreeSectors) {
   const SectorCase cases[] = {
-      {0, Detail::Corner1, MouseHandler::SizeVerCursor},
-      {0, Detail::Edge1, MouseHandler::SizeVerCursor},
-      {0, Detail::Edge3, MouseHandler::SizeVerCursor},
-      {0, Detail::Edge2, MouseHandler::SizeHorCursor},
-      {0, Detail::Edge4, MouseHandler::SizeHorCursor},
-      {30, Detail::Edge2, MouseHandler::SizeBDiagCursor},
-      {-30, Detail::Edge2, MouseHandler::SizeFDiagCursor},
-      {22.4, Detail::Edge2, MouseHandler::SizeHorCursor},
-      {22.6, Detail::Edge2, MouseHandler::SizeBDiagCursor},
-      {45, Detail::Corner3, MouseHandler::SizeFDiagCursor},
-      {-45, Detail::Corner3, MouseHandler::SizeBDiagCursor},
-      {90, Detail::Edge4, MouseHandler::SizeVerCursor},
-      {180, Detail::Edge4, MouseHandler::SizeHorCursor},
-      {390, Detail::Edge2, MouseHandler::SizeBDiagCursor},
-      {-690, Detail::Edge2, MouseHandler::SizeBDiagCursor},
-      {57, Detail::Rotation, MouseHandler::Rotate},
+      {0, Detail::Corner1, MouseHandler::SizeVerCursor},     {0, Detail::Edge1, MouseHandler::SizeVerCursor},
+      {0, Detail::Edge3, MouseHandler::SizeVerCursor},       {0, Detail::Edge2, MouseHandler::SizeHorCursor},
+      {0, Detail::Edge4, MouseHandler::SizeHorCursor},       {30, Detail::Edge2, MouseHandler::SizeBDiagCursor},
+      {-30, Detail::Edge2, MouseHandler::SizeFDiagCursor},   {22.4, Detail::Edge2, MouseHandler::SizeHorCursor},
+      {22.6, Detail::Edge2, MouseHandler::SizeBDiagCursor},  {45, Detail::Corner3, MouseHandler::SizeFDiagCursor},
+      {-45, Detail::Corner3, MouseHandler::SizeBDiagCursor}, {90, Detail::Edge4, MouseHandler::SizeVerCursor},
+      {180, Detail::Edge4, MouseHandler::SizeHorCursor},     {390, Detail::Edge2, MouseHandler::SizeBDiagCursor},
+      {-690, Detail::Edge2, MouseHandler::SizeBDiagCursor},  {57, Detail::Rotation, MouseHandler::Rotate},
   };
   for (const SectorCase& c : cases) {
     EXPECT_EQ(VenueMouseHandler::SectorCursor(c.degrees * kDegree, c.detail), c.cursor)
@@ -82,10 +74,8 @@ TEST_F(VenueMouseHandlerHoverTest, HoverCursorsTellWhatAPressWouldDo) {
   const Case cases[] = {
       {"nothing", nullptr, Detail::None, kNone, MouseHandler::Reset},
       {"corner", Handles(surface, false), Detail::Corner2, kNone, MouseHandler::SizeVerCursor},
-      {"corner in a side view", Handles(surface, true), Detail::Corner2, kNone,
-       MouseHandler::SizeVerCursor},
-      {"side edge of a side view", Handles(turned, true), Detail::Edge2, kNone,
-       MouseHandler::SizeVerCursor},
+      {"corner in a side view", Handles(surface, true), Detail::Corner2, kNone, MouseHandler::SizeVerCursor},
+      {"side edge of a side view", Handles(turned, true), Detail::Edge2, kNone, MouseHandler::SizeVerCursor},
       {"turned edge", Handles(turned, false), Detail::Edge2, kNone, MouseHandler::SizeBDiagCursor},
       {"rotation handle", Handles(surface, false), Detail::Rotation, kNone, MouseHandler::Rotate},
       {"locked surface's handle", Handles(locked, false), Detail::Corner1, kNone, MouseHandler::Reset},
@@ -93,8 +83,7 @@ TEST_F(VenueMouseHandlerHoverTest, HoverCursorsTellWhatAPressWouldDo) {
       {"outline of the adorner", Handles(surface, false), Detail::Body, kNone, MouseHandler::Reset},
       {"surface", surface, Detail::Body, kNone, MouseHandler::SizeAllCursor},
       {"surface with Control", surface, Detail::Body, kControl, MouseHandler::PointingHandCursor},
-      {"surface with Control and Shift", surface, Detail::Body, kControlShift,
-       MouseHandler::SizeAllCursor},
+      {"surface with Control and Shift", surface, Detail::Body, kControlShift, MouseHandler::SizeAllCursor},
       {"locked surface", locked, Detail::Body, kNone, MouseHandler::Reset},
   };
   for (const Case& c : cases) {
@@ -103,8 +92,7 @@ TEST_F(VenueMouseHandlerHoverTest, HoverCursorsTellWhatAPressWouldDo) {
   EXPECT_TRUE(driver.actions.empty());
 
   EXPECT_EQ(handler->GetCursorShape(nullptr, surface, Detail::Corner1), MouseHandler::Keep);
-  EXPECT_EQ(handler->GetCursorShape(Handles(surface, false), surface, Detail::Beam1TopRear),
-            MouseHandler::Keep);
+  EXPECT_EQ(handler->GetCursorShape(Handles(surface, false), surface, Detail::Beam1TopRear), MouseHandler::Keep);
 }
 
 TEST(PageMouseHandlerTest, ControlOnASurfaceHandleDragsItOnlyOnTheVenuePage) {
@@ -113,8 +101,7 @@ TEST(PageMouseHandlerTest, ControlOnASurfaceHandleDragsItOnlyOnTheVenuePage) {
   const std::shared_ptr<MouseHandler> handlers[] = {std::make_shared<VenueMouseHandler>(),
                                                     std::make_shared<SpeakerPlanMouseHandler>(),
                                                     std::make_shared<SpeakerSideMouseHandler>()};
-  const MouseHandler::State states[] = {MouseHandler::AdornerEditing, MouseHandler::Panning,
-                                        MouseHandler::Panning};
+  const MouseHandler::State states[] = {MouseHandler::AdornerEditing, MouseHandler::Panning, MouseHandler::Panning};
   const MouseActionType actions[] = {MouseActionType::AdornerStart, MouseActionType::PanStart,
                                      MouseActionType::PanStart};
   for (int i = 0; i < 3; ++i) {
@@ -131,8 +118,7 @@ TEST(PageMouseHandlerTest, EachPageAcceptsItsOwnKinds) {
   auto surface = Floor();
   auto column = Column();
   auto quadHandles = std::make_shared<QuadAdornerEntity>(*viewport, surface, false, kViewOffset);
-  auto beamHandles =
-      std::make_shared<BeamSpeakerAdornerEntity>(*viewport, column, true, true, kViewOffset);
+  auto beamHandles = std::make_shared<BeamSpeakerAdornerEntity>(*viewport, column, true, true, kViewOffset);
   VenueMouseHandler venue;
   SpeakerPlanMouseHandler plan;
   SpeakerSideMouseHandler side;

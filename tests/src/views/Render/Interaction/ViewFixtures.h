@@ -39,28 +39,24 @@ inline math::Ray RayThrough(const Viewport& viewport, const Vec3& point) {
 }
 
 // A horizontal 4 m x 2 m surface with its front edge p1-p4 on the local y axis.
-inline std::shared_ptr<QuadEntity> Floor(double width = 4.0, double depth = 2.0,
-                                         double rotation = 0.0) {
+inline std::shared_ptr<QuadEntity> Floor(double width = 4.0, double depth = 2.0, double rotation = 0.0) {
   return std::make_shared<QuadEntity>("Floor", Vec3(0, depth / 2, 0), Vec3(width, depth / 2, 0),
-                                      Vec3(width, -depth / 2, 0), Vec3(0, -depth / 2, 0), 1.2,
-                                      rotation, QColor(0, 160, 255));
+                                      Vec3(width, -depth / 2, 0), Vec3(0, -depth / 2, 0), 1.2, rotation,
+                                      QColor(0, 160, 255));
 }
 
 // A column module 0.2 m wide and deep and 1 m high standing on its origin.
 inline Vec3 ModuleCorner(int face, int corner, bool& edge) {
-  static const Vec3 box[8] = {{-0.1, -0.1, 0.0}, {0.1, -0.1, 0.0}, {0.1, 0.1, 0.0},
-                              {-0.1, 0.1, 0.0},  {-0.1, -0.1, 1.0}, {0.1, -0.1, 1.0},
-                              {0.1, 0.1, 1.0},   {-0.1, 0.1, 1.0}};
-  static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                  {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  static const Vec3 box[8] = {{-0.1, -0.1, 0.0}, {0.1, -0.1, 0.0}, {0.1, 0.1, 0.0}, {-0.1, 0.1, 0.0},
+                              {-0.1, -0.1, 1.0}, {0.1, -0.1, 1.0}, {0.1, 0.1, 1.0}, {-0.1, 0.1, 1.0}};
+  static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
   edge = false;
   return box[faces[face][corner]];
 }
 
 // A built one-module column (its box is known only after a rebuild).
 inline std::shared_ptr<BeamSpeakerEntity> Column(int beams = 1, Vec3 centre = {}) {
-  auto column =
-      std::make_shared<BeamSpeakerEntity>("Array 1", centre, 0.0, 0.0, 6, ModuleCorner, 1, beams);
+  auto column = std::make_shared<BeamSpeakerEntity>("Array 1", centre, 0.0, 0.0, 6, ModuleCorner, 1, beams);
   column->setDirty(false);
   return column;
 }

@@ -24,9 +24,9 @@
 #include "src/views/Adapters/BillOfMaterialsAdapter.h"
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/Tabs/BOM/BillOfMaterialsTab.h"
+#include "tests/support/ProjectVenue.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
-#include "tests/support/ProjectVenue.h"
 
 namespace vornsys::testing {
 namespace {
@@ -47,7 +47,6 @@ class BillOfMaterialsTabTest : public ::testing::Test {
     ClearVenue();
     ProjectDefinition::instance()->clear(false);
   }
-
 
   static void AddArray(int modules) {
     auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
@@ -195,4 +194,3 @@ TEST_F(BillOfMaterialsTabTest, PagesAreMadeAndDestroyedRepeatedly) {
 
 }  // namespace
 }  // namespace vornsys::testing
-

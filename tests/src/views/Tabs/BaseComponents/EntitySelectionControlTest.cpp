@@ -235,7 +235,8 @@ TEST(EntitySelectionControl, SelectionFromTheModelStaysSilent) {
   EXPECT_TRUE(venue.selections.reports.empty());
   EXPECT_TRUE(venue.list.selectedItems().isEmpty());
   bool logged = false;
-  for (const std::string& line : log.Flush()) logged |= line.find("Index not found in entity model") != std::string::npos;
+  for (const std::string& line : log.Flush())
+    logged |= line.find("Index not found in entity model") != std::string::npos;
   EXPECT_TRUE(logged);
 
   // Once the model's change has passed, the user's clicks are reported again.
@@ -314,8 +315,8 @@ TEST(EntitySelectionControl, LockToggleReportsTheNameThenTheLockAndLocksTheRow) 
 
   EXPECT_TRUE(stage->locked());
   EXPECT_FALSE(venue.list.item(0, 1)->flags() & Qt::ItemIsEditable);
-  for (BindableProperty* control : {stage->colorPicker(), stage->transparencyToggle(), stage->visibilityToggle(),
-                                    stage->muteToggle()}) {
+  for (BindableProperty* control :
+       {stage->colorPicker(), stage->transparencyToggle(), stage->visibilityToggle(), stage->muteToggle()}) {
     EXPECT_FALSE(control->getWidget()->isEnabled()) << control->boundName().toStdString();
   }
   EXPECT_TRUE(stage->lockToggle()->getWidget()->isEnabled());

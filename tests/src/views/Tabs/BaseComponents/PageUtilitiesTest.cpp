@@ -25,8 +25,8 @@ TEST(FileNameFromPath, KeepsTheLastPathPartWithoutItsLastExtension) {
       {"C:\\Projects\\Hall.old.kv", "Hall.old"},
       {"C:/Projects\\mixed/Stage.kv", "Stage"},
       {"Hall.kv", "Hall"},
-      {"README", ""},          // no dot at all
-      {"/tmp/.kv", ""},        // the only dot starts the name
+      {"README", ""},            // no dot at all
+      {"/tmp/.kv", ""},          // the only dot starts the name
       {"/tmp/dir.d/plain", ""},  // dots in folders do not count
       {"/tmp/folder/", ""},
       {"", ""},

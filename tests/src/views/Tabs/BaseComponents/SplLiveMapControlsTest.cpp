@@ -30,9 +30,8 @@ class SplLiveMapControlsTest : public ::testing::Test {
 
   // Shown as far as the panel decides: auto toggle, its label, status, button.
   std::vector<bool> shown() const {
-    return {!panel_.findProperty("Spl_AutoCalculate")->getWidget()->isHidden(),
-            !label("Auto-calculate:")->isHidden(), !status()->isHidden(),
-            panel_.isRecalculateVisible()};
+    return {!panel_.findProperty("Spl_AutoCalculate")->getWidget()->isHidden(), !label("Auto-calculate:")->isHidden(),
+            !status()->isHidden(), panel_.isRecalculateVisible()};
   }
 
   SplLiveMapControls panel_;
@@ -50,7 +49,11 @@ TEST_F(SplLiveMapControlsTest, StartsWithMapShownAutoCalculationOffAndButtonVisi
 }
 
 TEST_F(SplLiveMapControlsTest, UserSwitchesSetWhatShowsAndAreForwarded) {
-  struct Step { const char* name; bool value; std::vector<bool> shown; } steps[] = {
+  struct Step {
+    const char* name;
+    bool value;
+    std::vector<bool> shown;
+  } steps[] = {
       {"Spl_ShowSplMap", false, {false, false, false, false}},
       {"Spl_ShowSplMap", true, {true, true, true, true}},
       {"Spl_AutoCalculate", true, {true, true, true, false}},

@@ -22,17 +22,16 @@ class SplPropertiesControlTest : public ::testing::Test {
   void SetUp() override {
     bar_.setMinimum(36);
     bar_.setMaximum(132);
-    QObject::connect(&bar_, &VerticalRangeSliderWidget::valuesChanged,
-                     [this](double low, double high) { barRange_ = {low, high}; });
+    QObject::connect(&bar_, &VerticalRangeSliderWidget::valuesChanged, [this](double low, double high) {
+      barRange_ = {low, high};
+    });
     panel_.setColorWidget(&bar_);
     panel_.setPropertyEventListener(&listener_);
   }
 
   QVariant shown(const char* name) const { return panel_.findProperty(name)->boundValue(); }
   // A user's choice or typed value: the widget commits it with an event.
-  void commit(const char* name, const QVariant& value) {
-    panel_.findProperty(name)->setBoundValue(value, true);
-  }
+  void commit(const char* name, const QVariant& value) { panel_.findProperty(name)->setBoundValue(value, true); }
   void highlight(const char* name, const QString& text) {
     emit qobject_cast<QComboBox*>(panel_.findProperty(name)->getWidget())->textHighlighted(text);
   }
@@ -92,8 +91,7 @@ TEST_F(SplPropertiesControlTest, HighlightedFrequencyIsCommittedAndOtherEventsPa
   highlight("Spl_Mode", "1/3 Octave");
   commit("Spl_Res", QString("High"));
   commit("Spl_Auto_Adjust", true);
-  qobject_cast<QPushButton*>(panel_.getWidget()->findChild<QPushButton*>("Spl_Adjust_Spl_Range"))
-      ->click();
+  qobject_cast<QPushButton*>(panel_.getWidget()->findChild<QPushButton*>("Spl_Adjust_Spl_Range"))->click();
 
   ASSERT_EQ(listener_.events.size(), 5u);
   expectEvent(0, 0, "Spl_Freq", 4000.0);
@@ -106,12 +104,14 @@ TEST_F(SplPropertiesControlTest, HighlightedFrequencyIsCommittedAndOtherEventsPa
 }
 
 TEST_F(SplPropertiesControlTest, TypedLevelsStayOrderedAndMoveTheBar) {
-  struct Case { const char* name; double typed, forwarded, lower, upper; } cases[] = {
-      {"Spl_Min_dB", 120, 80, 80, 112},   // not below the upper level: refused
-      {"Spl_Max_dB", 70, 112, 80, 112},   // not above the lower level: refused
-      {"Spl_Min_dB", 90, 90, 90, 112},
-      {"Spl_Max_dB", 125, 125, 90, 125},
-      {"Spl_Min_dB", 112, 112, 112, 125}, // the old upper level no longer limits it
+  struct Case {
+    const char* name;
+    double typed, forwarded, lower, upper;
+  } cases[] = {
+      {"Spl_Min_dB", 120, 80, 80, 112},  // not below the upper level: refused
+      {"Spl_Max_dB", 70, 112, 80, 112},  // not above the lower level: refused
+      {"Spl_Min_dB", 90, 90, 90, 112},    {"Spl_Max_dB", 125, 125, 90, 125},
+      {"Spl_Min_dB", 112, 112, 112, 125},  // the old upper level no longer limits it
   };
   for (const auto& c : cases) {
     listener_.clear();
@@ -154,8 +154,10 @@ TEST_F(SplPropertiesControlTest, ModelRangeArrivesSilentlyLevelByLevelOrBoth) {
 }
 
 TEST_F(SplPropertiesControlTest, ModelModeFrequencyAndResolutionBecomeTexts) {
-  const struct { double spacing; const char* text; } resolutions[] = {
-      {0.5, "High"}, {1.0, "Medium"}, {2.0, "Low"}, {1.5, "Medium"}};
+  const struct {
+    double spacing;
+    const char* text;
+  } resolutions[] = {{0.5, "High"}, {1.0, "Medium"}, {2.0, "Low"}, {1.5, "Medium"}};
   for (const auto& r : resolutions) {
     panel_.updateBoundPropertyValue("Spl_Res", r.spacing);
     EXPECT_EQ(shown("Spl_Res"), QString(r.text)) << r.spacing;

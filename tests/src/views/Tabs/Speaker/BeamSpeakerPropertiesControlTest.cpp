@@ -23,8 +23,9 @@ const QString kSelected = "QWidget { background-color: #f3f3f3; }";
 const QString kPlain = "QWidget { background-color: #F8F8F8; }";
 
 // Rows of one beam column that carry a label and an editor.
-const char* const kLabelledRows[] = {"MainGain", "TopRearAngle", "TopRearDistance", "BottomFrontAngle",
-                                     "BottomFrontDistance", "SteeringAngle", "SpreadingAngle", "Smoothing"};
+const char* const kLabelledRows[] = {
+    "MainGain",      "TopRearAngle",   "TopRearDistance", "BottomFrontAngle", "BottomFrontDistance",
+    "SteeringAngle", "SpreadingAngle", "Smoothing"};
 
 class BeamPanel {
  public:
@@ -133,11 +134,8 @@ TEST(BeamSpeakerPropertiesControlTest, BeamShapeHidesTheRowsItDoesNotUse) {
     const char* shape;
     int steering, spreading, smoothing;
   } cases[] = {
-      {"Raked Floor", 0, 0, 0},
-      {"Flat Floor", 1, 0, 1},
-      {"Steer / Spread", 1, 1, 1},
-      {"Raked Floor", 0, 0, 0},
-      {"Steer / Spread", 1, 1, 1},
+      {"Raked Floor", 0, 0, 0}, {"Flat Floor", 1, 0, 1},     {"Steer / Spread", 1, 1, 1},
+      {"Raked Floor", 0, 0, 0}, {"Steer / Spread", 1, 1, 1},
   };
   for (const int beam : {1, 2}) {
     BeamPanel p;
@@ -148,7 +146,8 @@ TEST(BeamSpeakerPropertiesControlTest, BeamShapeHidesTheRowsItDoesNotUse) {
       EXPECT_EQ(p.rowShown("SteeringAngle", beam), c.steering);
       EXPECT_EQ(p.rowShown("SpreadingAngle", beam), c.spreading);
       EXPECT_EQ(p.rowShown("Smoothing", beam), c.smoothing);
-      for (const char* row : {"MainGain", "TopRearAngle", "TopRearDistance", "BottomFrontAngle", "BottomFrontDistance"}) {
+      for (const char* row :
+           {"MainGain", "TopRearAngle", "TopRearDistance", "BottomFrontAngle", "BottomFrontDistance"}) {
         EXPECT_EQ(p.rowShown(row, beam), 1) << row;
       }
       // The other beam is not touched.

@@ -1,6 +1,7 @@
 // The SPEAKERS / ANALYSIS page as the main window holds it, over real arrays: the
 // selection rules, the hand-off to Quillon with nobody listening, the SPL column, link
 // views, clearing, tool-bar position and theme, and tearing the page down.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -15,7 +16,6 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 #include <vector>
 

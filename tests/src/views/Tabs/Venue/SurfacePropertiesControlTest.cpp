@@ -158,9 +158,9 @@ TEST(SurfacePropertiesControlTest, BuiltWithItsFieldsRangesAndEarHeightSwitchOn)
     LineEditUnitType unit;
     double low, high;
   } ranges[] = {
-      {"Quad_P0X", LineEditLength, -1000, 1000},    {"Quad_P4Z", LineEditLength, -1000, 1000},
-      {"Quad_FrontWidth", LineEditLength, 0, 300},  {"Quad_BackWidth", LineEditLength, 0, 300},
-      {"Quad_BackDepth", LineEditLength, 0, 300},   {"Quad_BackHeight", LineEditLength, -100, 100},
+      {"Quad_P0X", LineEditLength, -1000, 1000},      {"Quad_P4Z", LineEditLength, -1000, 1000},
+      {"Quad_FrontWidth", LineEditLength, 0, 300},    {"Quad_BackWidth", LineEditLength, 0, 300},
+      {"Quad_BackDepth", LineEditLength, 0, 300},     {"Quad_BackHeight", LineEditLength, -100, 100},
       {"Quad_ListenerHeight", LineEditLength, 0, 10}, {"Quad_Rotation", LineEditAngle, -6.28319, 6.28319},
   };
   for (const Range& r : ranges) {
@@ -176,12 +176,14 @@ TEST(SurfacePropertiesControlTest, BuiltWithItsFieldsRangesAndEarHeightSwitchOn)
   }
   EXPECT_TRUE(listener.events.empty());
   int count = 0;
-  for (int id = 7; id <= 28; ++id) count += panel.findProperty(PropertyFieldId::ItemString(PropertyFieldId::FieldId(id))) ? 1 : 0;
+  for (int id = 7; id <= 28; ++id)
+    count += panel.findProperty(PropertyFieldId::ItemString(PropertyFieldId::FieldId(id))) ? 1 : 0;
   EXPECT_EQ(count, 22);
   // Row labels as the user reads them.
   QStringList texts;
   for (QLabel* label : panel.getWidget()->findChildren<QLabel*>()) texts << label->text();
-  for (const char* text : {"P0:", "Front:", "Back:", "Rotation:", "P1:", "P4:", "Ear Height:", "Width", "Depth", "Height"}) {
+  for (const char* text :
+       {"P0:", "Front:", "Back:", "Rotation:", "P1:", "P4:", "Ear Height:", "Width", "Depth", "Height"}) {
     EXPECT_TRUE(texts.contains(text)) << text;
   }
 }

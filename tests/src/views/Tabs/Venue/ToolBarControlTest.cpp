@@ -21,9 +21,9 @@ namespace {
 
 using testing::RecordingListener;
 
-const char* const kControls[] = {"Toolbar_AddEntity",  "Toolbar_Undo",       "Toolbar_Redo",
+const char* const kControls[] = {"Toolbar_AddEntity",    "Toolbar_Undo",       "Toolbar_Redo",
                                  "Toolbar_DeleteEntity", "Toolbar_ThrowLines", "Toolbar_SliderPlan",
-                                 "Toolbar_SliderSide", "Toolbar_LinkViews",  "Toolbar_ZoomToFit"};
+                                 "Toolbar_SliderSide",   "Toolbar_LinkViews",  "Toolbar_ZoomToFit"};
 
 // A tool bar placed in a frame the way its page places it.
 struct PlacedToolBar {
@@ -80,7 +80,8 @@ TEST(ToolBarControlTest, EachBarShowsItsControlsForTheToolBarPosition) {
       {TabUtil::Venue, ToolBarControl::SideView, UiTypes::Right, side, -1, "VenueSideViewToolBar"},
       {TabUtil::Venue, ToolBarControl::Right, UiTypes::Top, {}, -1, "VenueRightToolBar"},
       {TabUtil::Venue, ToolBarControl::Right, UiTypes::Right, edit, -1, "VenueRightToolBar"},
-      {TabUtil::Speaker, ToolBarControl::PlanView, UiTypes::Top, join(edit, speakerPlan), 11, "SpeakerPlanViewToolBar"},
+      {TabUtil::Speaker, ToolBarControl::PlanView, UiTypes::Top, join(edit, speakerPlan), 11,
+       "SpeakerPlanViewToolBar"},
       {TabUtil::Speaker, ToolBarControl::PlanView, UiTypes::Right, speakerPlan, 11, "SpeakerPlanViewToolBar"},
       {TabUtil::Speaker, ToolBarControl::SideView, UiTypes::Top, side, -1, "SpeakerSideViewToolBar"},
       {TabUtil::Speaker, ToolBarControl::SideView, UiTypes::Right, side, -1, "SpeakerSideViewToolBar"},

@@ -64,8 +64,8 @@ class VenueTabTest : public ::testing::Test {
   QAbstractButton* Button(char const* bar, char const* control) { return ToolButton(page_.get(), bar, control); }
 
   double PanelOpacity() const {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(
-        page_->findChild<QWidget*>("quadDefinitionWidget")->graphicsEffect());
+    auto* effect =
+        qobject_cast<QGraphicsOpacityEffect*>(page_->findChild<QWidget*>("quadDefinitionWidget")->graphicsEffect());
     return effect ? effect->opacity() : -1.0;
   }
 
@@ -288,7 +288,8 @@ TEST_F(VenueTabTest, PagesAreMadeAndDestroyedRepeatedly) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     page->adapter->AddDefaultEntity(false);
     auto surface = Root()->children().back();
-    page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(surface->GetId()).begin()}, true, false);
+    page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(surface->GetId()).begin()}, true,
+                                         false);
     if (auto* edit = page->findChild<QWidget*>("quadDefinitionWidget")->findChild<QLineEdit*>()) {
       // Qt's own active window: other test programs may hold the display's focus.
       QApplication::setActiveWindow(page.get());
