@@ -10,6 +10,7 @@ PACKAGES=(
   juce-modules-source-data
   xvfb xauth libgl1-mesa-dri
   fonts-dejavu-core python3-fonttools
+  clang-format
 )
 
 missing=()

@@ -12,6 +12,13 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 sanitize="${VORN_SANITIZE:-}"
+
+# The format first (normal runs only): every tracked C++ file as .clang-format has it; a
+# run fails here with the list of files that differ, before anything is built.
+if [ -z "$sanitize" ]; then
+  bash scripts/format.sh --check
+fi
+
 build_dir="${VORN_BUILD_DIR:-build${sanitize:+-$sanitize}}"
 jobs="$(nproc)"
 
