@@ -37,15 +37,13 @@ view::VenueView3D* PageFormParts::view(QWidget* parent, char const* name, ViewLo
   return view;
 }
 
-PageFormParts::ViewPane PageFormParts::viewPane(QWidget* parent, ViewPaneNames const& names, ViewLook look) {
-  ViewPane pane{};
+void PageFormParts::viewPane(QWidget* parent, ViewPaneNames const& names, ViewLook look, ViewPane pane) {
   pane.container = frame(parent, names.container);
   pane.layout = layout<QVBoxLayout>(pane.container, names.layout, 0, 0);
   pane.toolbarFrame = rowFrame(pane.container, names.toolbarFrame);
   pane.layout->addWidget(pane.toolbarFrame);
   pane.view = view(pane.container, names.view, look);
   pane.layout->addWidget(pane.view);
-  return pane;
 }
 
 }  // namespace vornsys

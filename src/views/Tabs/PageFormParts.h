@@ -30,11 +30,12 @@ class PageFormParts {
     bool fillsBackground;
   };
 
+  // The form's members one view pane fills in.
   struct ViewPane {
-    QFrame* container;
-    QVBoxLayout* layout;
-    QFrame* toolbarFrame;
-    view::VenueView3D* view;
+    QFrame*& container;
+    QVBoxLayout*& layout;
+    QFrame*& toolbarFrame;
+    view::VenueView3D*& view;
   };
 
   static QFrame* frame(QWidget* parent, char const* name);
@@ -42,7 +43,7 @@ class PageFormParts {
   // A frame as high as a tool bar or control row and no higher.
   static QFrame* rowFrame(QWidget* parent, char const* name);
   static view::VenueView3D* view(QWidget* parent, char const* name, ViewLook look);
-  static ViewPane viewPane(QWidget* parent, ViewPaneNames const& names, ViewLook look);
+  static void viewPane(QWidget* parent, ViewPaneNames const& names, ViewLook look, ViewPane pane);
 
   // A negative spacing or margin keeps the style's own.
   template <typename Layout>

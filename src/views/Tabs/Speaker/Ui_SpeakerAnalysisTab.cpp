@@ -124,21 +124,12 @@ void Ui_SpeakerAnalysisTab::setupUi(QWidget* page) {
   splitterViewSpeaker->setObjectName(QStringLiteral("splitterViewSpeaker"));
   splitterViewSpeaker->setHandleWidth(2);
 
-  const Parts::ViewPane plan = Parts::viewPane(
-      splitterViewSpeaker, {"planContainerFrame", "verticalLayout_5", "planToolbarContainerFrame", "openGLPlanSpkr"},
-      kViewLook);
-  planContainerFrame = plan.container;
-  verticalLayout_5 = plan.layout;
-  planToolbarContainerFrame = plan.toolbarFrame;
-  openGLPlanSpkr = plan.view;
-
-  const Parts::ViewPane side = Parts::viewPane(
-      splitterViewSpeaker, {"sideContainerFrame", "verticalLayout_2", "sideToolbarContainerFrame", "openGLSideSpkr"},
-      kViewLook);
-  sideContainerFrame = side.container;
-  verticalLayout_2 = side.layout;
-  sideToolbarContainerFrame = side.toolbarFrame;
-  openGLSideSpkr = side.view;
+  Parts::viewPane(splitterViewSpeaker,
+                  {"planContainerFrame", "verticalLayout_5", "planToolbarContainerFrame", "openGLPlanSpkr"},
+                  kViewLook, {planContainerFrame, verticalLayout_5, planToolbarContainerFrame, openGLPlanSpkr});
+  Parts::viewPane(splitterViewSpeaker,
+                  {"sideContainerFrame", "verticalLayout_2", "sideToolbarContainerFrame", "openGLSideSpkr"},
+                  kViewLook, {sideContainerFrame, verticalLayout_2, sideToolbarContainerFrame, openGLSideSpkr});
 
   splitterViewSpeaker->addWidget(planContainerFrame);
   splitterViewSpeaker->addWidget(sideContainerFrame);

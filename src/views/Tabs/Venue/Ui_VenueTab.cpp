@@ -83,21 +83,12 @@ void Ui_VenueTab::setupUi(QWidget* page) {
   splitterViewsVenue->setObjectName(QStringLiteral("splitterViewsVenue"));
   splitterViewsVenue->setHandleWidth(2);
 
-  const Parts::ViewPane plan =
-      Parts::viewPane(splitterViewsVenue,
-                      {"planContainerFrame", "verticalLayout", "planToolbarContainerFrame", "openGLPlan"}, kViewLook);
-  planContainerFrame = plan.container;
-  verticalLayout = plan.layout;
-  planToolbarContainerFrame = plan.toolbarFrame;
-  openGLPlan = plan.view;
-
-  const Parts::ViewPane side = Parts::viewPane(
-      splitterViewsVenue, {"sideContainerFrame", "verticalLayout_2", "sideToolbarContainerFrame", "openGLSide"},
-      kViewLook);
-  sideContainerFrame = side.container;
-  verticalLayout_2 = side.layout;
-  sideToolbarContainerFrame = side.toolbarFrame;
-  openGLSide = side.view;
+  Parts::viewPane(splitterViewsVenue,
+                  {"planContainerFrame", "verticalLayout", "planToolbarContainerFrame", "openGLPlan"}, kViewLook,
+                  {planContainerFrame, verticalLayout, planToolbarContainerFrame, openGLPlan});
+  Parts::viewPane(splitterViewsVenue,
+                  {"sideContainerFrame", "verticalLayout_2", "sideToolbarContainerFrame", "openGLSide"}, kViewLook,
+                  {sideContainerFrame, verticalLayout_2, sideToolbarContainerFrame, openGLSide});
 
   splitterViewsVenue->addWidget(planContainerFrame);
   splitterViewsVenue->addWidget(sideContainerFrame);
