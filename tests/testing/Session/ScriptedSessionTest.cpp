@@ -30,7 +30,9 @@
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/VornApp.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Field/FieldChunk.h"
 #include "src/data/Venue.h"
+#include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/RunApplication.h"
@@ -152,6 +154,20 @@ class Tool {
     return all;
   }
 
+  // Whether some map's chunk holds a result the engine has handed over but the map has
+  // not taken yet (it is taken on the adapter's next message tick, and the dump reads
+  // only what was taken).
+  bool resultWaiting() {
+    SplAdapter* adapter = window_.splAdapter();
+    if (!adapter) return false;
+    for (const auto& pairing : adapter->pairings()) {
+      if (!pairing.chunk) continue;
+      std::lock_guard<std::recursive_timed_mutex> lock(pairing.chunk->mutex);
+      if (pairing.chunk->pendingResult) return true;
+    }
+    return false;
+  }
+
   // The scene entities of a view (those named after venue nodes): name, position, yaw.
   std::map<QString, std::array<double, 4>> entities(const char* view, const QStringList& names) {
     std::map<QString, std::array<double, 4>> found;
@@ -203,17 +219,24 @@ bool EngineIdle() {
   return !engine || !engine->AnyJobsRunning();
 }
 
-// Waits until every map has points, the engine is idle and two dumps a tick apart agree;
-// the levels then.
+// Waits until every map has points, the engine is idle with every result it handed over
+// taken by the maps, and two dumps a tick apart agree; the levels then.
 Levels SettledLevels(Tool& tool, const std::function<bool(const Levels&)>& wanted) {
   // The caller checks what it gets; an unsettled result fails there.
   Levels last;
+  bool lastQuiet = false;
   static_cast<void>(QTest::qWaitFor(
       [&] {
         QTest::qWait(100);
+        // Looked at before the dump: a set finishing while the dump runs would leave the
+        // engine idle after it with its result not in the dump, and two equal dumps of a
+        // half-updated calculation (some maps new, some old) would pass for settled.
+        const bool quiet = EngineIdle() && !tool.resultWaiting();
         Levels now = tool.levels();
-        const bool settled = !now.empty() && EngineIdle() && LargestDifference(now, last) == 0.0 && wanted(now);
+        const bool settled =
+            quiet && lastQuiet && !now.empty() && LargestDifference(now, last) == 0.0 && wanted(now);
         last = std::move(now);
+        lastQuiet = quiet;
         return settled;
       },
       kMapWaitMs));
