@@ -29,8 +29,8 @@
 
 #include "acoustics/engine/IVornAcoustics.h"
 #include "src/VornApp.h"
-#include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Field/FieldChunk.h"
+#include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/MainWindow.h"
@@ -233,8 +233,7 @@ Levels SettledLevels(Tool& tool, const std::function<bool(const Levels&)>& wante
         // half-updated calculation (some maps new, some old) would pass for settled.
         const bool quiet = EngineIdle() && !tool.resultWaiting();
         Levels now = tool.levels();
-        const bool settled =
-            quiet && lastQuiet && !now.empty() && LargestDifference(now, last) == 0.0 && wanted(now);
+        const bool settled = quiet && lastQuiet && !now.empty() && LargestDifference(now, last) == 0.0 && wanted(now);
         last = std::move(now);
         lastQuiet = quiet;
         return settled;
