@@ -20,6 +20,7 @@ ThreadedTaskQueue::~ThreadedTaskQueue() { Stop(); }
 
 void ThreadedTaskQueue::EnqueueTask(std::function<void()> task, std::function<void()> continuation) {
   auto pair = std::make_shared<TaskPair>(TaskPair{std::move(task), std::move(continuation)});
+  ++unfinished_;
   std::lock_guard<std::recursive_mutex> guard(taskMutex_);
   tasks_.push_back(std::move(pair));
 }
@@ -36,7 +37,12 @@ std::shared_ptr<ThreadedTaskQueue::TaskPair> ThreadedTaskQueue::TakeFront(
 bool ThreadedTaskQueue::ProcessOneTask() {
   std::shared_ptr<TaskPair> pair = TakeFront(taskMutex_, tasks_);
   if (!pair) return false;
-  if (pair->task) pair->task();
+  try {
+    if (pair->task) pair->task();
+  } catch (...) {
+    --unfinished_;  // its continuation is dropped
+    throw;
+  }
   std::lock_guard<std::recursive_mutex> guard(continuationMutex_);
   continuations_.push_back(std::move(pair));
   return true;
@@ -63,7 +69,13 @@ void ThreadedTaskQueue::ExecuteContinuations(int max) {
   for (int taken = 1;; ++taken) {
     std::shared_ptr<TaskPair> pair = TakeFront(continuationMutex_, continuations_);
     if (!pair) return;
-    if (pair->continuation) pair->continuation();
+    try {
+      if (pair->continuation) pair->continuation();
+    } catch (...) {
+      --unfinished_;
+      throw;
+    }
+    --unfinished_;
     if (taken >= max) return;
   }
 }

@@ -44,11 +44,18 @@ class ThreadedTaskQueue {
   // Any thread: whether Stop (or the destructor) has asked the worker to end since the
   // last Start.
   bool StopRequested() const { return stop_.load(); }
+  // Any thread: whether every queued pair has finished: its task run (or thrown) and its
+  // continuation run. Work queued while this is asked makes the answer old at once; it is
+  // for callers that know nothing more will be queued (tests waiting for a quiet state).
+  bool Idle() const { return unfinished_.load() == 0; }
 
  private:
   std::shared_ptr<TaskPair> TakeFront(std::recursive_mutex& mutex, std::deque<std::shared_ptr<TaskPair>>& queue);
 
   std::atomic<bool> stop_{false};
+  // Pairs queued and not yet finished (counted up before a pair is queued, down after its
+  // continuation ran or its task threw).
+  std::atomic<int> unfinished_{0};
   std::unique_ptr<std::thread> worker_;
   std::recursive_mutex taskMutex_;
   std::deque<std::shared_ptr<TaskPair>> tasks_;

@@ -242,6 +242,8 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   const std::shared_ptr<field::FieldChunk>& sideSplPlaneChunk() const { return sideSplPlaneChunk_; }
   const std::shared_ptr<Node>& selectedSpeaker() const { return selectedSpeaker_; }
   bool autoCalculate() const { return autoCalculate_; }
+  // Whether a summation, tessellation or range fit is still queued or running.
+  bool workQueued() const { return !taskQueue_.Idle(); }
   bool showSplMap() const { return showSplMap_; }
   double storedMinSpl() const { return storedMinSpl_; }
   double storedMaxSpl() const { return storedMaxSpl_; }

@@ -156,10 +156,12 @@ class Tool {
 
   // Whether some map's chunk holds a result the engine has handed over but the map has
   // not taken yet (it is taken on the adapter's next message tick, and the dump reads
-  // only what was taken).
+  // only what was taken), or the adapter still sums levels or fits the colour range
+  // (the fit after a calculation changes the range that a save writes).
   bool resultWaiting() {
     SplAdapter* adapter = window_.splAdapter();
     if (!adapter) return false;
+    if (adapter->workQueued()) return true;
     for (const auto& pairing : adapter->pairings()) {
       if (!pairing.chunk) continue;
       std::lock_guard<std::recursive_timed_mutex> lock(pairing.chunk->mutex);

@@ -96,6 +96,27 @@ TEST(ThreadedTaskQueue, ContinuationsRunInBoundedBatchesOfAtLeastOne) {
   EXPECT_EQ(runs, 5);
 }
 
+TEST(ThreadedTaskQueue, IdleOnlyOnceEveryContinuationRanOrItsTaskThrew) {
+  ThreadedTaskQueue queue;
+  EXPECT_TRUE(queue.Idle());
+  queue.EnqueueTask([] {}, {});
+  queue.EnqueueTask([] { throw std::runtime_error("failed"); }, [] {});
+  EXPECT_FALSE(queue.Idle());
+  ASSERT_TRUE(queue.ProcessOneTask());
+  EXPECT_FALSE(queue.Idle()) << "the first pair's continuation has not run";
+  EXPECT_THROW(queue.ProcessOneTask(), std::runtime_error);
+  EXPECT_FALSE(queue.Idle());
+  queue.ExecuteContinuations(100);
+  EXPECT_TRUE(queue.Idle()) << "the thrown task's pair is finished, its continuation dropped";
+  queue.EnqueueTask({}, [&queue] { queue.EnqueueTask({}, {}); });
+  ASSERT_TRUE(queue.ProcessOneTask());
+  queue.ExecuteContinuations(1);
+  EXPECT_FALSE(queue.Idle()) << "a continuation queued more work";
+  ASSERT_TRUE(queue.ProcessOneTask());
+  queue.ExecuteContinuations(1);
+  EXPECT_TRUE(queue.Idle());
+}
+
 TEST(ThreadedTaskQueue, TasksAndContinuationsMayQueueMoreWork) {
   ThreadedTaskQueue queue;
   std::atomic<int> done{0};
