@@ -63,19 +63,25 @@ class FixedDataSet : public acoustics::DataSet {
   double octaveOffset_;
 };
 
-// Records the field-point sets the engine computes.
+// Records the field-point sets the engine computes in calculations that start after the
+// listener is added. A calculation already running then works on the points it collected
+// at its own start, which may include maps removed since.
 struct RecordingListener : acoustics::CalcListener {
-  void OnCalcStart() override {}
+  void OnCalcStart() override {
+    std::lock_guard<std::mutex> lock(mutex);
+    started = true;
+  }
   void OnCalcEnd(bool) override {}
   void OnData(std::uint64_t id) override {
     std::lock_guard<std::mutex> lock(mutex);
-    ids.push_back(id);
+    if (started) ids.push_back(id);
   }
   std::vector<std::uint64_t> Ids() {
     std::lock_guard<std::mutex> lock(mutex);
     return ids;
   }
   std::mutex mutex;
+  bool started = false;
   std::vector<std::uint64_t> ids;
 };
 
