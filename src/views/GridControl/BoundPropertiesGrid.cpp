@@ -109,6 +109,13 @@ QLabel* BoundPropertiesGrid::createLabel(const QString& text, int fixedWidth) {
   return label;
 }
 
+QLabel* BoundPropertiesGrid::createSpacingLabel(int blanks) {
+  QLabel* label = createLabel(QString(blanks, ' '), -1);
+  // One pixel, not zero: a minimum of zero counts as none, and the text's width applies.
+  label->setMinimumWidth(1);
+  return label;
+}
+
 QFrame* BoundPropertiesGrid::createLine(QFrame::Shape shape) {
   auto* line = new QFrame();
   line->setFrameShape(shape);

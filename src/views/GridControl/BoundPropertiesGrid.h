@@ -50,6 +50,10 @@ class BoundPropertiesGrid : public IBindablePropertyEventListener,
   QWidget* getWidget() const;
   UiTypes::UiTheme currentTheme() const;
   QLabel* createLabel(const QString& text, int fixedWidth);
+  // A label of that many blanks that spaces a row's controls apart. It is the first to
+  // give way when the row is short of room: a label's own minimum is the width of its
+  // text, and a row of blanks would otherwise hold a whole pane wider than it need be.
+  QLabel* createSpacingLabel(int blanks);
   QFrame* createLine(QFrame::Shape shape);
   // Adds an empty label one row further down a grid layout, as vertical spacing.
   void addBreak(QWidget* widget, int* row, int column);

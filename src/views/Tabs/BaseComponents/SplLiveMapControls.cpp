@@ -69,10 +69,10 @@ void SplLiveMapControls::setupUi() {
 
   addWidget(createLabel("Show SPL Map:", -1), 0, 0);
   addWidget(show->getWidget(), 0, 1);
-  addWidget(createLabel(QString(14, ' '), -1), 0, 2);
+  addWidget(createSpacingLabel(14), 0, 2);
   addWidget(autoCalculateLabel_, 0, 3);
   addWidget(autoCalculate->getWidget(), 0, 4);
-  addWidget(createLabel(QString(16, ' '), -1), 0, 5);
+  addWidget(createSpacingLabel(16), 0, 5);
   addWidget(statusLabel_, 0, 6, 1, 2);
   addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 7);
   addWidget(recalculateButton_, 0, 8);

@@ -151,6 +151,9 @@ void Ui_SpeakerAnalysisTab::setupUi(QWidget* page) {
 
   // --- far right: the SPL column ---
   splMapControlsFrame = Parts::frame(page, "splMapControlsFrame");
+  // As wide as the colour bar and the SPL panel want and no wider: the width a window
+  // gains goes to the splitter, whose views take it.
+  splMapControlsFrame->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   horizontalLayout = Parts::layout<QHBoxLayout>(splMapControlsFrame, "horizontalLayout", 0, 0);
   splDividerLine = Parts::line(splMapControlsFrame, "splDividerLine", QFrame::VLine, 2);
   horizontalLayout->addWidget(splDividerLine);

@@ -161,25 +161,25 @@ QWidget* ToolBarControl::widgetOf(PropertyFieldId::FieldId id) {
 
 void ToolBarControl::setupPlanView() {
   addWidget(widgetOf(PropertyFieldId::Toolbar_AddEntity), 0, 1, 1, 1, Qt::AlignCenter);
-  addWidget(createLabel(QString(3, ' '), -1), 0, 2);
+  addWidget(createSpacingLabel(3), 0, 2);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Undo), 0, 3);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Redo), 0, 4);
-  addWidget(createLabel(QString(3, ' '), -1), 0, 5);
+  addWidget(createSpacingLabel(3), 0, 5);
   addWidget(widgetOf(PropertyFieldId::Toolbar_DeleteEntity), 0, 6);
   addItem(Spacer(QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 7);
   int column = kVenuePlanSliderColumn;
   if (tabId_ == TabUtil::Speaker) {
     addWidget(createLabel(Tr("Throw Lines:"), -1), 0, 8);
     addWidget(widgetOf(PropertyFieldId::Toolbar_ThrowLines), 0, 9);
-    addWidget(createLabel(QString(17, ' '), -1), 0, 10);
+    addWidget(createSpacingLabel(17), 0, 10);
     column = kSpeakerPlanSliderColumn;
   }
   addWidget(widgetOf(PropertyFieldId::Toolbar_SliderPlan), 0, column);
-  addWidget(createLabel(QString(3, ' '), -1), 0, column + 1);
+  addWidget(createSpacingLabel(3), 0, column + 1);
   addWidget(widgetOf(PropertyFieldId::Toolbar_LinkViews), 0, column + 2);
-  addWidget(createLabel(QString(3, ' '), -1), 0, column + 3);
+  addWidget(createSpacingLabel(3), 0, column + 3);
   addWidget(widgetOf(PropertyFieldId::Toolbar_ZoomToFit), 0, column + 4);
-  addWidget(createLabel(QString(3, ' '), -1), 0, column + 5);
+  addWidget(createSpacingLabel(3), 0, column + 5);
 }
 
 void ToolBarControl::setupSideView() {
@@ -189,13 +189,13 @@ void ToolBarControl::setupSideView() {
   CheckAlloc(link);
   addItem(Spacer(QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
   addWidget(slider->getWidget(), 0, 1);
-  addWidget(createLabel(QString(3, ' '), -1), 0, 2);
+  addWidget(createSpacingLabel(3), 0, 2);
   addWidget(link->getWidget(), 0, 3);
-  addWidget(createLabel(QString(14, ' '), -1), 0, 4);
+  addWidget(createSpacingLabel(14), 0, 4);
 }
 
 void ToolBarControl::setupRight() {
-  for (int row = 0; row < 3; ++row) addWidget(createLabel(QString(2, ' '), -1), row, 0, 1, 2);
+  for (int row = 0; row < 3; ++row) addWidget(createSpacingLabel(2), row, 0, 1, 2);
   addWidget(widgetOf(PropertyFieldId::Toolbar_AddEntity), 3, 0, 1, 2, Qt::AlignCenter);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Undo), 4, 0, 1, 1, Qt::AlignCenter);
   addWidget(widgetOf(PropertyFieldId::Toolbar_Redo), 4, 1, 1, 1, Qt::AlignCenter);

@@ -7,11 +7,14 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QUrl>
 #include <list>
@@ -27,10 +30,13 @@
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/QuadNode.h"
 #include "src/data/Venue.h"
+#include "src/views/Adapters/AppThemeAdapter.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/Adapters/ToolbarPositionAdapter.h"
 #include "src/views/Adapters/VenueTabAdapter.h"
 #include "src/views/MainWindow.h"
+#include "src/views/MyStyle.h"
 #include "src/views/Render/Camera.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
@@ -113,6 +119,70 @@ TEST_F(MainWindowPagesTest, VenueListAndPanelShowWholeAtTheDefaultWindowSize) {
   EXPECT_LE(lockRight, list->viewport()->width());
   EXPECT_EQ(panel->horizontalScrollBar()->maximum(), 0)
       << "the panel is " << panel->viewport()->width() << " wide for " << panel->widget()->minimumSizeHint().width();
+}
+
+// The program's own look, as it starts: its style, its style sheet and fonts, and the
+// user's tool-bar position; the widths of texts and scroll bars come from these. The test
+// program's look comes back afterwards.
+class ProgramLook {
+ public:
+  ProgramLook() : style_(QApplication::style()->objectName()), font_(QApplication::font()) {
+    QApplication::setStyle(new MyStyle());
+    AppThemeAdapter::instance()->configure(qApp);
+    AppThemeAdapter::instance()->handleThemeChanged();
+    ToolbarPositionAdapter::instance()->handlePositionChanged();
+  }
+  ~ProgramLook() {
+    AppThemeAdapter::instance()->unconfigure();
+    qApp->setStyleSheet(QString());
+    QApplication::setFont(font_);
+    QApplication::setStyle(QStyleFactory::create(style_));
+  }
+
+ private:
+  QString style_;
+  QFont font_;
+};
+
+// At the default window size the SPEAKERS / ANALYSIS page opens with its list and array
+// panel whole, and a wider window widens the views only. The SPL column once took every
+// pixel the window had beyond the minimums, the views' tool bar and live-map row held
+// their full text widths, and the array list and panel were left about 300 pixels, the
+// list's mute, visibility and lock columns and the panel's array gain behind a sideways
+// scroll.
+TEST_F(MainWindowPagesTest, SpeakerListAndPanelShowWholeAtTheDefaultWindowSize) {
+  ProgramLook look;
+  ASSERT_TRUE(window_->loadFile(reference("whole.kv")));
+  EXPECT_EQ(window_->size(), QSize(1366, 768));
+  window_->openSpeakerTab();
+  auto* list = window_->findChild<EntitySelectionControl*>("SpeakerAnalysisTabEntitySelectionControl");
+  auto* panel = window_->findChild<QScrollArea*>("scrollAreaSpeakerProperties");
+  auto* gain = panel ? panel->findChild<QWidget*>("Cluster_Gain") : nullptr;
+  auto* sidePane = window_->findChild<QWidget*>("splitterPropsSpeaker");
+  auto* views = window_->findChild<QWidget*>("speakerContainerFrame");
+  auto* splColumn = window_->findChild<QWidget*>("splMapControlsFrame");
+  ASSERT_TRUE(list && panel && gain && sidePane && views && splColumn);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+  QTest::qWait(0);
+  ASSERT_GT(list->rowCount(), 0);
+  ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "the narrowest case: the list scrolls its rows";
+
+  const int lockRight = list->columnViewportPosition(4) + list->columnWidth(4);
+  EXPECT_LE(lockRight, list->viewport()->width());
+  const QRect gainArea(gain->mapTo(panel->viewport(), QPoint(0, 0)), gain->size());
+  EXPECT_TRUE(panel->viewport()->rect().contains(gainArea))
+      << "the array gain lies at " << gainArea.x() << ".." << gainArea.right() << " of a panel "
+      << panel->viewport()->width() << " wide";
+  EXPECT_EQ(panel->horizontalScrollBar()->maximum(), 0);
+
+  const int side = sidePane->width();
+  const int spl = splColumn->width();
+  const int viewsBefore = views->width();
+  window_->resize(1600, 1000);
+  ASSERT_TRUE(QTest::qWaitFor([views, viewsBefore] { return views->width() > viewsBefore; }));
+  EXPECT_EQ(sidePane->width(), side);
+  EXPECT_EQ(splColumn->width(), spl);
+  EXPECT_EQ(views->width(), viewsBefore + 1600 - 1366);
 }
 
 TEST_F(MainWindowPagesTest, ATruncatedFileAfterAGoodOneEmptiesThePages) {
