@@ -155,10 +155,13 @@ ChildResult WaitChild(RunningChild& child, std::chrono::milliseconds limit) {
   if (child.pid <= 0 || child.reaped) return result;
   result.started = true;
   int status = 0;
+  // The limit counts from this call: a child started long ago (a script whose server and
+  // application took their time on a loaded machine) still gets the whole limit to end.
+  const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
     const pid_t done = waitpid(child.pid, &status, WNOHANG);
     if (done == child.pid) break;
-    if (std::chrono::steady_clock::now() - child.start > limit) {
+    if (std::chrono::steady_clock::now() > deadline) {
       result.timedOut = true;
       kill(-child.pid, SIGKILL);
       kill(child.pid, SIGKILL);

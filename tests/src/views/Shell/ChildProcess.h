@@ -55,7 +55,7 @@ class RunningChild {
 // Starts the child as RunChild does and returns at once.
 RunningChild StartChild(const std::string& program, const std::vector<std::string>& args,
                         const std::map<std::string, std::string>& environment, const std::string& folder);
-// Waits for a started child as RunChild does.
+// Waits for a started child as RunChild does, at most limit from this call.
 ChildResult WaitChild(RunningChild& child, std::chrono::milliseconds limit);
 // What the child has written to its standard output so far.
 std::string OutputSoFar(const RunningChild& child);

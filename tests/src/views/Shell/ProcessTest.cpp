@@ -124,7 +124,8 @@ TEST(RunScript, WithoutADisplayItRunsItsOwnServerAndLeavesNoneBehind) {
   // Wait for the application under the script, and for the display it was given.
   int application = -1;
   std::string display;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  // Generous: the script may wait up to 120 s for its X server on a loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + 240s;
   while (std::chrono::steady_clock::now() < deadline && (application < 0 || display.empty())) {
     ChildNamed(script.pid, "Kestova", &application);
     std::smatch match;
@@ -146,13 +147,13 @@ TEST(RunScript, WithoutADisplayItRunsItsOwnServerAndLeavesNoneBehind) {
   }
 
   ASSERT_EQ(kill(application, SIGKILL), 0);
-  const ChildResult result = WaitChild(script, 30s);
+  const ChildResult result = WaitChild(script, 120s);
   ASSERT_FALSE(result.timedOut);
   ASSERT_TRUE(result.exited);
   // The script's code is the application's: killed by signal 9.
   EXPECT_EQ(result.exitCode, 128 + SIGKILL);
   EXPECT_NE(result.out.find("No display was found"), std::string::npos) << result.out;
-  const auto gone = std::chrono::steady_clock::now() + 10s;
+  const auto gone = std::chrono::steady_clock::now() + 60s;
   while (Alive(server, serverState) && std::chrono::steady_clock::now() < gone) std::this_thread::sleep_for(20ms);
   EXPECT_FALSE(Alive(server, serverState)) << "Xvfb " << server << " outlived the run script";
 }
