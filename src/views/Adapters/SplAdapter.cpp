@@ -797,8 +797,12 @@ void SplAdapter::AdjustSplRange() { RunAutomaticRangeFit(); }
 
 void SplAdapter::RunAutomaticRangeFitBehindQueuedWork() {
   // Tasks and continuations run in order: the fit comes after every summation queued so
-  // far, so it sees the levels the maps are about to show.
-  taskQueue_.EnqueueTask([] {}, [this] { RunAutomaticRangeFit(); });
+  // far, so it sees the levels the maps are about to show. The automatic range may have
+  // been switched off meanwhile, and a range chosen by hand: that choice is kept.
+  const auto fit = [this] {
+    if (GetAutoAdjustSplRange()) RunAutomaticRangeFit();
+  };
+  taskQueue_.EnqueueTask([] {}, fit);
 }
 
 void SplAdapter::RunAutomaticRangeFit() {

@@ -10,6 +10,7 @@
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/DiagnosticDialog.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -32,7 +33,7 @@ class LineWatcher : public QObject {
           }
           return false;
         },
-        30000);
+        testing::kSettleMs);
   }
   QStringList lines;
 };

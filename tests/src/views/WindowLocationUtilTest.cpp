@@ -18,6 +18,7 @@
 #include "src/data/Settings/WindowSettings.h"
 #include "src/views/AboutDialog.h"
 #include "src/views/WindowLocationUtil.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -128,7 +129,7 @@ void ExpectLook(QWidget* window, Look look, const StoredRecord& stored, const ch
   SCOPED_TRACE(when);
   switch (look) {
     case Look::Maximised:
-      EXPECT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, testing::kSettleMs));
       break;
     case Look::NotMaximised:
       SettleRestore();
@@ -136,9 +137,12 @@ void ExpectLook(QWidget* window, Look look, const StoredRecord& stored, const ch
       break;
     case Look::AtStoredPlaceThenMinimum:
       // The expectations below report a wait that ran out.
-      (void)QTest::qWaitFor([&] {
-        return window->size() == window->minimumSize() && window->geometry().topLeft() == QPoint(stored.x, stored.y);
-      });
+      (void)QTest::qWaitFor(
+          [&] {
+            return window->size() == window->minimumSize() &&
+                   window->geometry().topLeft() == QPoint(stored.x, stored.y);
+          },
+          testing::kSettleMs);
       EXPECT_EQ(window->size(), window->minimumSize());
       EXPECT_EQ(window->geometry().topLeft(), QPoint(stored.x, stored.y));
       EXPECT_FALSE(window->isMaximized());
@@ -180,14 +184,16 @@ TEST_F(WindowLocationUtilTest, ShowAndHideFollowTheStoredRecord) {
       case Before::MoveFullyOnScreen:
         window->setWindowState(Qt::WindowNoState);
         window->move(120, 80);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(120, 80); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(120, 80); }, testing::kSettleMs));
         break;
       case Before::Maximise:
         window->setWindowState(Qt::WindowMaximized);
         break;
       case Before::MovePartlyOffScreen:
         window->move(1400, 900);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(1400, 900); }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(1400, 900); }, testing::kSettleMs));
         break;
     }
     window->hide();
@@ -238,10 +244,10 @@ TEST_F(WindowLocationUtilTest, CloseFollowedAtOnceByDestructionStillStoresThePla
   AppSettings::Instance()->RemoveWindowSettings(kMainName);
   auto window = std::make_unique<PlacedMainWindow>();
   window->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, testing::kSettleMs));
   window->setWindowState(Qt::WindowNoState);
   window->move(200, 150);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(200, 150); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(200, 150); }, testing::kSettleMs));
 
   window->close();
   window.reset();

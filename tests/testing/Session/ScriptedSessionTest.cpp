@@ -37,6 +37,7 @@
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/RunApplication.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys::testing {
@@ -120,22 +121,27 @@ class Tool {
   template <typename T = QWidget>
   T* widget(const char* name) {
     T* found = nullptr;
-    static_cast<void>(QTest::qWaitFor([&] {
-      for (T* candidate : window_.findChildren<T*>(QString::fromLatin1(name))) {
-        if (candidate->isVisible()) found = candidate;
-      }
-      return found != nullptr;
-    }));
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          for (T* candidate : window_.findChildren<T*>(QString::fromLatin1(name))) {
+            if (candidate->isVisible()) found = candidate;
+          }
+          return found != nullptr;
+        },
+        kSettleMs));
     return found;  // null when it never showed
   }
 
   // The tool-bar button of that name on the named tool bar.
   QAbstractButton* toolButton(const char* bar, const char* button) {
     QAbstractButton* found = nullptr;
-    static_cast<void>(QTest::qWaitFor([&] {
-      if (QWidget* toolbar = widget(bar)) found = toolbar->findChild<QAbstractButton*>(QString::fromLatin1(button));
-      return found != nullptr;
-    }));
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          if (QWidget* toolbar = widget(bar))
+            found = toolbar->findChild<QAbstractButton*>(QString::fromLatin1(button));
+          return found != nullptr;
+        },
+        kSettleMs));
     return found;
   }
 
@@ -343,14 +349,14 @@ void ScriptedSessionTest::Script(MainWindow& window) {
   ASSERT_NE(edit, nullptr);
   QApplication::setActiveWindow(&window);
   edit->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kSettleMs));
   // Gaining the focus swaps in the full-precision editing text on the next pass of the event
   // loop; a person types only after that pass, so the typed text must come after it too.
   QCoreApplication::processEvents();
   const int stackBefore = tool.number("getUndoStackSize");
   steering->setProperty("squish_display_value", QStringLiteral("10"));
   QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return tool.number("getUndoStackSize") == stackBefore + 1; }))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tool.number("getUndoStackSize") == stackBefore + 1; }, kSettleMs))
       << "the steering edit is one undo step";
   EXPECT_EQ(steering->property("squish_display_value").toString().toDouble(), 10.0)
       << steering->property("squish_display_value").toString().toStdString();

@@ -15,6 +15,7 @@
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Logger.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -211,7 +212,7 @@ TEST_F(DuskwrenLoggerTest, WrittenLinesAreEmittedAsQueuedSignals) {
   logger->setEventListener();
   logger->setEventListener();  // a second call changes nothing
   logger->log(LogLevel::Error, QStringLiteral("to the window \u00E9"));
-  const bool arrived = QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000);
+  const bool arrived = QTest::qWaitFor([&] { return !received.isEmpty(); }, testing::kSettleMs);
   Logger::instance()->setEventListener(&collector_);
   ASSERT_TRUE(arrived);
   ASSERT_EQ(received.size(), 1);

@@ -8,6 +8,7 @@
 
 #include "src/Utility/ILogEventListener.h"
 #include "src/Utility/Logger.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 
@@ -61,7 +62,7 @@ class LogCollector : public ILogEventListener {
   template <typename Matches>
   bool WaitForLine(Matches matches) {
     std::unique_lock<std::mutex> guard(mutex_);
-    return changed_.wait_for(guard, std::chrono::seconds(10), [&] {
+    return changed_.wait_for(guard, std::chrono::milliseconds(kSettleMs), [&] {
       for (const auto& line : lines_) {
         if (matches(line)) return true;
       }

@@ -12,6 +12,7 @@
 #include "src/views/Dashboard/ProjectPreferencesControl.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/MyPropertyButton.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -81,9 +82,9 @@ TEST_F(DashboardTest, TilesHandTheMainWindowAnAbsolutePathOrNothing) {
 TEST_F(DashboardTest, ShowingThePagePutsTheCursorInTheVenueField) {
   page_.show();
   QApplication::setActiveWindow(&page_);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page_, testing::kSettleMs));
   BindableProperty* venue = page_.getProjectControl()->findProperty("ProjectVenue");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return venue->boundPropertyFocus(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return venue->boundPropertyFocus(); }, testing::kSettleMs));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "src/views/Dashboard/OpenFileButton.h"
 #include "tests/src/views/GridControl/WidgetTestHost.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -138,7 +139,7 @@ TEST_F(OpenFileButtonActivationTest, DoubleClickActivatesOnce) {
     if (c.pressFirst) QTest::mouseClick(tile_, Qt::LeftButton);
     QTest::mouseDClick(tile_, Qt::LeftButton);
     EXPECT_EQ(tile_->size(), QSize(145, 135));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.files.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.files.isEmpty(); }, testing::kSettleMs));
     EXPECT_EQ(seen.files.size(), 1);
     EXPECT_EQ(seen.files[0], QFileInfo(path_).absoluteFilePath());
     EXPECT_EQ(seen.types[0], OpenFileButton::RecentFile);
@@ -154,7 +155,7 @@ TEST_F(OpenFileButtonActivationTest, SpaceShrinksTheTileAndActivatesOnce) {
   QTest::keyClick(tile_, Qt::Key_Space);
   EXPECT_EQ(tile_->size(), QSize(145, 135));
   EXPECT_TRUE(seen.files.isEmpty());  // the click follows 50 ms later
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.files.isEmpty(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.files.isEmpty(); }, testing::kSettleMs));
   EXPECT_EQ(seen.files.size(), 1);
   expectNoLateActivation(seen);
 

@@ -12,6 +12,7 @@
 #include "src/views/Dashboard/ProjectPreferencesControl.h"
 #include "src/views/Dashboard/SettingsPage.h"
 #include "src/views/GridControl/BindableProperty.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -21,7 +22,7 @@ class SettingsPageTest : public ::testing::Test {
   void showPage() {
     page_.show();
     QApplication::setActiveWindow(&page_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_, testing::kSettleMs));
   }
   BindableProperty* venue() { return page_.getProjectControl()->findProperty("ProjectVenue"); }
 

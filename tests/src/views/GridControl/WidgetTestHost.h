@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/SettleTime.h"
+
 namespace vornsys::testing {
 
 // A shown, active top-level window holding the widgets under test, so keyboard focus
@@ -42,7 +44,7 @@ class WidgetTestHost {
     window_->show();
     QApplication::setActiveWindow(window_.get());
     window_->activateWindow();
-    const bool active = QTest::qWaitForWindowActive(window_.get());
+    const bool active = QTest::qWaitForWindowActive(window_.get(), kSettleMs);
     park();
     return active;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "src/views/Render/VenueView3D.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::view::testing {
 
@@ -61,7 +62,7 @@ QString SaveArtefact(const QImage& image, const QString& name);
 void LookDown(VenueView3D& view, double pixelsPerMeter);
 
 // How long a test waits at most for a view to draw; only a view that went wrong takes it.
-constexpr int kSettleMs = 30000;
+using ::vornsys::testing::kSettleMs;
 
 // Shows the view and waits until it has drawn and gone idle.
 bool ShowAndSettle(CountingView& view, int width, int height);

@@ -24,6 +24,7 @@
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -178,7 +179,7 @@ TEST_F(MainWindowInputTest, AnUndoneEditKeepsAnEarlierSettingsChangeModified) {
   ASSERT_EQ(Items(), 2u);
   // A button's shortcut clicks it the way a mouse does, pressed for a moment.
   press(QKeySequence::Undo);
-  ASSERT_TRUE(QTest::qWaitFor([] { return Items() == 1u; }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return Items() == 1u; }, testing::kSettleMs));
   EXPECT_EQ(window_->windowTitle(), "A* - Kestova");
   EXPECT_TRUE(Project()->fileModified());
 
@@ -206,9 +207,9 @@ TEST_F(MainWindowInputTest, ContinueGivesAModifiedNewProjectWhoseViewTakesTheKey
   QTest::keyClicks(focused(), "ZZZ");
   press(QKeySequence::Delete);
   // A button's shortcut clicks it the way a mouse does, pressed for a moment.
-  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 0u; }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 0u; }, testing::kSettleMs));
   press(QKeySequence::Undo);
-  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 1u; }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 1u; }, testing::kSettleMs));
 
   DialogAnswerer answers;
   answers.file(path("new.kv"));

@@ -46,6 +46,7 @@
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
 
@@ -70,7 +71,7 @@ class MainWindowPagesTest : public testing::MainWindowFixture {
 
   void SetUp() override {
     MainWindowFixture::SetUp();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), testing::kSettleMs));
   }
 
   QString reference(const QString& name) {
@@ -112,7 +113,7 @@ TEST_F(MainWindowPagesTest, VenueListAndPanelShowWholeAtTheDefaultWindowSize) {
   auto* list = window_->findChild<EntitySelectionControl*>("VenueTabEntitySelectionControl");
   auto* panel = window_->findChild<QScrollArea*>("quadDefinitionScrollArea");
   ASSERT_TRUE(list && panel);
-  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, testing::kSettleMs));
   QTest::qWait(0);
   ASSERT_GT(list->rowCount(), 0);
   const int lockRight = list->columnViewportPosition(4) + list->columnWidth(4);
@@ -298,7 +299,7 @@ TEST_F(MainWindowPagesTest, EachViewKeepsItsOwnCameraAcrossPageSwitches) {
   ASSERT_TRUE(venuePlan && speakerPlan);
   // A Control-drag from a corner of the view (where nothing is drawn) pans it.
   auto pan = [](view::VenueView3D* view, QPoint by) {
-    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->width() > 200; }));
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible() && view->width() > 200; }, testing::kSettleMs));
     const QPoint from(view->width() - 40, view->height() - 40);
     view::testing::SendMouse(view, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::ControlModifier);
     for (int i = 1; i <= 4; ++i) {

@@ -20,6 +20,7 @@
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 #include "tests/support/ProjectVenue.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 
@@ -32,10 +33,12 @@ inline QUndoStack* Stack() { return CommandProcessor::Instance()->GetUndoStack()
 // runs on the event loop's first pass); null when it never arrives.
 inline QWidget* PlacedToolBar(QWidget* page, QString const& name) {
   QWidget* bar = nullptr;
-  const bool placed = QTest::qWaitFor([&] {
-    bar = page->findChild<QWidget*>(name);
-    return bar != nullptr;
-  });
+  const bool placed = QTest::qWaitFor(
+      [&] {
+        bar = page->findChild<QWidget*>(name);
+        return bar != nullptr;
+      },
+      kSettleMs);
   return placed ? bar : nullptr;
 }
 
@@ -49,10 +52,11 @@ inline QAbstractButton* ToolButton(QWidget* page, QString const& bar, QString co
 inline ::testing::AssertionResult ShowPage(QWidget* page, QSize size, QString const& planBar) {
   page->resize(size);
   page->show();
-  if (!QTest::qWaitForWindowExposed(page)) return ::testing::AssertionFailure() << "the page was never exposed";
+  if (!QTest::qWaitForWindowExposed(page, kSettleMs))
+    return ::testing::AssertionFailure() << "the page was never exposed";
   QWidget* bar = PlacedToolBar(page, planBar);
   if (!bar) return ::testing::AssertionFailure() << "no tool bar " << planBar.toStdString();
-  if (!QTest::qWaitFor([bar] { return bar->isVisible(); }))
+  if (!QTest::qWaitFor([bar] { return bar->isVisible(); }, kSettleMs))
     return ::testing::AssertionFailure() << "the bar never showed";
   return ::testing::AssertionSuccess();
 }

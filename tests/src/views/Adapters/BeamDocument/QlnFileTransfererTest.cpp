@@ -12,12 +12,13 @@
 
 #include "src/views/Adapters/QlnFileTransferer.h"
 #include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
 
 constexpr int kCheckMs = 200;
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = testing::kSettleMs;
 
 using Peer = testing::LoopbackPeer;
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "src/views/Adapters/AnimationQueue.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -128,7 +129,7 @@ TEST(AnimationQueueTimerTest, SecondInitializeKeepsTheFirstTimer) {
 
   QElapsedTimer waited;
   waited.start();
-  while (steps < 5 && waited.elapsed() < 10000) {
+  while (steps < 5 && waited.elapsed() < testing::kSettleMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   EXPECT_GE(steps, 5);

@@ -8,6 +8,7 @@
 
 #include "src/views/Adapters/KeyboardShortcutHandler.h"
 #include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -21,7 +22,7 @@ class KeyboardShortcutHandlerTest : public ::testing::Test {
     pages_.resize(200, 100);
     pages_.show();
     QApplication::setActiveWindow(&pages_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages_));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pages_, testing::kSettleMs));
   }
 
   void TearDown() override {

@@ -5,13 +5,15 @@
 #include "src/views/Render/QuadAdornerEntity.h"
 #include "src/views/Render/SelectionBoxEntity.h"
 #include "tests/src/views/Adapters/Model/ModelAdapterFixture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
 
+// Repaints, and waits until the view has drawn every change (its poll runs on a timer).
 QImage Frame(view::VenueView3D* view) {
   view->update();
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isRedrawNeeded(); }, kSettleMs)) << "the view never went idle";
   return view->grabFramebuffer();
 }
 

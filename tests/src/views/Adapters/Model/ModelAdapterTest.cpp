@@ -12,6 +12,7 @@
 #include "src/views/Render/SelectionBoxEntity.h"
 #include "src/views/Render/TextQP.h"
 #include "tests/src/views/Adapters/Model/ModelAdapterFixture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -383,10 +384,10 @@ TEST_F(ModelAdapterTest, UnitSwitchRelabelsBothGridsWithoutAZoom) {
     double metresPerUnit;
   };
   for (Row row : {Row{UnitSettings::Imperial, 0.3048}, Row{UnitSettings::Metric, 1.0}}) {
-    ASSERT_TRUE(QTest::qWaitFor(idle, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(idle, kSettleMs));
     units->setMeasurementUnits(row.units);
     plan_->repaint();
-    ASSERT_TRUE(QTest::qWaitFor(idle, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(idle, kSettleMs));
     for (view::VenueView3D* view : {plan_, side_}) {
       const std::vector<AxisNumber> numbers = BottomNumbers(*view);
       ASSERT_GE(numbers.size(), 3u);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(SpeakerColumn, TheSideViewDrawsTheColumnFromTopToBottom) {
     const Vec3 topPoint = array->transform().TransformPoint(Vec3(0, 0, bounds.max.z));
     const Vec3 bottomPoint = array->transform().TransformPoint(Vec3(0, 0, bounds.min.z));
     side_->update();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, kSettleMs));
     const QImage frame = side_->grabFramebuffer();
     view::testing::SaveArtefact(frame,
                                 QString::fromStdString("speaker_column_" + std::to_string(c.modules) + "_" +

@@ -5,6 +5,7 @@
 #include "src/views/Render/HitPoint.h"
 #include "src/views/Render/MouseAction.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -24,7 +25,8 @@ class SpeakerDrag : public SpeakerFixture {
     ASSERT_TRUE(adorner_);
     // The handles stand where the last drawing put them.
     side_->update();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && adorner_->topRearPt(0).Length() > 0; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !adorner_->dirty() && adorner_->topRearPt(0).Length() > 0; }, kSettleMs));
     Stack()->clear();
   }
 
@@ -90,7 +92,7 @@ TEST_F(SpeakerDrag, ADragWhosePreviewEndsAtTheStartRecordsNothing) {
   ASSERT_NEAR(array_->topRearAngle(0), constraints->getMaxTopAngle().Radians(), 1e-9);
   ASSERT_NEAR(array_->topRearDistance(0), 1000.0, 1e-9);
   side_->update();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty(); }, kSettleMs));
   Stack()->clear();
   const ArrayState before = ArrayState::Of(*array_);
   const QPoint far = Pixel(side_, adorner_->topCenterPt()) + QPoint(1000, -200000);

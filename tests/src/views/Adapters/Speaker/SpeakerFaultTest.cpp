@@ -8,6 +8,7 @@
 #include "src/views/Render/Camera.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -16,12 +17,13 @@ namespace {
 bool FocusField(BindableProperty* property) {
   QWidget* window = property->getWidget()->window();
   window->show();
-  if (!QTest::qWaitForWindowExposed(window)) return false;
+  if (!QTest::qWaitForWindowExposed(window, kSettleMs)) return false;
   QApplication::setActiveWindow(window);
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window)) return false;
+  if (!QTest::qWaitForWindowActive(window, kSettleMs)) return false;
   property->setBoundPropertyFocus(true);
-  return QTest::qWaitFor([property] { return property->getWidget()->property("squish_has_focus").toBool(); }, 5000);
+  return QTest::qWaitFor([property] { return property->getWidget()->property("squish_has_focus").toBool(); },
+                         kSettleMs);
 }
 
 TEST_F(SpeakerFixture, ACommitWhileThePanelClearsTakesOnlyItsOwnValue) {
@@ -108,7 +110,7 @@ TEST_F(SpeakerFixture, TheSideFrameShowsAnArrayAfterManyReAims) {
   }
   Select({array});
   side_->update();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return side_->camera().changed() == false; }, kSettleMs));
   const QImage frame = side_->grabFramebuffer();
   view::testing::SaveArtefact(frame, "speaker_side_after_reaims.png");
   // The column and its black selection frame stand at x = 900 from its top, half a module
@@ -198,7 +200,7 @@ TEST_F(SpeakerFixture, PassingThroughTheCommentsRecordsNothing) {
   BindableProperty* comments = panel_->findProperty("Beam_Comments");
   ASSERT_TRUE(FocusField(comments));
   comments->setBoundPropertyFocus(false);
-  ASSERT_TRUE(QTest::qWaitFor([comments] { return !comments->getWidget()->hasFocus(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([comments] { return !comments->getWidget()->hasFocus(); }, kSettleMs));
   EXPECT_EQ(Stack()->count(), 0);
   EXPECT_FALSE(ProjectDefinition::instance()->fileModified());
   EXPECT_EQ(array->userNote(), "Stage left");

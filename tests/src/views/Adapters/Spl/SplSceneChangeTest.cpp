@@ -5,6 +5,7 @@
 
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/support/ProjectVenue.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -57,7 +58,7 @@ class SplSceneChangeTest : public SplAdapterFixture {
           }
           return false;
         },
-        20000);
+        kSettleMs);
     EXPECT_TRUE(ended) << "the end marker never came";
     return posted;
   }

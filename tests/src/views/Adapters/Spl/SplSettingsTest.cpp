@@ -188,6 +188,41 @@ TEST_F(SplSettingsTest, AnAutomaticFitWaitsForTheLevelsItFits) {
   EXPECT_EQ(barRange_, std::make_pair(95.0, 125.0));
 }
 
+// A calculation's end queues a fit behind the summations of its results. Should the
+// automatic range be switched off before the fit runs, and a range chosen, that range
+// stays: the fit must not undo the choice the user made after it was queued.
+TEST_F(SplSettingsTest, AFitQueuedBeforeTheAutomaticRangeWasSwitchedOffLeavesTheChosenRange) {
+  MakeScene();
+  adapter_->SetSplRange(80, 110);
+  Deliver(PairingOf(floor_)->chunk, 100.0);
+  Settings()->setSplAutoAdjustRange(true);
+
+  // The last result and the calculation's end, taken in one tick: the summation and the fit
+  // behind it are queued, and neither has run.
+  PostResult(PairingOf(floor_)->chunk, 120.0);
+  adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::CalculationDone);
+  adapter_->ProcessFieldMessages();
+  ASSERT_TRUE(PairingOf(floor_)->requestedLevels.result) << "the summation ran within the tick";
+  adapter_->onBoundPropertyChanged(PropertyValueChanged, "Spl_Auto_Adjust", false);
+  adapter_->onBoundPropertyChanged(PropertyValueChanged, "Spl_Min_dB", 60.0);
+  adapter_->onBoundPropertyChanged(PropertyValueChanged, "Spl_Max_dB", 90.0);
+
+  // A calculation asked for now is posted behind everything queued so far, the fit too.
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(WaitFor([&] {
+    adapter_->ProcessFieldMessages();
+    while (auto message = adapter_->audioMessenger()->GetFieldMessage()) {
+      if (message->kind == FieldMessage::Calculate) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(PairingOf(floor_)->levelCache.highest, 120.0) << "the summation ran";
+  EXPECT_TRUE(MapShown(PairingOf(floor_)));
+  EXPECT_EQ(Settings()->splLowValue(), 60.0);
+  EXPECT_EQ(Settings()->splHighValue(), 90.0);
+  EXPECT_EQ(barRange_, std::make_pair(60.0, 90.0));
+}
+
 // A calculation frees the results it replaces once their maps show the new ones; the
 // allocator is then told to give the free pages back, once per calculation and only
 // after the summations queued before it (which still hold the old results).

@@ -8,6 +8,7 @@
 
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -69,7 +70,8 @@ class SplViewTest : public SplAdapterFixture {
 
   // Until both views have drawn what changed.
   bool Settled() {
-    return WaitFor([&] { return plan_->frames > 0 && !plan_->isRedrawNeeded() && !side_->isRedrawNeeded(); }, 10000);
+    return WaitFor([&] { return plan_->frames > 0 && !plan_->isRedrawNeeded() && !side_->isRedrawNeeded(); },
+                   kSettleMs);
   }
 
   static constexpr int kWidth = 400, kHeight = 300;

@@ -14,6 +14,7 @@
 #include "src/views/Render/QuadAdornerEntity.h"
 #include "src/views/Render/SpeakerEntity.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -178,7 +179,8 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
     SCOPED_TRACE(c.name);
     Settle();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0; }, 20000));
+        [&] { return pairing(node)->pendingTesselations == 0 && pairing(beside)->pendingTesselations == 0; },
+        kSettleMs));
     takeAll();  // what came before
     const int entries = Stack()->count();
     const Vec3 handle = HandleAt(c.view, node, c.handle);
@@ -192,7 +194,7 @@ TEST_F(VenueDragTest, AReleaseReTessellatesItsSurfaceOnce) {
     EXPECT_EQ(Stack()->count(), entries + 1);
     EXPECT_EQ(pairing(node)->pendingTesselations, 1);
     EXPECT_EQ(pairing(beside)->pendingTesselations, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pairing(node)->pendingTesselations == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pairing(node)->pendingTesselations == 0; }, kSettleMs));
     const auto messages = takeAll();
     EXPECT_EQ(kindsFor(messages, pairing(node)->chunk),
               (std::map<int, int>{{field::FieldMessage::ChunksUpdated, 1}}));
@@ -222,7 +224,7 @@ TEST_F(VenueDragTest, HandlePressKeepsOnlyItsSurfaceSelected) {
 TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
   // The page's key bindings act in the active window only.
   window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kSettleMs));
   auto node = Selected();
   const Vec3 handle = HandleAt(plan_, node, Detail::Corner1);
   const QPoint from = Pixel(plan_, handle), to = Pixel(plan_, handle + Vec3(0, 2, 0));

@@ -10,6 +10,7 @@
 #include "src/data/Field/FieldChunk.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -78,9 +79,9 @@ TEST_F(VenueFaultTest, UndoneListenerHeightReachesTheFieldPoints) {
   };
   page_->onSelectedPropertyChanged(node->GetId(), QStringLiteral("Quad_ListenerHeight"), PropertyValueDouble,
                                    QVariant(1.8));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.8); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.8); }, kSettleMs));
   Stack()->undo();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.2); }, 20000)) << "the map stayed at the undone height";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return heightsAre(1.2); }, kSettleMs)) << "the map stayed at the undone height";
 }
 
 // A file may hold a surface whose corners lie away from the local origin and whose stored

@@ -97,11 +97,17 @@ class VenueMapEndToEndTest : public VenueFixture {
     return std::fabs(lowest - front) < 1e-3;
   }
 
-  // Waits until the plan view has drawn everything and the map's textures are made.
+  // Waits until the map shows the newest result taken, in the colour range of now, and the
+  // plan view has drawn everything with the map's textures made. A result taken while its
+  // levels are still being summed leaves the map in its former colours until they come
+  // back: a range set meanwhile is not yet drawn, although the view may be idle.
   QImage Frame(Node::Ptr const& node, QString const& name) {
     auto const* pairing = PairingOf(node);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pairing->entity->texturesReady() && !plan_->isRedrawNeeded(); },
-                                view::testing::kSettleMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return !pairing->requestedLevels.result && pairing->entity->texturesReady() && !plan_->isRedrawNeeded();
+        },
+        view::testing::kSettleMs));
     QImage frame = plan_->grabFramebuffer();
     artefacts_.push_back(view::testing::SaveArtefact(frame, name));
     return frame;

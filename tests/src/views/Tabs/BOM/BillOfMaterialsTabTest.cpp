@@ -25,6 +25,7 @@
 #include "src/views/GridControl/MyPropertyButton.h"
 #include "src/views/Tabs/BOM/BillOfMaterialsTab.h"
 #include "tests/support/ProjectVenue.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
 
@@ -128,7 +129,7 @@ TEST_F(BillOfMaterialsTabTest, TableSelectsNothingEditsNothingAndTakesNoFocus) {
   AddArray(2);
   page_->adapter->load();
   page_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kSettleMs));
   QWidget* cells = table_->viewport();
   const QRect first = table_->visualRect(table_->model()->index(0, 0));
   QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, first.center());
@@ -143,14 +144,14 @@ TEST_F(BillOfMaterialsTabTest, TableSelectsNothingEditsNothingAndTakesNoFocus) {
 TEST_F(BillOfMaterialsTabTest, WideningThePageWidensOnlyTheDescription) {
   page_->resize(1200, 900);
   page_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kSettleMs));
   QHeaderView* header = table_->horizontalHeader();
   const int description = header->sectionSize(2);
   const int quantity = header->sectionSize(3);
   EXPECT_EQ(header->sectionSize(0), 420);
   EXPECT_EQ(header->sectionSize(1), 249);
   page_->resize(1500, 900);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) > description; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return header->sectionSize(2) > description; }, kSettleMs));
   EXPECT_EQ(header->sectionSize(2), description + 300);
   EXPECT_EQ(header->sectionSize(3), quantity);
   EXPECT_EQ(header->sectionSize(0), 420);
@@ -159,7 +160,7 @@ TEST_F(BillOfMaterialsTabTest, WideningThePageWidensOnlyTheDescription) {
 
 TEST_F(BillOfMaterialsTabTest, ThemeSwapsTheLooksOfTheTwoButtons) {
   page_->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page_.get(), kSettleMs));
   page_->onAppThemeChanged(UiTypes::Day);
   const QColor copyDay = Face(copy_);
   const QColor previewDay = Face(preview_);

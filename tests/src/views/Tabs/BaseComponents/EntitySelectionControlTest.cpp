@@ -20,6 +20,7 @@
 #include "src/views/Tabs/BaseComponents/IEntitySelectionListener.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
 #include "tests/src/views/Tabs/BaseComponents/TestPanel.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
@@ -68,7 +69,7 @@ class EntityList {
     list.addEntity(19, "Floor", false, false, true, QColor("#669933"), false);
     window.show();
     QApplication::setActiveWindow(&window);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kSettleMs));
     clearRecords();
   }
   ~EntityList() { list.setParent(nullptr); }

@@ -33,6 +33,7 @@
 #include "tests/src/views/RenderView/ViewTestSupport.h"
 #include "tests/src/views/Tabs/PageTestSupport.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(SpeakerAnalysisTabTest, SelectionTableDrivesButtonsAndPanelOpacity) {
   for (QWidget* button : DeleteButtons()) EXPECT_FALSE(button->isEnabled());
   EXPECT_FALSE(maxGain_->isEnabled());
   EXPECT_FALSE(send_->isEnabled());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return PanelOpacity() == 0.35; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return PanelOpacity() == 0.35; }, kSettleMs));
 
   auto first = AddArray();
   auto second = AddArray();
@@ -196,7 +197,7 @@ TEST_F(SpeakerAnalysisTabTest, SendWithNobodyListeningWarnsLogsAndEnablesTheButt
   WarningBoxCloser boxes;
   send_->click();
   EXPECT_FALSE(send_->isEnabled()) << "disabled at once, until the transfer reports back";
-  ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.shown.isEmpty(); }, 15000))
+  ASSERT_TRUE(QTest::qWaitFor([&boxes] { return !boxes.shown.isEmpty(); }, kSettleMs))
       << "port 10003 may be in use by another program";
   EXPECT_EQ(boxes.shown.front(), "WARNING|Could not connect to Quillon");
   EXPECT_TRUE(log.waitFor("Could not connect to Quillon. Reason: connection was refused"));
@@ -344,7 +345,7 @@ TEST_F(SpeakerAnalysisTabTest, PagesAreMadeAndDestroyedRepeatedly) {
     auto page = std::make_unique<SpeakerAnalysisTab>(nullptr);
     auto spl = MakeSplAdapter(*page);
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), kSettleMs));
     page->adapter->AddDefaultEntity(false);
     auto node = Root()->children().back();
     page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(node->GetId()).begin()}, true, false);

@@ -26,6 +26,7 @@
 #include "src/views/Tabs/Venue/VenueTab.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
 #include "tests/src/views/Tabs/PageTestSupport.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(VenueTabTest, ListSelectionByClickReachesTheRules) {
   ASSERT_EQ(list_->rowCount(), 1);
   QTest::mouseClick(list_->viewport(), Qt::LeftButton, Qt::NoModifier,
                     list_->visualItemRect(list_->item(0, 0)).center());
-  ASSERT_TRUE(QTest::qWaitFor([this] { return page_->adapter->GetNumberSelected() == 1; }));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return page_->adapter->GetNumberSelected() == 1; }, kSettleMs));
   EXPECT_DOUBLE_EQ(PanelOpacity(), 0.9);
   for (QWidget* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
   // Delete on the plan tool bar removes it, with one entry.
@@ -285,7 +286,7 @@ TEST_F(VenueTabTest, PagesAreMadeAndDestroyedRepeatedly) {
     auto page = std::make_unique<VenueTab>(nullptr);
     page->adapter->setSplAdapter(spl_.get());
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get(), kSettleMs));
     page->adapter->AddDefaultEntity(false);
     auto surface = Root()->children().back();
     page->adapter->ChangeEntitySelection(true, {*page->adapter->EntitiesForId(surface->GetId()).begin()}, true,

@@ -10,11 +10,12 @@
 #include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
 
-constexpr int kWaitMs = 15000;
+constexpr int kWaitMs = kSettleMs;
 
 // Listens on the application's own port.
 class Peer : public LoopbackPeer {
