@@ -26,11 +26,13 @@ CaretBlinkTimeout::CaretBlinkTimeout(std::chrono::milliseconds idle, QObject* pa
   idle_.setSingleShot(true);
   idle_.setInterval(int(idle.count()));
   connect(&idle_, &QTimer::timeout, this, &CaretBlinkTimeout::Stop);
+  if (!qApp) return;
   qApp->installEventFilter(this);
   idle_.start();
 }
 
 CaretBlinkTimeout::~CaretBlinkTimeout() {
+  if (!qApp) return;
   qApp->removeEventFilter(this);
   if (stopped_) QApplication::setCursorFlashTime(flashTime_);
 }
