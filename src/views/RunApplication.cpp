@@ -22,6 +22,7 @@
 #include "src/data/Settings/LoggingSettings.h"
 #include "src/views/Adapters/AppThemeAdapter.h"
 #include "src/views/Adapters/ToolbarPositionAdapter.h"
+#include "src/views/CaretBlinkTimeout.h"
 #include "src/views/MainWindow.h"
 #include "src/views/MyStyle.h"
 #include "src/views/Tabs/BaseComponents/WarningMessage.h"
@@ -134,6 +135,7 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
 
   AppThemeAdapter::instance()->handleThemeChanged();
   ToolbarPositionAdapter::instance()->handlePositionChanged();
+  const CaretBlinkTimeout caretBlink;
   window->show();
   splash.finish(window.get());
   if (!haveArrayModel) {

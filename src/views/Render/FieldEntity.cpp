@@ -165,6 +165,11 @@ bool FieldEntity::AddTriangles() {
   const bool texels = texelColumns_.size() == vertices_.size() && texelRows_.size() == vertices_.size();
   const QColor unmapped(255, 0, 255);
   const auto valid = [vertexCount](int k) { return k >= 0 && k < vertexCount; };
+  // Each tile stores a grid point once, however many of its triangles share it: its
+  // position and texel coordinates are the same in all of them. The index of a point
+  // in its tile's vertex list, by its place in the tile, -1 until a triangle names it.
+  auto& tiles = tiler_->tiles();
+  std::vector<std::vector<int>> stored(tiles.size());
   for (const Triangle& triangle : triangles_) {
     const int a = triangle[0], b = triangle[1], c = triangle[2];
     if (!valid(c) || !valid(a) || !valid(b)) return false;
@@ -173,15 +178,22 @@ bool FieldEntity::AddTriangles() {
       LogError("Cannot find triangle in Tiler lookup");
       return false;
     }
-    // Texel centres within the tile's own texture.
-    const auto s = [&](int k) {
-      return texels ? (texelColumns_[k] - tile->x0 + 0.5) / double(tile->x1 - tile->x0) : -1.0;
+    const int tileWidth = tile->x1 - tile->x0;
+    std::vector<int>& index = stored[std::size_t(tile - tiles.data())];
+    if (index.empty()) index.assign(std::size_t(tileWidth) * std::size_t(tile->y1 - tile->y0), -1);
+    // The map's shader does not light it: a shared point keeps its first triangle's normal.
+    const math::Vec3 normal = (vertices_[b] - vertices_[a]).Cross(vertices_[c] - vertices_[a]).Normalized();
+    const auto vertex = [&](int k) {
+      int& slot = index[std::size_t(k % width_ - tile->x0) + std::size_t(k / width_ - tile->y0) * tileWidth];
+      if (slot >= 0) return slot;
+      // Texel centres within the tile's own texture.
+      const double s = texels ? (texelColumns_[k] - tile->x0 + 0.5) / double(tileWidth) : -1.0;
+      const double t = texels ? (texelRows_[k] - tile->y0 + 0.5) / double(tile->y1 - tile->y0) : -1.0;
+      slot = tile->geometry->addIndexedVertex(vertices_[k], normal, unmapped, s, t);
+      return slot;
     };
-    const auto t = [&](int k) {
-      return texels ? (texelRows_[k] - tile->y0 + 0.5) / double(tile->y1 - tile->y0) : -1.0;
-    };
-    tile->geometry->addTriangle(vertices_[a], vertices_[b], vertices_[c], unmapped, unmapped, unmapped, s(a), t(a),
-                                s(b), t(b), s(c), t(c));
+    const int first = vertex(a), second = vertex(b), third = vertex(c);
+    tile->geometry->addIndexedTriangle(first, second, third);
   }
   return true;
 }

@@ -55,6 +55,7 @@ GeometryGL::GeometryGL() = default;
 GeometryGL::~GeometryGL() {
   FreeTexture();
   vertexBuffer_.destroy();
+  indexBuffer_.destroy();
 }
 
 void GeometryGL::applyMode(int mode) {
@@ -67,6 +68,14 @@ void GeometryGL::applyMode(int mode) {
 void GeometryGL::SetGlMode(int mode) { applyMode(mode); }
 
 void GeometryGL::addVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t) {
+  if (indexed_) {
+    LogError("Cannot add an unindexed vertex to an indexed OpenGL geometry");
+    return;
+  }
+  appendVertex(position, normal, color, s, t);
+}
+
+void GeometryGL::appendVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t) {
   const float vertex[kFloatsPerVertex] = {float(position.x),
                                           float(position.y),
                                           float(position.z),
@@ -104,6 +113,32 @@ void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, con
 
 void GeometryGL::addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& color) {
   addTriangle(p1, p2, p3, color, color, color, -1, -1, -1, -1, -1, -1);
+}
+
+int GeometryGL::addIndexedVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t) {
+  if (!indexed_ && !vertices_.empty()) {
+    LogError("Cannot add an indexed vertex to an unindexed OpenGL geometry");
+    return -1;
+  }
+  if (released_) return -1;
+  applyMode(kTriangles);
+  indexed_ = true;
+  appendVertex(position, normal, color, s, t);
+  return vertexCount() - 1;
+}
+
+void GeometryGL::addIndexedTriangle(int a, int b, int c) {
+  if (!indexed_ || released_) return;
+  const int count = vertexCount();
+  for (int k : {a, b, c}) {
+    if (k < 0 || k >= count) {
+      LogError("Indexed OpenGL triangle names a vertex it does not have");
+      return;
+    }
+  }
+  // The order of addTriangle's six vertices: the triangle, then the same wound back.
+  indices_.insert(indices_.end(), {GLuint(a), GLuint(b), GLuint(c), GLuint(a), GLuint(c), GLuint(b)});
+  uploaded_ = false;
 }
 
 void GeometryGL::addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& c1,
@@ -307,16 +342,23 @@ void GeometryGL::init() {
   if (released_ && !uploaded_) return;
   if (!vertexBuffer_.isCreated() && !vertexBuffer_.create()) return;
   if (!vertexBuffer_.bind()) return;
+  if (indexed_ && !indexBuffer_.isCreated() && !indexBuffer_.create()) return;
   // Uploaded once per change of the list, not on every draw: a large map's buffers would
   // otherwise be copied into the driver at every repaint of the view.
   if (!uploaded_) {
     vertexBuffer_.allocate(vertices_.data(), static_cast<int>(vertices_.size() * sizeof(float)));
+    if (indexed_ && indexBuffer_.bind()) {
+      indexBuffer_.allocate(indices_.data(), static_cast<int>(indices_.size() * sizeof(GLuint)));
+      indexBuffer_.release();
+    }
     uploaded_ = true;
     ++uploads_;
     if (releaseAfterUpload_) {
       // The driver keeps its own copy; this one would only double the memory.
       releasedCount_ = vertexCount();
+      releasedIndexCount_ = static_cast<int>(indices_.size());
       std::vector<float>().swap(vertices_);
+      std::vector<GLuint>().swap(indices_);
       released_ = true;
     }
   }
@@ -345,7 +387,21 @@ void GeometryGL::cleanupGL() {
   texture_.reset();
   OpenGLSanityCheck();
   vertexBuffer_.destroy();
+  indexBuffer_.destroy();
   uploaded_ = false;
+}
+
+void GeometryGL::draw() {
+  QOpenGLContext* context = QOpenGLContext::currentContext();
+  QOpenGLFunctions* gl = context ? context->functions() : nullptr;
+  if (!gl || !uploaded_) return;
+  if (!indexed_) {
+    gl->glDrawArrays(GLenum(mode_), 0, vertexCount());
+    return;
+  }
+  if (!indexBuffer_.bind()) return;
+  gl->glDrawElements(GLenum(mode_), drawCount(), GL_UNSIGNED_INT, nullptr);
+  indexBuffer_.release();
 }
 
 void GeometryGL::OpenGLSanityCheck() {

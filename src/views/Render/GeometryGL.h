@@ -46,6 +46,13 @@ class GeometryGL : public view::Geometry {
                    const QColor& c3, double s1, double t1, double s2, double t2, double s3, double t3);
   void addTriangle(const Vec3& p1, const Vec3& p2, const Vec3& p3, const QColor& color);
 
+  // Indexed triangles, for a large mesh whose vertices each belong to several triangles:
+  // a vertex is stored once and every triangle names its three by index, wound both ways
+  // as addTriangle does. The same triangles reach the rasteriser in the same order, at a
+  // sixth of the memory. An indexed geometry takes no other kind of vertex.
+  int addIndexedVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t);
+  void addIndexedTriangle(int a, int b, int c);
+
   void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& c1, const QColor& c2,
                const QColor& c3, const QColor& c4, bool twoSided);
   void addQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const QColor& color, bool twoSided);
@@ -83,6 +90,8 @@ class GeometryGL : public view::Geometry {
 
   // Uploads the vertices and points attributes 0 to 3 into them (needs a context).
   void init() override;
+  // Draws the vertices in its mode with the current program, after init (needs a context).
+  void draw();
   void cleanupGL() override;
 
   // Reports GL errors once per run: after the first burst it no longer asks GL.
@@ -93,6 +102,14 @@ class GeometryGL : public view::Geometry {
   const std::vector<float>& vertices() const { return vertices_; }
   int vertexCount() const {
     return released_ ? releasedCount_ : static_cast<int>(vertices_.size()) / kFloatsPerVertex;
+  }
+  // The triangles' vertex indices of an indexed geometry, both windings of each.
+  const std::vector<GLuint>& indices() const { return indices_; }
+  bool indexed() const { return indexed_; }
+  // The vertices a draw sends: the index count of an indexed geometry.
+  int drawCount() const {
+    if (!indexed_) return vertexCount();
+    return released_ ? releasedIndexCount_ : static_cast<int>(indices_.size());
   }
   // Gives the vertex list back once it is uploaded, for a large geometry whose owner can
   // build it again: the driver holds the vertices from then on. After cleanupGL such a
@@ -108,6 +125,7 @@ class GeometryGL : public view::Geometry {
 
  private:
   void applyMode(int mode);
+  void appendVertex(const Vec3& position, const Vec3& normal, const QColor& color, double s, double t);
   void addScreenSpaceLine(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, double width);
   void addDashes(const Vec3& a, const Vec3& b, const QColor& ca, const QColor& cb, const Vec3& offset,
                  const std::vector<double>& dashes);
@@ -116,12 +134,16 @@ class GeometryGL : public view::Geometry {
   int mode_ = kNoMode;
   std::unique_ptr<QOpenGLTexture> texture_;
   QOpenGLBuffer vertexBuffer_{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer indexBuffer_{QOpenGLBuffer::IndexBuffer};
   std::vector<float> vertices_;
+  std::vector<GLuint> indices_;
+  bool indexed_ = false;
   // The buffer holds the current list.
   bool uploaded_ = false;
   bool releaseAfterUpload_ = false;
   bool released_ = false;
   int releasedCount_ = 0;
+  int releasedIndexCount_ = 0;
   int uploads_ = 0;
 
   static bool sanityError_;

@@ -215,7 +215,7 @@ bool Renderer::BindColorMap(Entity& entity) {
 
 bool Renderer::Drawable(const Entity& entity, const GeometryGL& geometry, bool transparentPass, bool linePass) const {
   if (geometry.transparent() != transparentPass) return false;
-  if (geometry.vertexCount() < 1 || geometry.needsRebuild()) return false;
+  if (geometry.drawCount() < 1 || geometry.needsRebuild()) return false;
   const int mode = geometry.mode();
   if (mode != GeometryGL::kLines && mode != GeometryGL::kLineLoop && mode != GeometryGL::kTriangles) {
     LogError("Unsupported GL render mode in DoOpenGLPass");
@@ -261,7 +261,7 @@ void Renderer::DrawSurface(GeometryGL& geometry, const QMatrix4x4& modelView, co
   glPolygonOffset(0.0f, kPolygonOffsetUnits);
   mainProgram_->setUniformValue(mainUniforms_.mvMatrix, modelView);
   mainProgram_->setUniformValue(mainUniforms_.normalMatrix, normal);
-  glDrawArrays(GLenum(geometry.mode()), 0, geometry.vertexCount());
+  geometry.draw();
   glPolygonOffset(0.0f, 0.0f);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -117,6 +117,39 @@ TEST_F(GeometryGLContextTest, AReleasedListKeepsItsCountUntilTheBufferGoes) {
   EXPECT_TRUE(g.needsRebuild());
 }
 
+// An indexed geometry (a map's tile) uploads its vertices and its index list once; given
+// back, it still draws every index, and it refuses vertices of the other kind.
+TEST_F(GeometryGLContextTest, AnIndexedListDrawsAllItsIndicesAfterItsRelease) {
+  GeometryGL g;
+  g.releaseAfterUpload();
+  const int a = g.addIndexedVertex({0, 0, 0}, {0, 0, 1}, Qt::red, 0, 0);
+  const int b = g.addIndexedVertex({1, 0, 0}, {0, 0, 1}, Qt::red, 1, 0);
+  const int c = g.addIndexedVertex({1, 1, 0}, {0, 0, 1}, Qt::red, 1, 1);
+  const int d = g.addIndexedVertex({0, 1, 0}, {0, 0, 1}, Qt::red, 0, 1);
+  g.addIndexedTriangle(a, b, c);
+  g.addIndexedTriangle(a, c, d);
+  {
+    testing::LogCollector log;
+    g.addIndexedTriangle(a, c, 4);
+    g.addTriangle({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, Qt::blue);
+    EXPECT_FALSE(log.Flush().empty()) << "a missing vertex and an unindexed triangle are refused";
+  }
+  EXPECT_EQ(g.vertexCount(), 4);
+  ASSERT_EQ(g.drawCount(), 12);
+  EXPECT_EQ(g.indices(), (std::vector<GLuint>{0, 1, 2, 0, 2, 1, 0, 2, 3, 0, 3, 2}));
+  g.init();
+  g.init();
+  EXPECT_EQ(g.uploads(), 1);
+  EXPECT_TRUE(g.vertices().empty());
+  EXPECT_TRUE(g.indices().empty());
+  EXPECT_EQ(g.drawCount(), 12);
+  EXPECT_EQ(g.vertexCount(), 4);
+  g.draw();
+  EXPECT_EQ(gl_->glGetError(), GLenum(GL_NO_ERROR));
+  g.cleanupGL();
+  EXPECT_TRUE(g.needsRebuild());
+}
+
 TEST_F(GeometryGLContextTest, TextureIsReplacedAndFreed) {
   GeometryGL g;
   QImage image(4, 4, QImage::Format_RGBA8888);

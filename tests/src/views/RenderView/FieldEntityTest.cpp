@@ -1,6 +1,7 @@
 // The SPL map's coding, tiling and triangle placement; no GL context is needed for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -141,12 +142,54 @@ TEST(FieldEntityGeometryTest, TrianglesGoToTheirTilesWithTexelCentreCoordinates)
   ASSERT_EQ(field.geometries().size(), 2u);
   const auto& tiles = field.tiler()->tiles();
   // Cells in columns 0..48 go to the first tile, 49..58 to the second: 2 rows of cells.
-  EXPECT_EQ(tiles[0].geometry->vertexCount(), 49 * 2 * 2 * 6);
-  EXPECT_EQ(tiles[1].geometry->vertexCount(), 10 * 2 * 2 * 6);
+  EXPECT_EQ(tiles[0].geometry->drawCount(), 49 * 2 * 2 * 6);
+  EXPECT_EQ(tiles[1].geometry->drawCount(), 10 * 2 * 2 * 6);
   // First vertex of the second tile: column 49 is its texel 0, centre (0.5 / 11).
   const float* v = tiles[1].geometry->vertices().data();
   EXPECT_FLOAT_EQ(v[10], float(0.5 / 11));
   EXPECT_FLOAT_EQ(v[11], float(0.5 / 3));
+}
+
+// A tile stores each grid point once and names it by index; expanded, its index list must
+// send the rasteriser exactly the vertices one triangle at a time would (each triangle
+// wound both ways, in mesh order): only then are the drawn pixels the same. The normal
+// slot is left out, as the map's shader does not read it.
+TEST(FieldEntityGeometryTest, EachTileStoresAPointOnceAndDrawsTheSameTrianglesBothWays) {
+  Mesh mesh(60, 3);
+  for (std::size_t k = 0; k < mesh.vertices.size(); ++k) mesh.vertices[k].z = 0.1 * double(k % 7);  // not flat
+  FieldEntity field("map");
+  field.SetMesh(mesh.vertices, mesh.triangles, mesh.columns, mesh.rows, 60, 3);
+  field.SetSplValues(mesh.levels, 0.0, 100.0, Grey);
+  ASSERT_TRUE(field.RebuildDirtyGeometry());
+  const auto& tiles = field.tiler()->tiles();
+  ASSERT_EQ(tiles.size(), 2u);
+  // The reference: every triangle added on its own to its tile, cells of columns 0..48
+  // to the first tile, with texel centres of that tile.
+  opengl::GeometryGL reference[2];
+  for (const auto& triangle : mesh.triangles) {
+    const int column = std::min({triangle[0] % 60, triangle[1] % 60, triangle[2] % 60});
+    const int tile = column < 49 ? 0 : 1;
+    const double x0 = tile == 0 ? 0 : 49, width = tile == 0 ? 50 : 11;
+    const auto s = [&](int k) { return (mesh.columns[k] - x0 + 0.5) / width; };
+    const auto t = [&](int k) { return (mesh.rows[k] + 0.5) / 3.0; };
+    const int a = triangle[0], b = triangle[1], c = triangle[2];
+    reference[tile].addTriangle(mesh.vertices[a], mesh.vertices[b], mesh.vertices[c], QColor(255, 0, 255),
+                                QColor(255, 0, 255), QColor(255, 0, 255), s(a), t(a), s(b), t(b), s(c), t(c));
+  }
+  constexpr int kFloats = opengl::GeometryGL::kFloatsPerVertex;
+  for (int tile = 0; tile < 2; ++tile) {
+    const opengl::GeometryGL& drawn = *tiles[std::size_t(tile)].geometry;
+    ASSERT_TRUE(drawn.indexed());
+    EXPECT_EQ(drawn.vertexCount(), (tile == 0 ? 50 : 11) * 3) << "each point of the tile once";
+    ASSERT_EQ(drawn.drawCount(), reference[tile].vertexCount()) << tile;
+    for (int i = 0; i < drawn.drawCount(); ++i) {
+      const float* got = drawn.vertices().data() + std::size_t(drawn.indices()[std::size_t(i)]) * kFloats;
+      const float* want = reference[tile].vertices().data() + std::size_t(i) * kFloats;
+      for (int f : {0, 1, 2, 6, 7, 8, 9, 10, 11}) {
+        ASSERT_EQ(got[f], want[f]) << "tile " << tile << ", vertex " << i << ", float " << f;
+      }
+    }
+  }
 }
 
 TEST(FieldEntityGeometryTest, WithoutTexelIndicesTrianglesKeepTheirVertexColour) {
@@ -183,7 +226,7 @@ TEST(FieldEntityGeometryTest, BadInputIsLoggedAndLeavesTheMapDrawable) {
   const auto lines = log.Flush();
   EXPECT_TRUE(Logged(lines, "Cannot match tile overlaps"));
   EXPECT_TRUE(Logged(lines, "Cannot find triangle in Tiler lookup"));
-  EXPECT_EQ(field.tiler()->tiles()[0].geometry->vertexCount(), 6);  // the first one stays
+  EXPECT_EQ(field.tiler()->tiles()[0].geometry->drawCount(), 6);  // the first one stays
 }
 
 // Of the arrays' side planes only the selected one shows: the others' meshes are not
@@ -201,7 +244,7 @@ TEST(FieldEntityGeometryTest, AHiddenMapIsBuiltOnlyOnceShown) {
   EXPECT_TRUE(field.dirty()) << "the next paint builds it";
   ASSERT_TRUE(field.RebuildDirtyGeometry());
   EXPECT_EQ(field.geometries().size(), 2u);
-  EXPECT_EQ(field.tiler()->tiles()[0].geometry->vertexCount(), 49 * 2 * 2 * 6);
+  EXPECT_EQ(field.tiler()->tiles()[0].geometry->drawCount(), 49 * 2 * 2 * 6);
 }
 
 TEST(FieldEntityGeometryTest, MapsAreNeverPickedAndHaveNoExtent) {

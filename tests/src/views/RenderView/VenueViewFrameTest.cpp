@@ -165,6 +165,34 @@ TEST_F(VenueViewFrameTest, FrameShowsBackgroundGridMarkerSurfacesMapLineAndBand)
   EXPECT_FALSE(white(199, 84) || white(200, 84));  // first gap
 }
 
+// A map shows from either side (the back faces are culled, so each triangle must be
+// drawn wound both ways): seen from below, every point shows the colour it shows from
+// above, at its mirrored pixel.
+TEST_F(VenueViewFrameTest, MapShowsTheSameColoursFromBelowAsFromAbove) {
+  auto field = MakeField();
+  view_.addEntity(field);
+  ASSERT_TRUE(testing::ShowAndSettle(view_, kWidth, kHeight));
+  const QImage above = view_.grabFramebuffer();
+  view_.camera().lookFrom({0, 0, -1}, {0, 0, 0}, {0, 1, 0}, 5000.0);
+  view_.update();
+  const int frames = view_.frames;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return view_.frames > frames && !view_.isRedrawNeeded(); }, testing::kSettleMs));
+  const QImage below = view_.grabFramebuffer();
+  testing::SaveArtefact(below, "venue_view_map_from_below.png");
+  int compared = 0;
+  // Inside the grid's axis margins on both sides, across the flat part and the ramp.
+  for (double x = -12.025; x < 12.0; x += 0.7) {  // on pixel centres, so mirrored ones are too
+    for (double y = kFieldBottom + 0.3; y < kFieldBottom + (kFieldRows - 1) * kFieldStep; y += 0.9) {
+      const QColor top(above.pixel(Pixel(x, y)));
+      const QColor bottom(below.pixel(Pixel(-x, y)));
+      ASSERT_FALSE(ColorNear(top, kBackground, 1)) << x << ", " << y;
+      EXPECT_TRUE(ColorNear(bottom, top, 2)) << x << ", " << y;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST_F(VenueViewFrameTest, IdleViewStopsRepaintingUntilSomethingChanges) {
   auto quad = Quad(-2, -2, 2, 2, false);
   view_.addEntity(quad);
