@@ -17,6 +17,7 @@
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys::testing {
@@ -26,7 +27,7 @@ ProjectDefinition* Project() { return ProjectDefinition::instance(); }
 
 // A bound only a page that went wrong reaches: building the VENUE page with its GL views on
 // a loaded machine can take far longer than Qt's default of five seconds.
-constexpr int kPageShownMs = 30000;
+constexpr int kPageShownMs = kSettleMs;
 
 class MainWindowAutomationTest : public MainWindowFixture {
  protected:
