@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/engine/IVornAcoustics.h"
 #include "src/Utility/CommandProcessor.h"
+#include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
@@ -180,6 +182,10 @@ class SpeakerFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (auto engine = VornApp::Get() ? VornApp::Get()->engine() : nullptr) {
+      for (ArrayPtr const& array : offVenue_) engine->RemoveCluster(array->cluster());
+    }
+    offVenue_.clear();
     if (page_) {
       page_->Clean(true);
       page_->setSplAdapter(nullptr);
@@ -216,6 +222,15 @@ class SpeakerFixture : public ::testing::Test {
     for (int guard = 0; guard < 4 && node->numBeams() < beams; ++guard) node->setNumBeams(beams);
     node->setTransform(math::Mat4::Translation(at));
     page_->AddNode(node, false, true, false, ModelAdapter::Only);
+    return node;
+  }
+
+  // A new array as the tool bar makes it, left out of the venue. Making it registers its
+  // cluster with the engine at once, and leaving a venue it never joined does not take it out
+  // again, so TearDown does; otherwise every later test in the same process would hear it.
+  ArrayPtr OffVenueArray() {
+    auto node = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(page_->GetDefaultNode());
+    if (node) offVenue_.push_back(node);
     return node;
   }
 
@@ -272,6 +287,7 @@ class SpeakerFixture : public ::testing::Test {
   SplPropertiesControl splPanel_;
   std::unique_ptr<SplAdapter> spl_;
   int entitiesChanged_ = 0;
+  std::vector<ArrayPtr> offVenue_;
 };
 
 }  // namespace vornsys::testing

@@ -114,7 +114,8 @@ class SpeakerPlane : public SpeakerFixture {
 
   // An array not shown on the page, so it leaves the scene box alone.
   ArrayPtr Array(Vec3 at, double yaw) {
-    auto node = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(page_->GetDefaultNode());
+    ArrayPtr node = OffVenueArray();
+    if (!node) return nullptr;
     node->setTransform(math::Mat4::Translation(at));
     node->setZRotation(yaw);
     return node;

@@ -39,7 +39,7 @@ TEST_F(SpeakerFixture, FieldsThePageDoesNotRouteAreLoggedAndDropped) {
 }
 
 TEST_F(SpeakerFixture, ANewArrayIsOneModuleOfTheModelAndNeedsAPlanView) {
-  auto node = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(page_->GetDefaultNode());
+  ArrayPtr node = OffVenueArray();
   ASSERT_TRUE(node);
   EXPECT_EQ(node->children().size(), 1u);
   EXPECT_EQ(node->numBeams(), 1u);
