@@ -10,11 +10,12 @@
 #include <chrono>
 
 #include "src/views/CaretBlinkTimeout.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys {
 namespace {
 
-constexpr int kWaitMs = 30000;  // a bound for loaded machines; conditions end the waits
+using ::vornsys::testing::kSettleMs;
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -39,7 +40,7 @@ class CaretBlinkTimeoutTest : public ::testing::Test {
     edit_.show();
     edit_.activateWindow();
     edit_.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return edit_.hasFocus(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit_.hasFocus(); }, kSettleMs));
   }
   void TearDown() override { QApplication::setCursorFlashTime(flashTime_); }
 
@@ -52,8 +53,8 @@ TEST_F(CaretBlinkTimeoutTest, AnIdleFieldIsNotRepaintedUntilAKeyBringsTheBlinkin
   {
     CaretBlinkTimeout timeout(std::chrono::milliseconds(200));
     // Blinking while the user works.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 3; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.blinking(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 3; }, kSettleMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.blinking(); }, kSettleMs));
     QCoreApplication::processEvents();  // the last repaint the stop itself asks for
     // Idle: fifteen of the caret's half periods pass without a repaint.
     const int before = counter.paints;
@@ -64,8 +65,8 @@ TEST_F(CaretBlinkTimeoutTest, AnIdleFieldIsNotRepaintedUntilAKeyBringsTheBlinkin
     EXPECT_TRUE(timeout.blinking());
     EXPECT_EQ(QApplication::cursorFlashTime(), 40);
     const int resumed = counter.paints;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= resumed + 3; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.blinking(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= resumed + 3; }, kSettleMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timeout.blinking(); }, kSettleMs));
   }
   // Gone while the caret was lit: the application's flash time is back.
   EXPECT_EQ(QApplication::cursorFlashTime(), 40);

@@ -163,7 +163,7 @@ TEST_F(MainWindowPagesTest, SpeakerListAndPanelShowWholeAtTheDefaultWindowSize) 
   auto* views = window_->findChild<QWidget*>("speakerContainerFrame");
   auto* splColumn = window_->findChild<QWidget*>("splMapControlsFrame");
   ASSERT_TRUE(list && panel && gain && sidePane && views && splColumn);
-  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, testing::kSettleMs));
   QTest::qWait(0);
   ASSERT_GT(list->rowCount(), 0);
   ASSERT_TRUE(list->verticalScrollBar()->isVisible()) << "the narrowest case: the list scrolls its rows";
@@ -180,7 +180,7 @@ TEST_F(MainWindowPagesTest, SpeakerListAndPanelShowWholeAtTheDefaultWindowSize) 
   const int spl = splColumn->width();
   const int viewsBefore = views->width();
   window_->resize(1600, 1000);
-  ASSERT_TRUE(QTest::qWaitFor([views, viewsBefore] { return views->width() > viewsBefore; }));
+  ASSERT_TRUE(QTest::qWaitFor([views, viewsBefore] { return views->width() > viewsBefore; }, testing::kSettleMs));
   EXPECT_EQ(sidePane->width(), side);
   EXPECT_EQ(splColumn->width(), spl);
   EXPECT_EQ(views->width(), viewsBefore + 1600 - 1366);

@@ -61,6 +61,9 @@ TEST_F(SpeakerLoadLevels, ALoadedArraySoundsAsItDoesAfterAnEditAndItsUndo) {
                                                           {acoustics::BeamSteer::AsymmetricSpiral, "raked floor"}};
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  // The levels below are those of one array: no other may sound, not even one made and
+  // never placed in the venue.
+  ASSERT_TRUE(EngineLevels().empty()) << "the engine hears an array the empty venue does not hold";
   for (int modules = 1; modules <= 3; ++modules) {
     for (unsigned beams = 1; beams <= 2; ++beams) {
       for (auto const& [algorithm, shape] : algorithms) {

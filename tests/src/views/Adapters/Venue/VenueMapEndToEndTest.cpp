@@ -183,7 +183,8 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   const Vec3 camera = plan_->camera().position();
   plan_->viewport().MoveCamera(Vec3(pivot.x + 10 - camera.x, pivot.y - camera.y, 0));
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, 60000)) << "no map on the new surface";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, view::testing::kSettleMs))
+      << "no map on the new surface";
   // A fixed range over the levels here and a little below (the surface moves away from
   // the array), so that every map shows a spread of colours.
   spl_->SetAutoAdjustRange(false);
@@ -199,7 +200,8 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   ASSERT_EQ(Stack()->count(), 2);
   EXPECT_EQ(Stack()->text(1), QStringLiteral("Move points Surface 1"));
   EXPECT_FALSE(PairingOf(surface)->entity->visible()) << "the old map stays until the new one is computed";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x + 5); }, 60000)) << "the map did not follow";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x + 5); }, view::testing::kSettleMs))
+      << "the map did not follow";
   const QImage moved = Frame(surface, QStringLiteral("venue_map_moved.png"));
   EXPECT_GT(ExpectLevelColours(moved, surface), 5) << artefacts_.back().toStdString();
   EXPECT_TRUE(ShowsBackground(moved, vacated))
@@ -209,7 +211,7 @@ TEST_F(VenueMapEndToEndTest, TheMapFollowsASurfaceMovedThroughItsPanelAndBack) {
   EXPECT_EQ(Stack()->index(), 1);
   EXPECT_EQ(Stack()->count(), 2);
   EXPECT_FALSE(PairingOf(surface)->entity->visible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, 60000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MapShownAt(surface, pivot.x); }, view::testing::kSettleMs))
       << "the map did not follow the undo";
   const QImage undone = Frame(surface, QStringLiteral("venue_map_undone.png"));
   EXPECT_GT(ExpectLevelColours(undone, surface), 5) << artefacts_.back().toStdString();
