@@ -12,6 +12,12 @@ namespace {
 constexpr auto kIdleSleep = std::chrono::milliseconds(10);
 constexpr auto kPauseAfterFailure = std::chrono::milliseconds(500);
 
+// Counts a pair as finished when its last step ends, however it ends.
+struct FinishOnExit {
+  std::atomic<int>& unfinished;
+  ~FinishOnExit() { --unfinished; }
+};
+
 }  // namespace
 
 ThreadedTaskQueue::ThreadedTaskQueue() = default;
@@ -69,13 +75,8 @@ void ThreadedTaskQueue::ExecuteContinuations(int max) {
   for (int taken = 1;; ++taken) {
     std::shared_ptr<TaskPair> pair = TakeFront(continuationMutex_, continuations_);
     if (!pair) return;
-    try {
-      if (pair->continuation) pair->continuation();
-    } catch (...) {
-      --unfinished_;
-      throw;
-    }
-    --unfinished_;
+    const FinishOnExit finish{unfinished_};
+    if (pair->continuation) pair->continuation();
     if (taken >= max) return;
   }
 }

@@ -115,6 +115,10 @@ TEST(ThreadedTaskQueue, IdleOnlyOnceEveryContinuationRanOrItsTaskThrew) {
   ASSERT_TRUE(queue.ProcessOneTask());
   queue.ExecuteContinuations(1);
   EXPECT_TRUE(queue.Idle());
+  queue.EnqueueTask({}, [] { throw std::runtime_error("failed"); });
+  ASSERT_TRUE(queue.ProcessOneTask());
+  EXPECT_THROW(queue.ExecuteContinuations(1), std::runtime_error);
+  EXPECT_TRUE(queue.Idle()) << "a continuation that threw has finished too";
 }
 
 TEST(ThreadedTaskQueue, TasksAndContinuationsMayQueueMoreWork) {
