@@ -3,7 +3,6 @@
 #include "acoustics/beam/BeamSteerAsymImpl.h"
 #include "acoustics/beam/BeamSteerSpiralImpl.h"
 #include "acoustics/beam/BeamSteerSymImpl.h"
-#include "acoustics/math/Environment.h"
 
 namespace vornsys::acoustics {
 
@@ -27,9 +26,6 @@ std::shared_ptr<BeamSteer> BeamSteerFactory::createBeam(BeamSteer::BeamAlgorithm
     default:
       return nullptr;
   }
-  // The driver delays are computed with the speed of sound: a change of the air
-  // recalculates them before the engine reads them again.
-  Environment::instance().addSpeedFollower(beam);
   return beam;
 }
 

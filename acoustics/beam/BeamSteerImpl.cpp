@@ -104,6 +104,12 @@ void BeamSteerImpl::setModuleCount(unsigned count) {
 
 void BeamSteerImpl::onPropChange(PropChange::ChangeType) { calculateBeam(); }
 
+void BeamSteerImpl::followSpeedOfSound() {
+  Lock guard(beamLock());
+  if (computedSpeedOfSoundInv_ == getSpeedOfSoundInv()) return;
+  calculateBeam();
+}
+
 void BeamSteerImpl::notifyBeamChanged() { beamLock().raiseAfterUnlock(*this, PropChange::ChangeBeam); }
 
 void BeamSteerImpl::addLoudspeaker(LoudspeakerImpl* module) {
@@ -164,6 +170,9 @@ std::vector<std::shared_ptr<Transducer>> BeamSteerImpl::getDrivers() const {
 
 void BeamSteerImpl::setupDrivers() {
   Lock guard(beamLock());
+  // Read before the steps read it: should the air change meanwhile, its announcement
+  // finds this value out of date and calculates once more.
+  computedSpeedOfSoundInv_ = getSpeedOfSoundInv();
   drivers_.assign(getNumDrivers(), DriverInfo{});
   size_t i = 0;
   for (LoudspeakerImpl* module : modules_) {

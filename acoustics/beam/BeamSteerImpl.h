@@ -56,9 +56,12 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   double getArrayEqTilt() const override;
   void setModuleCount(unsigned count) override;
 
-  // Any change of the constraints, and a new speed of sound (the factory makes every
-  // beam follow the environment), recalculates the beam.
+  // Any change of the constraints recalculates the beam.
   void onPropChange(PropChange::ChangeType kind) override;
+  // Recalculates when the driver records were computed with another speed of sound than
+  // the air's now. The engine calls it for the beams of its arrays when the air changes,
+  // and for an array that joins it, which may have missed changes while it was in none.
+  void followSpeedOfSound();
 
   // The column's modules in stacking order, top first; not owned.
   void addLoudspeaker(LoudspeakerImpl* module);
@@ -79,7 +82,8 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   // A copy of the per-band magnitude factors, for the cluster's filters.
   std::vector<double> getArrayEqMagnitudes() const;
 
-  // Steps of the calculations.
+  // Steps of the calculations. The first, which every calculation takes, also notes the
+  // speed of sound the records are computed with.
   void setupDrivers();
   void offsetDrivers(OffsetType type);
   void getDriverSpan(double& min, double& max) const;
@@ -111,6 +115,8 @@ class BeamSteerImpl : public BeamSteer, public PropChange, public PropChangeList
   double arrayEqTilt_ = 0.0;
   Bandwidth arrayEqBandwidth_ = ThirdOctave;
   std::vector<double> arrayEqMagnitudes_;
+  // The inverse speed of sound of the last calculation; 0 before the first.
+  double computedSpeedOfSoundInv_ = 0.0;
   // The lock of a beam without constraints.
   mutable ChangeDeferringMutex ownLock_;
 };

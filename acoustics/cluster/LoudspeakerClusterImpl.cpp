@@ -220,6 +220,15 @@ void LoudspeakerClusterImpl::updateBeam(std::shared_ptr<BeamSteerImpl> beam) {
   beam->calculateBeam();
 }
 
+void LoudspeakerClusterImpl::followSpeedOfSound() {
+  std::vector<std::shared_ptr<BeamSteerImpl>> beams;
+  {
+    Lock lock(clusterLock_);
+    beams = beams_;
+  }
+  for (const auto& beam : beams) beam->followSpeedOfSound();
+}
+
 void LoudspeakerClusterImpl::updateAllBeams() {
   std::vector<std::shared_ptr<BeamSteerImpl>> beams;
   {

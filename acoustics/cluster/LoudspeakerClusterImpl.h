@@ -58,6 +58,8 @@ class LoudspeakerClusterImpl : public LoudspeakerCluster, public PropChange, pub
   std::size_t getNumBeams() const override;
   std::uint32_t getMaxBeamsAllowed() const override;
   std::vector<int> getAlgorithmTypes() const override;
+  // Brings every beam's driver delays to the speed of sound of the air now.
+  void followSpeedOfSound();
 
   const BOM& getBOM() const override;
   double getWeight() const override;

@@ -10,6 +10,11 @@ using Guard = std::lock_guard<std::recursive_timed_mutex>;
 
 PropChangeCollection::PropChangeCollection() : changeStamp_(nowMilliseconds()) {}
 
+PropChangeCollection::~PropChangeCollection() {
+  Guard registration(registrationLock_);
+  for (PropChange* changeSet : changeSets_) changeSet->removeListener(this);
+}
+
 std::uint64_t PropChangeCollection::nowMilliseconds() {
   const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());

@@ -26,6 +26,9 @@ class PropChangeCollection : public PropChangeListener {
  public:
   // The change stamp starts at the construction time.
   PropChangeCollection();
+  // Stops listening to every change set still registered, which must all still exist:
+  // a set that outlives the collection never tells it again.
+  ~PropChangeCollection();
   PropChangeCollection(const PropChangeCollection&) = delete;
   PropChangeCollection& operator=(const PropChangeCollection&) = delete;
 

@@ -77,9 +77,11 @@ VornAcousticsImpl::VornAcousticsImpl(SettleStep settleStep, int poolThreads)
   if (!engineThread_ || !surfaces_ || !clusters_) throw std::bad_alloc();
   changes_.addListener(this);
   changes_.addProp(&Environment::instance());
+  Environment::instance().addSpeedFollower(this);
 }
 
 VornAcousticsImpl::~VornAcousticsImpl() {
+  Environment::instance().removeSpeedFollower(this);
   changes_.removeListener(this);
   changes_.removeProp(&Environment::instance());
   cancelCalculation(true);
@@ -91,6 +93,7 @@ VornAcousticsImpl::~VornAcousticsImpl() {
   while (engineThread_->getNumQueuedJobs() > 0 || engineThread_->anyJobsRunning()) {
     engineThread_->removeAllJobsNow(-1);
   }
+  for (const auto& cluster : clusters_->getClusters()) changes_.removeProp(cluster.get());
   clusters_->clearAll();
   surfaces_->clearAll();
 }
@@ -135,7 +138,15 @@ void VornAcousticsImpl::AddCluster(std::shared_ptr<LoudspeakerCluster> cluster) 
   if (!impl) return;
   changes_.addProp(impl.get());
   clusters_->addCluster(impl);
+  // Out of every engine, nobody kept its beams in step with the air.
+  impl->followSpeedOfSound();
   changes_.onPropChange(PropChange::ChangeClusterAdded);
+}
+
+// On the thread that changed the air, before the change reaches the change record: the
+// calculation it starts reads delays for the new speed.
+void VornAcousticsImpl::onSpeedOfSoundChanged() {
+  for (const auto& cluster : clusters_->getClusters()) cluster->followSpeedOfSound();
 }
 
 void VornAcousticsImpl::RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluster) {

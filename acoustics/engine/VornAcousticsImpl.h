@@ -17,6 +17,7 @@
 #include "acoustics/engine/PropChangeCollection.h"
 #include "acoustics/engine/PropsChangedListener.h"
 #include "acoustics/math/DataSetList.h"
+#include "acoustics/math/SpeedOfSoundFollower.h"
 #include "src/Utility/Math/Vector3T.h"
 
 namespace vornsys::acoustics {
@@ -30,7 +31,12 @@ struct SetCalculation;
 
 // The engine: surfaces, arrays and field-point sets, the calculation pipeline on the
 // engine's worker pool, and the results with their listeners.
-class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
+//
+// The arrays it holds belong to the venue and outlive it when a new project replaces the
+// engine, so nothing the engine owns stays reachable from them or from the process-wide
+// environment once it is gone: its change record stops listening to every array, and it
+// keeps its arrays' beams in step with the air only while they are its own.
+class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, public SpeedOfSoundFollower {
  public:
   enum DiagMode : unsigned { DiagFlat = 0, DiagStripeY = 1, DiagStripeX = 2 };
 
@@ -78,6 +84,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener {
   bool AnyJobsRunning() const override;
 
   void onPropsChanged(PropChangeCollection& changes) override;
+  void onSpeedOfSoundChanged() override;
 
   static std::shared_ptr<VornAcousticsImpl> GetEngine(EngineFactory::EngineId id);
   std::uint64_t AddJob(std::function<void()> job, std::function<void()> completion);

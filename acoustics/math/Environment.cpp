@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "acoustics/engine/PropChangeListener.h"
 #include "acoustics/math/AirProperties.h"
 #include "acoustics/math/CoverageMapFreqs.h"
+#include "acoustics/math/SpeedOfSoundFollower.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 
 namespace vornsys::acoustics {
@@ -110,29 +110,27 @@ void Environment::announce(Change change) {
   onPropChange(ChangeEnvironment);
 }
 
-void Environment::addSpeedFollower(std::weak_ptr<PropChangeListener> follower) {
-  std::lock_guard<std::mutex> lock(followersLock_);
-  dropGoneFollowers();
-  followers_.push_back(std::move(follower));
+void Environment::addSpeedFollower(SpeedOfSoundFollower* follower) {
+  if (follower == nullptr) return;
+  std::lock_guard<std::recursive_mutex> lock(followersLock_);
+  if (std::find(followers_.begin(), followers_.end(), follower) == followers_.end()) followers_.push_back(follower);
 }
 
-void Environment::dropGoneFollowers() {
-  followers_.erase(
-      std::remove_if(followers_.begin(), followers_.end(), [](const auto& follower) { return follower.expired(); }),
-      followers_.end());
+void Environment::removeSpeedFollower(SpeedOfSoundFollower* follower) {
+  std::lock_guard<std::recursive_mutex> lock(followersLock_);
+  followers_.erase(std::remove(followers_.begin(), followers_.end(), follower), followers_.end());
 }
 
 void Environment::tellSpeedFollowers() {
-  std::vector<std::shared_ptr<PropChangeListener>> alive;
-  {
-    std::lock_guard<std::mutex> lock(followersLock_);
-    dropGoneFollowers();
-    for (const auto& follower : followers_) {
-      if (auto held = follower.lock()) alive.push_back(std::move(held));
+  std::lock_guard<std::recursive_mutex> lock(followersLock_);
+  // A follower may add or remove followers while it is told: walk a copy and skip those
+  // removed meanwhile.
+  const std::vector<SpeedOfSoundFollower*> followers = followers_;
+  for (SpeedOfSoundFollower* follower : followers) {
+    if (std::find(followers_.begin(), followers_.end(), follower) != followers_.end()) {
+      follower->onSpeedOfSoundChanged();
     }
   }
-  // Held here, a follower outlives the call even when its last owner lets it go meanwhile.
-  for (const auto& follower : alive) follower->onPropChange(ChangeEnvironment);
 }
 
 double Environment::getSpeedOfSound() {

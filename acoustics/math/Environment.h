@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -12,7 +11,7 @@
 
 namespace vornsys::acoustics {
 
-class PropChangeListener;
+class SpeedOfSoundFollower;
 
 // The process-wide acoustic environment, with the values derived from it: speed of sound
 // and, per band, air absorption. Every real change raises change kind 13 through its
@@ -33,11 +32,13 @@ class Environment : public AcousticEnvironment, public PropChange {
   // of the speed of sound first tells the speed followers, then raises the change.
   void set(bool airLoss, double temperatureC, double humidityPercent) override;
 
-  // Beams derive their driver delays from the speed of sound. Whoever listens to this
-  // change set (the engine) reads those delays after a change of the air, so a follower
-  // hears of a new speed of sound (as an environment change, on the changing thread)
-  // before the change is raised. Held weakly: a follower that is gone is dropped.
-  void addSpeedFollower(std::weak_ptr<PropChangeListener> follower);
+  // Beams derive their driver delays from the speed of sound, and whoever listens to
+  // this change set (the engine) reads those delays after a change of the air: a follower
+  // hears of a new speed of sound before the change is raised. Not owned, so a follower
+  // removes itself before it goes; once removeSpeedFollower has returned it is never
+  // told again, also by a change being announced on another thread.
+  void addSpeedFollower(SpeedOfSoundFollower* follower);
+  void removeSpeedFollower(SpeedOfSoundFollower* follower);
 
   double getSpeedOfSound();     // m/s
   double getSpeedOfSoundInv();  // s/m
@@ -57,7 +58,6 @@ class Environment : public AcousticEnvironment, public PropChange {
   // Tells the followers of a new speed (without the lock held), then raises the change.
   void announce(Change change);
   void tellSpeedFollowers();
-  void dropGoneFollowers();
 
   std::recursive_timed_mutex lock_;
   bool airLoss_ = false;
@@ -66,9 +66,10 @@ class Environment : public AcousticEnvironment, public PropChange {
   double speedOfSound_ = 0.0;
   double speedOfSoundInv_ = 0.0;
   std::unordered_map<Bandwidth, MemoryBlock<double>> coefficients_;
-  // Guards the followers only; never held while one is told.
-  std::mutex followersLock_;
-  std::vector<std::weak_ptr<PropChangeListener>> followers_;
+  // Guards the followers only, and is held while they are told (never the environment's
+  // lock): recursive, so a follower told may add or remove followers.
+  std::recursive_mutex followersLock_;
+  std::vector<SpeedOfSoundFollower*> followers_;
 };
 
 }  // namespace vornsys::acoustics

@@ -26,13 +26,15 @@ namespace {
 
 Angle Deg(double degrees) { return Angle::FromDegrees(degrees); }
 
-// A column of modules with one beam of the algorithm, calculated by an engine of its own.
+// A column of modules with one beam of the algorithm (and a second one of the same, which
+// keeps its default aims), calculated by an engine of its own.
 struct Array {
-  explicit Array(int modules, BeamSteer::BeamAlgorithm algorithm)
+  explicit Array(int modules, BeamSteer::BeamAlgorithm algorithm, int beams = 1)
       : engine(VornAcousticsImpl::create(10)),
         cluster(MakeCluster(modules)),
         beam(BeamSteerFactory::instance().createBeam(algorithm)) {
     EXPECT_TRUE(cluster->addBeam(beam));
+    if (beams == 2) EXPECT_TRUE(cluster->addBeam(BeamSteerFactory::instance().createBeam(algorithm)));
     engine->AddCluster(cluster);
   }
   BeamConstraints& constraints() { return *beam->getConstraints(); }
@@ -56,9 +58,12 @@ struct Array {
     }
     return result;
   }
+  // The driver delays of every beam, in beam order.
   std::vector<double> delays() const {
     std::vector<double> result;
-    for (const auto& record : beam->getDriverInformation()) result.push_back(record.delay);
+    for (std::size_t i = 0; i < cluster->getNumBeams(); ++i) {
+      for (const auto& record : cluster->getBeam(i)->getDriverInformation()) result.push_back(record.delay);
+    }
     return result;
   }
 
@@ -235,5 +240,42 @@ TEST(BeamLevelsTest, LoadedDistancesSoundLikeTheirSteeringAndSpreading) {
     ASSERT_EQ(loadedDelays.size(), freshDelays.size());
     for (std::size_t i = 0; i < loadedDelays.size(); ++i) EXPECT_NEAR(loadedDelays[i], freshDelays[i], 1e-15);
     expectSameLevels(loaded.levels(), fresh.levels());
+  }
+}
+
+// A new project replaces the engine while the old venue's arrays still exist (the undo
+// stack, the pages), and the new project's air is then set. An array that outlived its
+// engine must not reach that engine's change record, and when it joins an engine again
+// (an undone delete) it sounds as an array set up in the new air.
+TEST(BeamLevelsTest, AnArrayThatOutlivesItsEngineJoinsTheNextOneWithTheAirOfThatMoment) {
+  struct Row {
+    BeamSteer::BeamAlgorithm algorithm;
+    int beams;
+  };
+  const Row rows[] = {{BeamSteer::SymmetricGainDelay, 1}, {BeamSteer::SymmetricGainDelay, 2},
+                      {BeamSteer::AsymmetricDelay, 1},    {BeamSteer::AsymmetricDelay, 2},
+                      {BeamSteer::AsymmetricSpiral, 1},   {BeamSteer::AsymmetricSpiral, 2}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << "algorithm " << row.algorithm << ", beams " << row.beams);
+    EnvironmentGuard air;
+    AcousticEnvironment::instance().set(true, 48.9, 80.0);
+    Array array(3, row.algorithm, row.beams);
+    steer(array.constraints(), 12.0, 10.0);
+    ASSERT_EQ(array.cluster->getNumBeams(), static_cast<std::size_t>(row.beams));
+    const auto delaysInTheOldAir = array.delays();
+
+    array.engine.reset();
+    AcousticEnvironment::instance().set(false, -17.8, 20.0);
+    // Every later change of the array too.
+    array.cluster->setGain(-3.0);
+
+    array.engine = VornAcousticsImpl::create(10);
+    array.engine->AddCluster(array.cluster);
+    Array fresh(3, row.algorithm, row.beams);
+    steer(fresh.constraints(), 12.0, 10.0);
+    fresh.cluster->setGain(-3.0);
+    EXPECT_EQ(array.delays(), fresh.delays());
+    EXPECT_NE(array.delays(), delaysInTheOldAir);
+    expectSameLevels(array.levels(), fresh.levels());
   }
 }

@@ -170,6 +170,21 @@ TEST(PropChangeCollectionTest, ResetClearsStampKindsAndEveryRegisteredSet) {
   collection.removeProp(&environment);
 }
 
+// An engine's collection goes with its engine while the arrays registered with it live on
+// in the venue: their later changes must not reach it.
+TEST(PropChangeCollectionTest, ACollectionThatGoesFirstIsToldNothingAfterwards) {
+  PropChange cluster;
+  KindRecorder later;
+  cluster.addListener(&later);
+  {
+    PropChangeCollection collection;
+    collection.addProp(&cluster);
+  }
+  cluster.onPropChange(PropChange::ChangeGain);
+  EXPECT_EQ(later.kinds, std::vector<PropChange::ChangeType>{PropChange::ChangeGain});
+  cluster.removeListener(&later);
+}
+
 // A collection listener may call back into the collection on the same thread.
 struct ReadingListener : PropsChangedListener {
   bool sawChange = false;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "acoustics/engine/IVornAcoustics.h"
+#include "acoustics/math/AcousticEnvironment.h"
 #include "src/VornApp.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Project/ProjectDefinition.h"
@@ -415,14 +416,20 @@ void ScriptedSessionTest::Script(MainWindow& window) {
     if (action->text() == "New Project") newProject = action;
   }
   ASSERT_NE(newProject, nullptr);
+  // The project's air is not the default one, so New and the reopening change the air
+  // while the other project's array still exists.
+  acoustics::AcousticEnvironment& air = acoustics::AcousticEnvironment::instance();
+  ASSERT_DOUBLE_EQ(air.getTemperature(), 30.0);
   newProject->trigger();
   ASSERT_TRUE(window.onDashboardPage());
   ASSERT_TRUE(Project()->venue()->rootNode()->children().empty());
+  EXPECT_DOUBLE_EQ(air.getTemperature(), 22.0);
   QWidget* firstTile = tool.widget("recDoc1Button");
   ASSERT_NE(firstTile, nullptr);
   QTest::mouseClick(firstTile, Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return Project()->fileName() == savedAs; }, kMapWaitMs));
   ASSERT_EQ(Project()->venue()->rootNode()->children().size(), 3u);
+  EXPECT_DOUBLE_EQ(air.getTemperature(), 30.0);
 
   // 10. The same scene, panel and levels once the maps settle.
   QTest::mouseClick(tool.widget("buttonSpeakerTab"), Qt::LeftButton);

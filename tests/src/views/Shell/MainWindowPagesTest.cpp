@@ -18,16 +18,24 @@
 #include <QTest>
 #include <QUrl>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "acoustics/beam/BeamSteer.h"
+#include "acoustics/cluster/LoudspeakerCluster.h"
+#include "acoustics/math/AcousticEnvironment.h"
+#include "src/Utility/Math/Matrix4x4T.h"
 #include "src/VornApp.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Field/AudioEngineHandler.h"
 #include "src/data/Field/FieldChunk.h"
+#include "src/data/LoudspeakerNode.h"
+#include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
 #include "src/data/Venue.h"
 #include "src/views/Adapters/AppThemeAdapter.h"
@@ -35,6 +43,7 @@
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Adapters/ToolbarPositionAdapter.h"
 #include "src/views/Adapters/VenueTabAdapter.h"
+#include "src/views/Dashboard/SettingsPage.h"
 #include "src/views/MainWindow.h"
 #include "src/views/MyStyle.h"
 #include "src/views/Render/Camera.h"
@@ -65,6 +74,22 @@ std::set<std::uint64_t> ChunkIds(const SplAdapter& spl) {
   return ids;
 }
 
+// The driver delays of every beam of every array in the venue, by array name.
+std::map<std::string, std::vector<double>> BeamDelays() {
+  std::map<std::string, std::vector<double>> delays;
+  for (const auto& child : Project()->venue()->rootNode()->children()) {
+    auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(child);
+    if (!array) continue;
+    std::vector<double>& list = delays[array->name()];
+    for (unsigned beam = 0; beam < array->numBeams(); ++beam) {
+      for (const auto& driver : array->driverInformation(beam)) list.push_back(driver.delay);
+    }
+  }
+  return delays;
+}
+
+double AirTemperature() { return acoustics::AcousticEnvironment::instance().getTemperature(); }
+
 class MainWindowPagesTest : public testing::MainWindowFixture {
  protected:
   MainWindowPagesTest() : MainWindowFixture("pages") {}
@@ -77,6 +102,42 @@ class MainWindowPagesTest : public testing::MainWindowFixture {
   QString reference(const QString& name) {
     const QString file = folder_ + "/" + name;
     EXPECT_TRUE(testing::WriteReferenceProject(file));
+    return file;
+  }
+
+  // A project with a steered three-module array for each algorithm with one beam and with
+  // two, in that air, written outside the window, which goes back to an empty project.
+  QString writeArrays(const QString& name, bool airLoss, double celsius, double humidity) {
+    using acoustics::BeamSteer;
+    const Node::Ptr root = Project()->venue()->rootNode();
+    int index = 0;
+    for (auto algorithm : {BeamSteer::SymmetricGainDelay, BeamSteer::AsymmetricDelay, BeamSteer::AsymmetricSpiral}) {
+      for (unsigned beams = 1; beams <= 2; ++beams, ++index) {
+        auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
+        array->setName("Array " + std::to_string(index + 1));
+        for (int module = 0; module < 3; ++module) {
+          auto node = LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT");
+          EXPECT_NE(node, nullptr);
+          if (node) array->AddChild(node);
+        }
+        array->setTransform(math::Mat4::Translation(math::Vec3(2.0, -15.0 + 6.0 * index, 6.0)));
+        array->setNumBeams(beams);
+        for (unsigned beam = 0; beam < beams; ++beam) {
+          array->setAlgorithm(beam, algorithm);
+          array->setSteering(beam, -0.1 - 0.05 * beam);
+          array->setTopRearValues(beam, 25.0, 0.05);
+          array->setBottomFrontValues(beam, 6.0, -0.3);
+        }
+        root->AddChild(array);
+      }
+    }
+    Project()->projectSettings()->setAirAbsorptionEnabled(airLoss);
+    Project()->projectSettings()->setTemperature(celsius);
+    Project()->projectSettings()->setHumidity(humidity);
+    const QString file = path(name);
+    EXPECT_TRUE(Project()->Save(file));
+    window_->clearProject(false);
+    testing::ClearVenue();
     return file;
   }
 
@@ -358,6 +419,69 @@ TEST_F(MainWindowPagesTest, OpeningOneProjectRightAfterAnotherLeavesTheEngineOnl
       60000);
   ASSERT_TRUE(arrived);
   for (auto id : firstChunks) EXPECT_FALSE(handler->KnowsChunk(id)) << id;
+}
+
+// The air is process-wide: the old project's arrays still exist (the undo stack, the
+// pages) when the new project's air is set, after the engine they were in was replaced.
+// Each switch here once ended the program. The beams of a project read over one at other
+// air are those of the same project read into an empty program.
+TEST_F(MainWindowPagesTest, ProjectsWithOtherAirReplaceEachOtherAndTheirBeamsFollowTheAir) {
+  const QString hot = writeArrays("hot.kv", true, 48.9, 80.0);
+  const QString cold = writeArrays("cold.kv", false, -17.8, 20.0);
+  ASSERT_TRUE(window_->loadFile(cold));
+  const auto coldDelays = BeamDelays();
+  ASSERT_EQ(coldDelays.size(), 6u);
+  ASSERT_TRUE(window_->loadFile(hot));
+  const auto hotDelays = BeamDelays();
+  ASSERT_EQ(hotDelays.size(), 6u);
+  ASSERT_NE(hotDelays, coldDelays);
+  EXPECT_DOUBLE_EQ(AirTemperature(), 48.9);
+
+  // Open over a project at other air, both ways.
+  ASSERT_TRUE(window_->loadFile(cold));
+  EXPECT_EQ(BeamDelays(), coldDelays);
+  ASSERT_TRUE(window_->loadFile(hot));
+  EXPECT_EQ(BeamDelays(), hotDelays);
+  QTest::qWait(0);
+
+  // New over a project at other air than the default.
+  window_->fileNew();
+  ASSERT_TRUE(window_->onDashboardPage());
+  EXPECT_TRUE(Project()->venue()->rootNode()->children().empty());
+  EXPECT_DOUBLE_EQ(AirTemperature(), 22.0);
+  EXPECT_DOUBLE_EQ(acoustics::AcousticEnvironment::instance().getHumidity(), 50.0);
+
+  // Open over a project whose air was just typed into the settings panel.
+  ASSERT_TRUE(window_->loadFile(hot));
+  window_->openSettingsDialog();
+  SettingsPage* settings = window_->settingsPage();
+  ASSERT_TRUE(settings->isVisible());
+  QLineEdit* temperature = nullptr;
+  for (auto* edit : settings->findChildren<QLineEdit*>("TemperatureEdit")) {
+    if (edit->isVisible()) temperature = edit;
+  }
+  ASSERT_NE(temperature, nullptr);
+  // The window manager's part: the dialog just shown is the active window.
+  QApplication::setActiveWindow(settings);
+  QTest::mouseClick(temperature, Qt::LeftButton);
+  QTest::qWait(0);  // the field swaps in its editing text
+  QTest::keyClick(temperature, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(temperature, "10");
+  auto* ok = settings->findChild<QAbstractButton*>("buttonOk");
+  ASSERT_NE(ok, nullptr);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  ASSERT_FALSE(settings->isVisible());
+  ASSERT_DOUBLE_EQ(Project()->projectSettings()->temperature(), 10.0);
+  ASSERT_DOUBLE_EQ(AirTemperature(), 10.0);
+  ASSERT_NE(BeamDelays(), hotDelays);
+  DialogAnswerer answers;
+  answers.box(QMessageBox::Discard).file(cold);
+  window_->fileOpen();
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+  ASSERT_EQ(Project()->fileName(), cold);
+  EXPECT_EQ(BeamDelays(), coldDelays);
+  EXPECT_DOUBLE_EQ(AirTemperature(), -17.8);
 }
 
 TEST_F(MainWindowPagesTest, PagesSwitchOnlyToOtherExistingPages) {
