@@ -72,9 +72,16 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Watches for what takes a held button's release away from the view.
+  bool event(QEvent* event) override;
 
  private:
   void EmitMouse(QMouseEvent* event);
+  // A press whose release can no longer reach the view (a modal dialog or popup took the
+  // mouse, another window became active, the view was hidden or lost the focus, the
+  // button came up elsewhere) is released where the mouse last was, so the gesture ends
+  // there as that release would have ended it, instead of going on with no button held.
+  void ReleaseLostPress();
   void ReleaseGL(Entity& entity);
 
   std::string horizontalAxis_;
@@ -89,6 +96,11 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   std::unique_ptr<QTimer> redrawTimer_;
   QColor background_;
   std::shared_ptr<SelectionBoxEntity> selectionBox_;
+  // A press handed on whose release has not been.
+  bool pressHeld_ = false;
+  int pressButton_ = 0;
+  // The last mouse event handed on: where a lost release is given.
+  MouseEvent lastMouse_;
 };
 
 }  // namespace vornsys::view
