@@ -241,8 +241,9 @@ bool VenueView3D::event(QEvent* event) {
       ReleaseLostPress();
       break;
     case QEvent::Leave:
-      // While a button is held the view keeps the mouse and no leave comes; one with no
-      // button held means the release went elsewhere.
+      // With the button still down the view keeps the mouse (a modal dialog opening may send
+      // a leave too, and blocks the window just after); with none down the release went
+      // elsewhere.
       if (QGuiApplication::mouseButtons() == Qt::NoButton) ReleaseLostPress();
       break;
     default:

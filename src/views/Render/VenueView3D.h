@@ -23,7 +23,8 @@ class SelectionBoxEntity;
 // One orthographic OpenGL view of the venue. It draws its list of entities over a
 // background grid, polls every 20 ms and repaints only when something it shows changed,
 // and hands its mouse and wheel input on as MouseEvent records; it neither picks nor
-// moves the camera itself.
+// moves the camera itself. A press whose release can no longer reach it, it releases
+// where the mouse last was.
 class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLFunctions {
   Q_OBJECT
 
