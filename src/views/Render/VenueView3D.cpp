@@ -1,5 +1,6 @@
 #include "src/views/Render/VenueView3D.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTimer>
@@ -198,7 +199,57 @@ void VenueView3D::paintGL() {
 
 void VenueView3D::EmitMouse(QMouseEvent* event) {
   if (!event) return;
-  emit mouseEvent(FromMouse(*event));
+  const MouseEvent me = FromMouse(*event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      pressHeld_ = true;
+      pressButton_ = me.button;
+      break;
+    case QEvent::MouseButtonRelease:
+      pressHeld_ = false;
+      break;
+    case QEvent::MouseMove:
+      // The button came up where the view could not see it.
+      if (event->buttons() == Qt::NoButton) ReleaseLostPress();
+      break;
+    default:
+      break;
+  }
+  lastMouse_ = me;
+  emit mouseEvent(me);
+}
+
+void VenueView3D::ReleaseLostPress() {
+  if (!pressHeld_) return;
+  // Cleared first: what the release sets off (a commit, a warning box) may come back here.
+  pressHeld_ = false;
+  MouseEvent release = lastMouse_;
+  release.type = QEvent::MouseButtonRelease;
+  release.buttons = Qt::NoButton;
+  release.button = pressButton_;
+  lastMouse_ = release;
+  emit mouseEvent(release);
+}
+
+bool VenueView3D::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::WindowBlocked:     // a modal dialog opened; it gets the release
+    case QEvent::WindowDeactivate:  // another window became active
+    case QEvent::FocusOut:          // also when a menu or popup opens
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+      ReleaseLostPress();
+      break;
+    case QEvent::Leave:
+      // With the button still down the view keeps the mouse (a modal dialog opening may send
+      // a leave too, and blocks the window just after); with none down the release went
+      // elsewhere.
+      if (QGuiApplication::mouseButtons() == Qt::NoButton) ReleaseLostPress();
+      break;
+    default:
+      break;
+  }
+  return QOpenGLWidget::event(event);
 }
 
 void VenueView3D::mousePressEvent(QMouseEvent* event) { EmitMouse(event); }

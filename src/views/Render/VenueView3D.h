@@ -23,7 +23,8 @@ class SelectionBoxEntity;
 // One orthographic OpenGL view of the venue. It draws its list of entities over a
 // background grid, polls every 20 ms and repaints only when something it shows changed,
 // and hands its mouse and wheel input on as MouseEvent records; it neither picks nor
-// moves the camera itself.
+// moves the camera itself. A press whose release can no longer reach it, it releases
+// where the mouse last was.
 class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLFunctions {
   Q_OBJECT
 
@@ -72,9 +73,16 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Watches for what takes a held button's release away from the view.
+  bool event(QEvent* event) override;
 
  private:
   void EmitMouse(QMouseEvent* event);
+  // A press whose release can no longer reach the view (a modal dialog or popup took the
+  // mouse, another window became active, the view was hidden or lost the focus, the
+  // button came up elsewhere) is released where the mouse last was, so the gesture ends
+  // there as that release would have ended it, instead of going on with no button held.
+  void ReleaseLostPress();
   void ReleaseGL(Entity& entity);
 
   std::string horizontalAxis_;
@@ -89,6 +97,11 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   std::unique_ptr<QTimer> redrawTimer_;
   QColor background_;
   std::shared_ptr<SelectionBoxEntity> selectionBox_;
+  // A press handed on whose release has not been.
+  bool pressHeld_ = false;
+  int pressButton_ = 0;
+  // The last mouse event handed on: where a lost release is given.
+  MouseEvent lastMouse_;
 };
 
 }  // namespace vornsys::view

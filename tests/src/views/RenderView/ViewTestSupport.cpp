@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QFocusEvent>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 namespace vornsys::view::testing {
@@ -31,6 +34,70 @@ QString SaveArtefact(const QImage& image, const QString& name) {
 void LookDown(VenueView3D& view, double pixelsPerMeter) {
   view.camera().lookFrom({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 5000.0);
   view.viewport().setPixelsPerMeter(pixelsPerMeter);
+}
+
+const char* Name(Interruption how) {
+  switch (how) {
+    case Interruption::ModalPrompt:
+      return "modal prompt";
+    case Interruption::WindowDeactivated:
+      return "window deactivated";
+    case Interruption::ViewHidden:
+      return "view hidden";
+    case Interruption::FocusLost:
+      return "focus lost";
+    case Interruption::LeftWithoutButton:
+      return "left without a button";
+    case Interruption::ButtonUpElsewhere:
+      return "button up elsewhere";
+  }
+  return "?";
+}
+
+void Interrupt(VenueView3D& view, Interruption how, QPoint last) {
+  switch (how) {
+    case Interruption::ModalPrompt: {
+      // Opened from the event loop, as a key's command opens it, and answered from the
+      // prompt's own loop; the release goes to the prompt, never to the view.
+      bool answered = false;
+      QTimer::singleShot(0, &view, [&view, &answered] {
+        QDialog prompt(view.window());
+        prompt.setWindowTitle(QStringLiteral("Save changes?"));
+        prompt.setModal(true);
+        QTimer::singleShot(0, &prompt, [&prompt] {
+          SendMouse(&prompt, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton);
+          prompt.reject();
+        });
+        prompt.exec();
+        answered = true;
+      });
+      EXPECT_TRUE(QTest::qWaitFor([&answered] { return answered; }, kSettleMs)) << "the prompt never closed";
+      break;
+    }
+    case Interruption::WindowDeactivated: {
+      // What the application sends the window when another one becomes active.
+      QEvent deactivate(QEvent::WindowDeactivate);
+      QApplication::sendEvent(view.window(), &deactivate);
+      break;
+    }
+    case Interruption::ViewHidden:
+      view.hide();
+      view.show();
+      break;
+    case Interruption::FocusLost: {
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(&view, &out);
+      break;
+    }
+    case Interruption::LeftWithoutButton: {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(&view, &leave);
+      break;
+    }
+    case Interruption::ButtonUpElsewhere:
+      SendMouse(&view, QEvent::MouseMove, last, Qt::NoButton);
+      break;
+  }
 }
 
 bool ShowAndSettle(CountingView& view, int width, int height) {

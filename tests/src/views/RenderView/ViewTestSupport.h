@@ -52,6 +52,26 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseB
   QApplication::sendEvent(widget, &event);
 }
 
+// The ways a press held on a view loses its release: a modal prompt opened while the
+// button is down takes it, as the save prompt of Ctrl+W does; another window is
+// activated; the view is hidden, as a page switch hides it; the keyboard focus is taken
+// from it; the pointer leaves it with no button held; the button comes up over another
+// window, so the next move arrives without it.
+enum class Interruption {
+  ModalPrompt,
+  WindowDeactivated,
+  ViewHidden,
+  FocusLost,
+  LeftWithoutButton,
+  ButtonUpElsewhere
+};
+
+const char* Name(Interruption how);
+
+// Interrupts a press held on the view, whose last move was at `last`, as the window
+// system would; the view is shown again afterwards.
+void Interrupt(VenueView3D& view, Interruption how, QPoint last);
+
 // Saves a grabbed frame under the build folder's test-artefacts/.
 QString SaveArtefact(const QImage& image, const QString& name);
 

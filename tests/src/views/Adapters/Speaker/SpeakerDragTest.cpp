@@ -1,5 +1,10 @@
 // Handle drags on the beam-shape adorner in the side view, from mouse actions as the side
-// view's mouse handler reports them.
+// view's mouse handler reports them; and drags of arrays and handles through real mouse
+// events that lose their release.
+#include <cmath>
+#include <string>
+#include <utility>
+
 #include "src/views/Render/AdornerDetail.h"
 #include "src/views/Render/BeamSpeakerAdornerEntity.h"
 #include "src/views/Render/HitPoint.h"
@@ -134,6 +139,84 @@ TEST_F(SpeakerDrag, ClicksInTheSideViewKeepTheSelection) {
   page_->SetLastUsedView(plan_->GetId());
   page_->ChangeEntitySelection(true, {Entity(other)}, true, true);
   EXPECT_EQ(Page().selectionManager().getSetSelected(), std::vector<unsigned long long>{Entity(other)->GetId()});
+}
+
+// With real mouse events: a drag of the array in either view, or of a beam's throw handle,
+// whose release never reaches the view (a prompt opened by a key while the button is down
+// takes it, another window is activated, the page is hidden, the button comes up elsewhere)
+// ends as a release where the mouse last was would have ended it: the same one entry for
+// the part dragged so far, which Undo takes back. Moves without a button afterwards change
+// nothing.
+TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
+  using view::testing::Interruption;
+  struct Case {
+    const char* grip;
+    view::VenueView3D* view;
+    Detail handle;  // Body: the array's column
+    Vec3 by;        // for the array; the throw handle is dragged by pixels
+    Interruption how;
+  };
+  const Case cases[] = {
+      {"array in the plan", plan_, Detail::Body, Vec3(3, -2, 0), Interruption::ModalPrompt},
+      {"array in the plan", plan_, Detail::Body, Vec3(3, -2, 0), Interruption::WindowDeactivated},
+      {"array in the side view", side_, Detail::Body, Vec3(0, 0, -1.5), Interruption::ModalPrompt},
+      {"array in the side view", side_, Detail::Body, Vec3(0, 0, -1.5), Interruption::LeftWithoutButton},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::ModalPrompt},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::ViewHidden},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::FocusLost},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::ButtonUpElsewhere},
+  };
+  const ArrayState start = ArrayState::Of(*array_);
+  auto moved = [&start](ArrayState const& s) {
+    return (s.origin - start.origin).Length() + std::fabs(s.beams[0].topRearAngle - start.beams[0].topRearAngle) +
+               std::fabs(s.beams[0].topRearDistance - start.beams[0].topRearDistance) >
+           1e-6;
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.grip) + ", " + view::testing::Name(c.how));
+    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
+    // Half the way to the target in three steps; released there, or interrupted there.
+    auto drag = [&](bool interrupted) {
+      plan_->update();
+      side_->update();
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && !Entity(array_)->dirty(); }, kSettleMs));
+      const Vec3 middle = array_->transform().TransformPoint(Vec3(0, 0, -0.985));
+      const QPoint from = c.handle == Detail::Body ? Pixel(c.view, middle) : TopRearPixel();
+      const QPoint to = c.handle == Detail::Body ? Pixel(c.view, middle + c.by) : from + QPoint(120, -96);
+      auto hit = page_->HitTestMouseCoords(c.view, from.x(), from.y());
+      EXPECT_TRUE(hit && hit->entity == (c.handle == Detail::Body ? std::shared_ptr<view::Entity>(Entity(array_))
+                                                                  : std::shared_ptr<view::Entity>(adorner_)))
+          << "the press misses what the case drags";
+      Mouse(c.view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+      for (int i = 1; i <= 3; ++i) Mouse(c.view, QEvent::MouseMove, step(from, to, i), Qt::LeftButton);
+      if (interrupted) {
+        view::testing::Interrupt(*c.view, c.how, step(from, to, 3));
+      } else {
+        Mouse(c.view, QEvent::MouseButtonRelease, step(from, to, 3), Qt::NoButton);
+      }
+      const ArrayState after = ArrayState::Of(*array_);
+      EXPECT_TRUE(moved(after)) << "the drag moved nothing before it ended";
+      ExpectEntityShowsNode(*array_, *Entity(array_), "at the end");
+      if (interrupted) {
+        // Nothing is held any more: the pointer goes on to the target and back to the start.
+        for (int i = 4; i <= 6; ++i) Mouse(c.view, QEvent::MouseMove, step(from, to, i), Qt::NoButton);
+        Mouse(c.view, QEvent::MouseMove, from, Qt::NoButton);
+        ExpectSameState(ArrayState::Of(*array_), after, "after moves without a button");
+        ExpectEntityShowsNode(*array_, *Entity(array_), "after moves without a button");
+      }
+      EXPECT_EQ(Stack()->count(), 1) << "one entry for the drag";
+      const QString entry = TopText();
+      Stack()->undo();
+      ExpectSameState(ArrayState::Of(*array_), start, "after undo");
+      ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
+      Stack()->clear();
+      return std::make_pair(after, entry);
+    };
+    const auto released = drag(false);
+    const auto cut = drag(true);
+    EXPECT_EQ(cut.second, released.second);
+    ExpectSameState(cut.first, released.first, "the interrupted drag against the released one");
+  }
 }
 
 }  // namespace

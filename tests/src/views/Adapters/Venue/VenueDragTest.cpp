@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -12,6 +13,7 @@
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/views/Render/QuadAdornerEntity.h"
+#include "src/views/Render/SelectionBoxEntity.h"
 #include "src/views/Render/SpeakerEntity.h"
 #include "tests/src/views/Adapters/Venue/VenueFixture.h"
 #include "tests/support/SettleTime.h"
@@ -239,6 +241,117 @@ TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
   EXPECT_EQ(Stack()->text(0), QStringLiteral("Delete"));
   EXPECT_EQ(spl_->pairings().size(), pairings);
   for (auto const& p : spl_->pairings()) EXPECT_NE(p.node, node);
+}
+
+// A drag whose release never reaches the view (a prompt opened by a key while the button
+// is down takes it, another window is activated, the page is hidden, the button comes up
+// elsewhere) ends as a release where the mouse last was would have ended it: the same one
+// entry and the same change signal for the part dragged so far, which Undo takes back.
+// Moves without a button afterwards move nothing.
+TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
+  using view::testing::Interruption;
+  struct Case {
+    const char* grip;
+    view::VenueView3D* view;
+    Detail handle;  // Body: the surface itself, pressed at `at`
+    Vec3 at;
+    Vec3 by;
+    Interruption how;
+  };
+  const Case cases[] = {
+      {"surface in the plan", plan_, Detail::Body, Vec3(5, 2, 0), Vec3(4, -3, 0), Interruption::ModalPrompt},
+      {"surface in the plan", plan_, Detail::Body, Vec3(5, 2, 0), Vec3(-2, 4, 0), Interruption::LeftWithoutButton},
+      {"corner in the plan", plan_, Detail::Corner1, {}, Vec3(0, 4, 0), Interruption::ModalPrompt},
+      {"corner in the plan", plan_, Detail::Corner1, {}, Vec3(0, 4, 0), Interruption::WindowDeactivated},
+      {"edge in the plan", plan_, Detail::Edge4, {}, Vec3(-4, 0, 0), Interruption::FocusLost},
+      {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Interruption::ViewHidden},
+      {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ModalPrompt},
+      {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ButtonUpElsewhere},
+  };
+  struct Outcome {
+    Corners corners;
+    double turn;
+    QStringList entries;
+    int changes;
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.grip) + ", " + view::testing::Name(c.how));
+    // Half the way to the target in three steps, then the rest.
+    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
+    auto drag = [&](bool interrupted) {
+      page_->Clean(true);
+      Stack()->clear();
+      auto node = Selected();
+      const Corners start = WorldCorners(*node);
+      const Vec3 grip = c.handle == Detail::Body ? c.at : HandleAt(c.view, node, c.handle);
+      const QPoint from = Pixel(c.view, grip), to = Pixel(c.view, grip + c.by);
+      const int changes = entitiesChanged_;
+      Mouse(c.view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+      for (int i = 1; i <= 3; ++i) Mouse(c.view, QEvent::MouseMove, step(from, to, i), Qt::LeftButton);
+      if (interrupted) {
+        view::testing::Interrupt(*c.view, c.how, step(from, to, 3));
+      } else {
+        Mouse(c.view, QEvent::MouseButtonRelease, step(from, to, 3), Qt::NoButton);
+      }
+      Outcome outcome{WorldCorners(*node), node->rotationZ(), {}, entitiesChanged_ - changes};
+      for (int i = 0; i < Stack()->count(); ++i) outcome.entries << Stack()->text(i);
+      EXPECT_GT(std::fabs(outcome.corners[0].x - start[0].x) + std::fabs(outcome.corners[0].y - start[0].y) +
+                    std::fabs(outcome.corners[1].z - start[1].z),
+                0.5)
+          << "the drag moved nothing before it ended";
+      ExpectNodeAndEntityAgree(node);
+      if (!interrupted) return outcome;
+
+      // Nothing is held any more: the pointer goes on to the target and back to the start.
+      for (int i = 4; i <= 6; ++i) Mouse(c.view, QEvent::MouseMove, step(from, to, i), Qt::NoButton);
+      Mouse(c.view, QEvent::MouseMove, from, Qt::NoButton);
+      ExpectCorners(WorldCorners(*node), outcome.corners);
+      EXPECT_NEAR(node->rotationZ(), outcome.turn, 1e-12);
+      ExpectNodeAndEntityAgree(node);
+      EXPECT_EQ(Stack()->count(), outcome.entries.size());
+      Stack()->undo();
+      ExpectCorners(WorldCorners(*node), start);
+      EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
+      ExpectNodeAndEntityAgree(node);
+      return outcome;
+    };
+    const Outcome released = drag(false);
+    ASSERT_EQ(released.entries.size(), 1);
+    const Outcome cut = drag(true);
+    EXPECT_EQ(cut.entries, released.entries);
+    EXPECT_EQ(cut.changes, released.changes);
+    ExpectCorners(cut.corners, released.corners);
+    EXPECT_NEAR(cut.turn, released.turn, 1e-12);
+  }
+}
+
+// A rubber band cut off before its release selects what it covers and is gone; moves
+// without a button afterwards neither draw it nor change the selection.
+TEST_F(VenueDragTest, ARubberBandThatLosesItsReleaseSelectsWhatItCovers) {
+  using view::testing::Interruption;
+  for (Interruption how : {Interruption::ModalPrompt, Interruption::ButtonUpElsewhere}) {
+    SCOPED_TRACE(view::testing::Name(how));
+    page_->Clean(true);
+    auto node = Selected();
+    page_->ChangeEntitySelection(true, {}, true, false);
+    ASSERT_EQ(page_->GetNumberSelected(), 0u);
+    const QPoint from = Pixel(plan_, Vec3(-3, 8, 0)), to = Pixel(plan_, Vec3(18, -8, 0));
+    Mouse(plan_, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(plan_, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    Mouse(plan_, QEvent::MouseMove, to, Qt::LeftButton);
+    ASSERT_TRUE(page_->rubberBandActive());
+    view::testing::Interrupt(*plan_, how, to);
+    EXPECT_FALSE(page_->rubberBandActive());
+    EXPECT_EQ(plan_->selectionBox()->endPt(), QPoint(0, 0)) << "the band is still drawn";
+    EXPECT_TRUE(Quad(node)->selected());
+    // Back over the start: a band still held would now cover nothing.
+    Mouse(plan_, QEvent::MouseMove, (from + to) / 2, Qt::NoButton);
+    Mouse(plan_, QEvent::MouseMove, from, Qt::NoButton);
+    EXPECT_EQ(plan_->selectionBox()->endPt(), QPoint(0, 0));
+    EXPECT_EQ(page_->GetNumberSelected(), 1u);
+    EXPECT_TRUE(Quad(node)->selected());
+    EXPECT_EQ(Stack()->count(), 0);
+  }
 }
 
 // Arrays are shown read-only: one entity each however often they are rebuilt, no row in
