@@ -54,7 +54,8 @@ class LoudspeakerFile {
   static math::Matrix4x4T<double> connectionTransform(double x, double y, double z, double yaw, double pitch,
                                                       double roll);
   // The entry as text up to its first zero byte; parsed, or null for text that is not
-  // XML, not UTF-8, or nests deeper than any loudspeaker description does.
+  // XML, not UTF-8, declares a document type, or nests deeper than any loudspeaker
+  // description does.
   static std::unique_ptr<juce::XmlElement> parseEntry(std::unique_ptr<ZipFile::ZipStream> stream);
 
  private:

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QXmlStreamReader>
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/HierarchicalFileElementImpl.h"
@@ -117,6 +118,24 @@ std::shared_ptr<HierarchicalFile> HierarchicalFile::CreateFromString(QString con
   auto file = std::make_shared<HierarchicalFile>();
   if (!file->impl_->FromString(text)) return {};
   return file;
+}
+
+bool HierarchicalFile::NestsDeeperThan(QString const& path, int levels) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QXmlStreamReader reader(&file);
+  // As the document builder reads it: prefixes are names, not namespaces to resolve.
+  reader.setNamespaceProcessing(false);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    const QXmlStreamReader::TokenType token = reader.readNext();
+    if (token == QXmlStreamReader::StartElement) {
+      if (++depth > levels) return true;
+    } else if (token == QXmlStreamReader::EndElement) {
+      --depth;
+    }
+  }
+  return false;
 }
 
 bool HierarchicalFile::Store(QString const& path) const { return impl_->Store(path); }

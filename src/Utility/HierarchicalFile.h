@@ -20,6 +20,14 @@ class HierarchicalFile {
   static std::shared_ptr<HierarchicalFile> CreateFromFile(QString const& path);
   static std::shared_ptr<HierarchicalFile> CreateFromString(QString const& text);
 
+  // Whether the file's elements nest deeper than `levels` (its document element is level
+  // 1). Building the document of a deeply nested file takes time growing with the square
+  // of its depth, seconds for some thousand levels; so a reader that refuses such files
+  // asks this first, which reads the file as a stream and stops at that depth. A file
+  // that cannot be opened, or is not XML before that depth, does not nest deeper: the
+  // reader reports it.
+  static bool NestsDeeperThan(QString const& path, int levels);
+
   // Writes the document as UTF-8 with 4 spaces of indent per level.
   bool Store(QString const& path) const;
   QString ToString() const;

@@ -133,7 +133,16 @@ void AudioEngineHandler::ProcessChunk(const std::shared_ptr<FieldChunk>& chunk) 
   }
   // Never under mutex_: handing points over can make the engine cancel work under the
   // result-list lock that OnData is called with.
-  if (auto engine = CurrentEngine()) engine->AddFieldPoints(chunk->id, copy);
+  auto engine = CurrentEngine();
+  if (!engine) return;
+  // A chunk left without points (its grid could not be built) has nothing to compute.
+  // The engine keeps what it holds when it is handed an empty set, and that lies where
+  // the map no longer is: it is taken out until a grid is handed over again.
+  if (copy->getNumPoints() == 0) {
+    engine->RemoveFieldPoints(chunk->id);
+  } else {
+    engine->AddFieldPoints(chunk->id, copy);
+  }
 }
 
 void AudioEngineHandler::RecalcAllChunks() {

@@ -72,20 +72,6 @@ double WithinRange(const QString& key, double value, double low, double high) {
   return held;
 }
 
-int Depth(const HierarchicalFileElement& top) {
-  int deepest = 0;
-  std::vector<std::pair<std::shared_ptr<HierarchicalFileElement>, int>> pending;
-  for (const auto& child : top.GetChildren()) pending.emplace_back(child, 2);
-  while (!pending.empty()) {
-    auto [element, depth] = pending.back();
-    pending.pop_back();
-    deepest = std::max(deepest, depth);
-    if (deepest > kMaxElementDepth) break;
-    for (const auto& child : element->GetChildren()) pending.emplace_back(child, depth + 1);
-  }
-  return deepest;
-}
-
 // The parser reads bytes that are not UTF-8 as replacement characters without a word.
 bool IsValidUtf8(const QString& path) {
   QFile file(path);
@@ -190,20 +176,22 @@ QString ProjectDefinition::Impl::BoolToString(bool value) {
 
 bool ProjectDefinition::Impl::Load(const QString& path) {
   FlagScope scope(loading, true);
-  auto file = HierarchicalFile::CreateFromFile(path);
+  loadingPath = path;
+  std::shared_ptr<HierarchicalFile> file;
   bool loaded = false;
-  if (!file) {
+  // Before the document is built: building it for a file nested thousands of levels deep
+  // would hold the window for seconds, only for the file to be refused.
+  if (HierarchicalFile::NestsDeeperThan(path, kMaxElementDepth)) {
+    Report(QStringLiteral("nests elements deeper than %1 levels; refused").arg(kMaxElementDepth));
+  } else if (!(file = HierarchicalFile::CreateFromFile(path))) {
     LogError(QStringLiteral("Unable to read project file"));
   } else {
     setFileName(path);
-    loadingPath = path;
     if (!IsValidUtf8(path))
       Report(QStringLiteral("holds text that is not valid UTF-8; it reads as replacement characters"));
     auto top = file->GetTopLevelElement();
     if (!top || top->GetName() != QStringLiteral("Project")) {
       LogError(QStringLiteral("Unable to find %1 element in settings").arg(QStringLiteral("Project")));
-    } else if (Depth(*top) > kMaxElementDepth) {
-      Report(QStringLiteral("nests elements deeper than %1 levels; refused").arg(kMaxElementDepth));
     } else if (!LoadSettings(*top)) {
       LogError(QStringLiteral("Load of settings failed"));
     } else if (!LoadVenue(*top)) {

@@ -14,6 +14,9 @@ namespace {
 
 const char* const kWindowNames[] = {"vornsys__MainWindow", "vornsys__SettingsPage", "vornsys__AboutDialog"};
 
+// The settings nest three levels deep; a file nested far deeper was not written here.
+constexpr int kMaxElementDepth = 64;
+
 void LogError(QString const& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
 void LogUnparsable(QString const& key, QString const& text, const char* what) {
@@ -136,8 +139,17 @@ bool AppSettings::Impl::GetSettingsBool(QString const& key, HierarchicalFileElem
 }
 
 void AppSettings::Impl::Load() {
+  const QString path = AppSettings::FilePath();
+  // Checked before the document is built, which for a file nested thousands of levels
+  // deep would hold the start of the program for seconds.
+  if (HierarchicalFile::NestsDeeperThan(path, kMaxElementDepth)) {
+    LogError(QStringLiteral("Settings file %1 nests elements deeper than %2 levels; refused")
+                 .arg(path)
+                 .arg(kMaxElementDepth));
+    return;
+  }
   loading_ = true;
-  auto file = HierarchicalFile::CreateFromFile(AppSettings::FilePath());
+  auto file = HierarchicalFile::CreateFromFile(path);
   if (!file) {
     LogError(QStringLiteral("Unable to read settings file"));
     loading_ = false;

@@ -33,7 +33,6 @@
 
 namespace vornsys {
 
-const double SpeakerTabAdapter::kModuleHeight = 0.985;
 const double SpeakerTabAdapter::kSideCameraDistance = 5000.0;
 
 namespace {

@@ -45,8 +45,6 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   using BeamSpeakerNodePtr = std::shared_ptr<BeamSpeakerClusterNode>;
   using BeamSpeakerEntityPtr = std::shared_ptr<view::BeamSpeakerEntity>;
 
-  // Height of one module of the column, in metres.
-  static const double kModuleHeight;
   // The distance from which the side view looks at its target.
   static const double kSideCameraDistance;
 
@@ -146,8 +144,6 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   void SetBeamDoubleValue(NodePtr node, PropertyFieldId::FieldId field, double value, bool undoable);
   void SetBeamBoolValue(NodePtr node, PropertyFieldId::FieldId field, bool value, bool undoable);
   void FillPanelFromEntity(EntityPtr entity) override;
-  // The array height from the panel's module count; 0 (logged) without that field.
-  double calcSpeakerHeight();
   // Where the column's top and bottom lie on the array's own vertical axis, in its frame
   // (0 is the array's reference point), from the bounds its acoustics give its modules:
   // the panel's TOP, CTR and BTM show these points, so that a typed mounting height is

@@ -95,8 +95,6 @@ void SpeakerTabAdapter::handlePositionChangeViaProperties(NodePtr node, Property
     target.x = value;
   } else if (field == PropertyFieldId::Beam_PosY) {
     target.y = value;
-  } else if (field == PropertyFieldId::Beam_TopPosition) {
-    target.z = value;
   } else {
     return;
   }

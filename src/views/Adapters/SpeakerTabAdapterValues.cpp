@@ -3,12 +3,10 @@
 #include <QObject>
 
 #include "src/Utility/CommandProcessor.h"
-#include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/GenericFunctorCommand.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
-#include "src/views/GridControl/BindableProperty.h"
 #include "src/views/Render/Beam.h"
 #include "src/views/Render/BeamSpeakerEntity.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
@@ -19,8 +17,6 @@ namespace {
 
 using Array = view::BeamSpeakerEntity;
 using ArrayNode = BeamSpeakerClusterNode;
-
-void LogError(const char* text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
 QString Tr(const char* text) { return QObject::tr(text); }
 
@@ -166,16 +162,6 @@ template void SpeakerTabAdapter::ProcessGenericBeamValue<bool>(
     void (SpeakerTabAdapter::*)(NodePtr, PropertyFieldId::FieldId, bool, bool));
 
 // --- the panel ---
-
-double SpeakerTabAdapter::calcSpeakerHeight() {
-  BindableProperty* modules =
-      entityList() ? entityList()->findProperty(PropertyFieldId::ItemString(PropertyFieldId::Beam_Modules)) : nullptr;
-  if (!modules) {
-    LogError("Unable to find property for Beam_Modules");
-    return 0.0;
-  }
-  return modules->boundValue().toInt() * kModuleHeight;
-}
 
 SpeakerTabAdapter::ColumnSpan SpeakerTabAdapter::ColumnSpanOf(NodePtr const& node) {
   auto array = std::dynamic_pointer_cast<LoudspeakerClusterNode>(node);

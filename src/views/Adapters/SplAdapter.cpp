@@ -504,9 +504,13 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
                     transform.TransformPoint(c3), transform.TransformPoint(c4));
         } catch (std::exception const& error) {
           *failure = error.what();
-          return;
         } catch (...) {
           *failure = "unknown failure";
+        }
+        if (!failure->empty()) {
+          // The grid it holds, and any result for it, lie where the surface or plane no
+          // longer is: the chunk is left without one until a grid is built.
+          chunk->Clear();
           return;
         }
         ChunkLock lock(chunk->mutex);
@@ -525,11 +529,19 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
                        .arg(QString::fromStdString(*failure)));
           // Forgotten, so that the next look at the plane builds it again.
           owner->quadPoints = QuadPoints{};
+          // No map until a grid is built; the engine side, told of the empty chunk,
+          // takes the old place's points out instead of computing them again.
+          owner->ClearEntity();
+          if (post && owner->announced) PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
           return;
         }
         if (!post) return;
-        PostFieldMessage(action == Add ? FieldMessage::AddChunks : FieldMessage::ChunksUpdated,
+        // A chunk whose first grid failed was never announced, and the engine handler
+        // would drop every result for it: the first grid built announces it.
+        const bool announce = action == Add || !owner->announced;
+        PostFieldMessage(announce ? FieldMessage::AddChunks : FieldMessage::ChunksUpdated,
                          FieldMessage::Chunks{chunk});
+        owner->announced = true;
       });
 }
 

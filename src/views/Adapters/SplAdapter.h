@@ -129,6 +129,9 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
     // Tessellations queued and not yet back: until then any result the chunk receives
     // belongs to the grid being replaced.
     int pendingTesselations = 0;
+    // Whether the engine side has been told of the chunk (its first grid built and
+    // posted).
+    bool announced = false;
     // The levels the map shows (or is about to show), and the summation queued for it:
     // only the newest request is taken when it comes back.
     LevelCache levelCache;

@@ -59,6 +59,20 @@ TEST(MainXmlVariants, InfoOnlyGivesABareModel) {
   EXPECT_TRUE(model->getConnections().connections.empty());
 }
 
+// Markup inside comments, CDATA sections, processing instructions and attribute values
+// opens no element, however much of it there is: such a description is read.
+TEST(MainXmlVariants, MarkupThatIsNoElementDoesNotCountAsNesting) {
+  std::string markup;
+  for (int i = 0; i < 300; ++i) markup += "<x>";
+  for (const std::string& place : {"<!--" + markup + "-->", "<?note " + markup + "?>",
+                                   "<Desc><![CDATA[" + markup + "]]></Desc>", "<Family path='" + markup + "'/>"}) {
+    SCOPED_TRACE(place.substr(0, 12));
+    auto model = LoadWithMain(MainXml("<Info><Name>Col</Name>" + place + "</Info>"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->getName(), "Col");
+  }
+}
+
 TEST(MainXmlVariants, ElementNamesIgnoreLetterCaseAndTextStopsAtAZeroByte) {
   std::string xml = Replace(Replace(Ln24vtDesign::mainXml(), "<Info>", "<INFO>"), "</Info>", "</INFO>");
   xml = Replace(xml, "<Root>", "<root>");
@@ -211,6 +225,16 @@ TEST(MainXmlVariants, ArchivesThatCannotBeUsed) {
       {"document element not Root", "<Model><Info><Name>M</Name></Info></Model>"},
       {"acoustic model missing", MainXml("<Acoustical><SPM>nothere.spm</SPM></Acoustical>")},
       {"nested far too deep", "<Root>" + std::string(100000, '<') + "</Root>"},
+      // Each level's "/>" is character data, not the end of an element.
+      {"deep, with text that looks like empty elements",
+       [] {
+         std::string x = "<Root>";
+         for (int i = 0; i < 100000; ++i) x += "<a>/>";
+         for (int i = 0; i < 100000; ++i) x += "</a>";
+         return x + "</Root>";
+       }()},
+      {"entities declared as markup that nests itself",
+       "<!DOCTYPE Root [<!ENTITY e \"<a>&e;</a>\">]><Root><Info><Name>&e;</Name></Info></Root>"},
       {"deep but well formed",
        [] {
          std::string x = "<Root>";

@@ -123,6 +123,28 @@ TEST_F(DamagedProjectTest, EachDamageIsRefusedOrMendedWithAReport) {
        false,
        {"nests elements deeper than 64 levels; refused"},
        [] {}},
+      // Inserted beside the wall, whose properties lie five levels down: the leaf's name
+      // is then the 64th level.
+      {"nested exactly as deep as a project may",
+       [](QByteArray t) { return t.replace("<QuadNode>", Nested(29) + "<QuadNode>"); },
+       true,
+       {},
+       [] {
+         int nodes = 0;
+         for (Node::Ptr node = Root()->children().front(); node; ++nodes) {
+           if (node->name() == "leaf") break;
+           node = node->children().empty() ? nullptr : node->children().front();
+         }
+         EXPECT_EQ(nodes, 29) << "the leaf is not where it was written";
+       }},
+      {"nested one level deeper than a project may",
+       [](QByteArray t) {
+         return t.replace("<QuadNode>",
+                          Nested(29).replace("<Name>leaf</Name>", "<Name>leaf<b/></Name>") + "<QuadNode>");
+       },
+       false,
+       {"nests elements deeper than 64 levels; refused"},
+       [] {}},
       {"a control character as a reference in a name",
        [](QByteArray t) { return t.replace("<Name>Wall</Name>", "<Name>Wa&#1;ll</Name>"); },
        true,

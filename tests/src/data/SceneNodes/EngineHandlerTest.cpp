@@ -130,6 +130,43 @@ TEST_F(EngineHandlerTest, RemovedChunksLeaveTheEngine) {
   EXPECT_FALSE(after.Saw(chunk->id)) << "the chunk's points are no longer in the engine";
 }
 
+// A chunk whose grid could not be built holds no points: what the engine still holds for
+// it lies where the map used to be, and is taken out rather than computed again.
+TEST_F(EngineHandlerTest, AChunkLeftWithoutPointsLeavesTheEngine) {
+  venue_.rootNode()->AddChild(MakeArray(1, 1));
+  auto emptied = ChunkInFrontOfTheArray();
+  auto kept = ChunkInFrontOfTheArray();
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {emptied, kept});
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate);
+  ASSERT_TRUE(Await({FieldMessage::CalculationDone}));
+
+  emptied->Clear();
+  struct Recorder : acoustics::CalcListener {
+    void OnCalcStart() override {}
+    void OnCalcEnd(bool) override {}
+    void OnData(std::uint64_t id) override {
+      std::lock_guard<std::mutex> lock(mutex);
+      ids.push_back(id);
+    }
+    std::vector<std::uint64_t> Ids() {
+      std::lock_guard<std::mutex> lock(mutex);
+      return ids;
+    }
+    std::mutex mutex;
+    std::vector<std::uint64_t> ids;
+  } recorder;
+  Engine()->AddListener(&recorder);
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, {emptied});
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate);
+  const bool done = Await({FieldMessage::CalculationDone}) != nullptr;
+  Engine()->RemoveListener(&recorder);
+  ASSERT_TRUE(done);
+  const auto ids = recorder.Ids();
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kept->id), 1) << "the run computed the other chunk";
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), emptied->id), 0) << "the engine computed the points the chunk lost";
+  EXPECT_TRUE(handler_->KnowsChunk(emptied->id)) << "a grid built later is handed over again";
+}
+
 TEST_F(EngineHandlerTest, ReconnectedHandlerHearsTheFreshEngine) {
   ASSERT_TRUE(Host()->RecreateEngine());
   venue_.rootNode()->AddChild(MakeArray(1, 1));

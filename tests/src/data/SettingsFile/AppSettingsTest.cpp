@@ -170,6 +170,32 @@ TEST_F(AppSettingsTest, OnlyRealChangesAndPlacementsWriteTheFile) {
   EXPECT_TRUE(never.objectName().isEmpty());
 }
 
+// A file nested deeper than any settings file is refused before it is read (building
+// its document would hold the start for seconds); one level less is read as usual.
+TEST_F(AppSettingsTest, AFileNestedDeeperThanSixtyFourLevelsIsRefused) {
+  AppSettings* settings = AppSettings::Instance();
+  settings->GetUiSettings()->setTheme(UiTypes::Day);
+  // The chain hangs below Settings and Units: `levels` elements in all.
+  const auto nested = [](int levels) {
+    QString chain;
+    for (int i = 2; i < levels; ++i) chain += "<Extra>";
+    for (int i = 2; i < levels; ++i) chain += "</Extra>";
+    return "<Settings Version=\"1\"><UI><Theme>Night</Theme></UI><Units>" + chain + "</Units></Settings>";
+  };
+  WriteFile(nested(65));
+  Logged();
+  settings->Load();
+  EXPECT_EQ(Logged(), (std::vector<std::string>{"Settings file " + AppSettings::FilePath().toStdString() +
+                                                " nests elements deeper than 64 levels; refused"}));
+  EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Day);
+
+  WriteFile(nested(64));
+  settings->Load();
+  for (const std::string& line : Logged()) EXPECT_EQ(line.find("deeper"), std::string::npos) << line;
+  EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Night);
+  settings->GetUiSettings()->setTheme(UiTypes::Day);
+}
+
 // Bounded random-mutation run of the settings reader (last in this program: it leaves the
 // settings as the last mutated file made them). Every damaged file must read without a
 // crash or hang, and whatever it holds must not forge log lines. A long run:

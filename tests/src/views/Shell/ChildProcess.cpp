@@ -62,19 +62,26 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// The child has ended (it stays a zombie, so its pid and process group stay ours).
-bool Ended(int pid) {
-  siginfo_t info;
-  std::memset(&info, 0, sizeof info);
-  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
-  return info.si_pid == pid;
+// Whether the child has ended, and how (into info), without reaping it: it stays a
+// zombie, so its pid and its process group's id stay ours. With wait, until it ends.
+bool Ended(int pid, siginfo_t& info, bool wait = false) {
+  for (;;) {
+    std::memset(&info, 0, sizeof info);
+    const int options = WEXITED | WNOWAIT | (wait ? 0 : WNOHANG);
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, options) == 0) return info.si_pid == pid;
+    if (errno != EINTR) return true;
+  }
 }
 
-int Reap(int pid) {
+bool Ended(int pid) {
+  siginfo_t info;
+  return Ended(pid, info);
+}
+
+void Reap(int pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return status;
 }
 
 }  // namespace
@@ -88,7 +95,7 @@ RunningChild& RunningChild::operator=(RunningChild&& other) noexcept {
     outPath = std::move(other.outPath);
     errPath = std::move(other.errPath);
     start = other.start;
-    reaped = other.reaped;
+    waited = other.waited;
   }
   return *this;
 }
@@ -97,19 +104,17 @@ RunningChild::~RunningChild() { EndAll(); }
 
 void RunningChild::EndAll() {
   if (pid <= 0) return;
-  if (!reaped) {
+  if (!waited) {
     kill(pid, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + kGraceTime;
     while (!Ended(pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
   }
-  // Whatever the child left running in its group. An unreaped child keeps the group's id
-  // reserved; after the reap any member still alive does.
+  // Whatever the child left running in its group. The child is reaped only afterwards:
+  // until then, running or a zombie, it keeps the group's id ours. Once it is reaped, and
+  // its group has emptied, the id may pass to another process's group.
   kill(-pid, SIGKILL);
-  if (!reaped) {
-    kill(pid, SIGKILL);
-    Reap(pid);
-    reaped = true;
-  }
+  kill(pid, SIGKILL);
+  Reap(pid);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   pid = -1;
@@ -152,31 +157,31 @@ RunningChild StartChild(const std::string& program, const std::vector<std::strin
 
 ChildResult WaitChild(RunningChild& child, std::chrono::milliseconds limit) {
   ChildResult result;
-  if (child.pid <= 0 || child.reaped) return result;
+  if (child.pid <= 0 || child.waited) return result;
   result.started = true;
-  int status = 0;
   // The limit counts from this call: a child started long ago (a script whose server and
   // application took their time on a loaded machine) still gets the whole limit to end.
+  // The child is not reaped here (RunningChild's end does it, after killing its group): a
+  // test may yet look at what the child left running, and see whether it ends by itself.
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    const pid_t done = waitpid(child.pid, &status, WNOHANG);
-    if (done == child.pid) break;
+  siginfo_t info;
+  while (!Ended(child.pid, info)) {
     if (std::chrono::steady_clock::now() > deadline) {
       result.timedOut = true;
       kill(-child.pid, SIGKILL);
       kill(child.pid, SIGKILL);
-      status = Reap(child.pid);
+      Ended(child.pid, info, true);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  child.reaped = true;
+  child.waited = true;
   result.elapsed = std::chrono::steady_clock::now() - child.start;
-  if (WIFEXITED(status)) {
+  if (info.si_code == CLD_EXITED) {
     result.exited = true;
-    result.exitCode = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.signal = WTERMSIG(status);
+    result.exitCode = info.si_status;
+  } else if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) {
+    result.signal = info.si_status;
   }
   result.out = ReadAll(child.outPath);
   result.err = ReadAll(child.errPath);

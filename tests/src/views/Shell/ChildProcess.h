@@ -26,13 +26,14 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
                      const std::map<std::string, std::string>& environment, const std::string& folder,
                      std::chrono::milliseconds limit);
 
-// A child started and not yet waited for. The child runs in a process group of its own,
-// and it gets SIGTERM when the thread that started it ends (so call StartChild from the
-// test's own thread): a test process that dies leaves nothing running. Whichever way the
-// owner leaves - a failed assertion returns early, an exception unwinds - the destructor
-// ends what still runs: the child is asked to stop (SIGTERM, so that a script can run its
-// own clean-up), after a grace time its whole process group is killed, and the child is
-// reaped.
+// A child started. The child runs in a process group of its own, and it gets SIGTERM when
+// the thread that started it ends (so call StartChild from the test's own thread): a test
+// process that dies leaves nothing running. Whichever way the owner leaves - a failed
+// assertion returns early, an exception unwinds - the destructor ends what still runs: a
+// child not waited for is asked to stop (SIGTERM, so that a script can run its own
+// clean-up), after a grace time its whole process group is killed, and only then is the
+// child reaped; until that, ended or not, it holds the group's id, which no other process
+// group can then have.
 class RunningChild {
  public:
   RunningChild() = default;
@@ -46,7 +47,7 @@ class RunningChild {
   std::string outPath;
   std::string errPath;
   std::chrono::steady_clock::time_point start;
-  bool reaped = false;  // WaitChild has collected the child's end
+  bool waited = false;  // WaitChild has collected the child's end (the child is reaped at the end)
 
  private:
   void EndAll();

@@ -100,6 +100,40 @@ bool Alive(int pid, const ProcessState& earlier) {
   return now.found && now.startTime == earlier.startTime && now.state != 'Z';
 }
 
+// The helper kills what a child left running in its process group. The group's id is the
+// child's pid, which once the child is reaped (and its group empty) may be handed to
+// another test's child and group; so the child stays unreaped, a zombie holding the id,
+// until the group has been killed.
+TEST(ChildProcess, AChildIsReapedOnlyAfterItsGroupIsKilled) {
+  int child = -1;
+  ProcessState leftoverState;
+  int leftover = -1;
+  {
+    RunningChild shell = StartChild("/bin/sh", {"sh", "-c", "sleep 300 & echo leftover=$!"}, {}, "");
+    ASSERT_GT(shell.pid, 0);
+    child = shell.pid;
+    const ChildResult result = WaitChild(shell, 120s);
+    ASSERT_TRUE(result.exited) << "ended by signal " << result.signal << "\n" << result.err;
+    EXPECT_EQ(result.exitCode, 0);
+    leftover = std::atoi(OutputValue(result.out, "leftover").c_str());
+    ASSERT_GT(leftover, 0) << result.out;
+    leftoverState = ReadProcessState(leftover);
+    ASSERT_TRUE(leftoverState.found);
+
+    // Ended and waited for, and still ours: the group's id cannot have passed to another.
+    const ProcessState zombie = ReadProcessState(child);
+    ASSERT_TRUE(zombie.found) << "the child was reaped before its group was killed";
+    EXPECT_EQ(zombie.state, 'Z');
+    EXPECT_EQ(zombie.parent, getpid());
+    EXPECT_TRUE(Alive(leftover, leftoverState)) << "the group was killed while the test still held the child";
+  }
+  const auto gone = std::chrono::steady_clock::now() + 60s;
+  while (Alive(leftover, leftoverState) && std::chrono::steady_clock::now() < gone) std::this_thread::sleep_for(20ms);
+  EXPECT_FALSE(Alive(leftover, leftoverState)) << "what the child left in its group still runs";
+  const ProcessState after = ReadProcessState(child);
+  EXPECT_FALSE(after.found && after.parent == getpid()) << "the child was never reaped";
+}
+
 TEST(KestovaProgram, AnUnknownOptionEndsWithCodeOneNotBySignal) {
   const ChildResult run = RunChild(VORN_KESTOVA, {VORN_KESTOVA, "--bogus"}, DisplayEnvironment(), "", 120s);
   ASSERT_TRUE(run.started);

@@ -71,7 +71,10 @@ struct RecordingListener : acoustics::CalcListener {
     std::lock_guard<std::mutex> lock(mutex);
     started = true;
   }
-  void OnCalcEnd(bool) override {}
+  void OnCalcEnd(bool cancelled) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (started && !cancelled) ended = true;
+  }
   void OnData(std::uint64_t id) override {
     std::lock_guard<std::mutex> lock(mutex);
     if (started) ids.push_back(id);
@@ -80,8 +83,14 @@ struct RecordingListener : acoustics::CalcListener {
     std::lock_guard<std::mutex> lock(mutex);
     return ids;
   }
+  // Whether such a calculation ran to its end: every result of it has been handed out.
+  bool Ended() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return ended;
+  }
   std::mutex mutex;
   bool started = false;
+  bool ended = false;
   std::vector<std::uint64_t> ids;
 };
 

@@ -2,8 +2,11 @@
 // the faults of removed, moved and re-tessellated maps.
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
+#include "tests/src/views/GridControl/LogCapture.h"
+#include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
 namespace {
@@ -40,6 +43,40 @@ class SplRunTest : public SplAdapterFixture {
     std::vector<std::weak_ptr<FieldChunk>> chunks;
     for (const auto& pairing : adapter_->pairings()) chunks.push_back(pairing.chunk);
     return chunks;
+  }
+
+  // A tessellator that fails as one out of memory on a huge grid would.
+  static void FailToTesselate(std::shared_ptr<FieldChunk>, double, const math::Vec3&, const math::Vec3&,
+                              const math::Vec3&, const math::Vec3&) {
+    throw std::bad_alloc();
+  }
+
+  // Ticks until no grid is awaited any more.
+  bool GridsSettled() {
+    return WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          return std::all_of(adapter_->pairings().begin(), adapter_->pairings().end(),
+                             [](const SplAdapter::Pairing& p) { return p.pendingTesselations == 0; });
+        },
+        kSettleMs);
+  }
+
+  // Recalculates and ticks (calling `each` every time) until the calculation has ended;
+  // the sets it computed.
+  std::vector<std::uint64_t> CompletedRun(const std::function<void()>& each) {
+    RecordingListener listener;
+    Engine()->AddListener(&listener);
+    adapter_->RecalculateSPL();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          each();
+          return listener.Ended();
+        },
+        kSettleMs))
+        << "the calculation did not end";
+    Engine()->RemoveListener(&listener);
+    return listener.Ids();
   }
 
   // A calculation of everything the engine side holds; the sets it computed.
@@ -202,6 +239,105 @@ TEST_F(SplRunTest, AMovedSurfaceIsNeverDrawnAtItsOldPlace) {
     watch();
     return MapShown(pairing) && MinX(pairing->entity->vertices()) > oldX + 4.0;
   }));
+  EXPECT_NEAR(MinX(pairing->entity->vertices()), oldX + 5.0, 1e-9);
+  EXPECT_FALSE(drawnAtOldPlace);
+}
+
+// Maps whose first grid could not be built were never announced to the engine side; the
+// first grid built for them announces them, so they are computed and shown.
+TEST_F(SplRunTest, MapsWhoseFirstGridFailedAreShownOnceAGridIsBuilt) {
+  LogCapture log;
+  adapter_->tesselator_ = FailToTesselate;
+  auto array = AddToVenue(MakeArray(3, 2));
+  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  ASSERT_TRUE(GridsSettled());
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not build the SPL grid of Floor")));
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not build the SPL grid of Array")));
+
+  adapter_->tesselator_ = nullptr;
+  math::Mat4 moved = floor->transform();
+  moved[3] += 5.0;
+  floor->setTransform(moved);
+  adapter_->VenueChanged(Changed, floor);
+  const auto computed = CompletedRun([] {});
+  ASSERT_EQ(adapter_->pairings().size(), 3u);
+  for (const auto& pairing : adapter_->pairings()) {
+    const std::string name = pairing.node ? pairing.node->name() : "the shared plane";
+    ASSERT_TRUE(handler_->KnowsChunk(pairing.chunk->id)) << name << " was never announced";
+    EXPECT_EQ(std::count(computed.begin(), computed.end(), pairing.chunk->id), 1) << name;
+  }
+
+  const auto* surface = PairingOf(floor);
+  EXPECT_TRUE(WaitFor([&] { return MapShown(surface) && MapShown(SharedPlane()); }, kSettleMs));
+  EXPECT_NEAR(MinX(surface->entity->vertices()), 7.0, 1e-9) << "the map lies on the moved floor";
+  adapter_->ChangeSpeakerSelection(array);
+  EXPECT_TRUE(WaitFor([&] { return MapShown(PairingOf(array)); }, kSettleMs));
+}
+
+// A surface moved to where its grid cannot be built has no map until one is: neither a
+// result already on its way nor a later calculation draws it at its old place, and the
+// engine no longer computes the old place's points.
+TEST_F(SplRunTest, AMovedSurfaceWhoseGridFailsIsNeverDrawnAtItsOldPlace) {
+  AddToVenue(MakeArray(3, 2));
+  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)); }, kSettleMs));
+  const auto* pairing = PairingOf(floor);
+  const double oldX = MinX(pairing->entity->vertices());
+  const std::uint64_t id = pairing->chunk->id;
+
+  // A newer result for the old grid waits in the chunk, not yet taken over.
+  Engine()->Calculate(false);
+  ASSERT_TRUE(AwaitPending(pairing->chunk));
+
+  LogCapture log;
+  adapter_->tesselator_ = FailToTesselate;
+  math::Mat4 moved = floor->transform();
+  moved[3] += 5.0;
+  floor->setTransform(moved);
+  adapter_->VenueChanged(Changed, floor);
+  bool drawnAtOldPlace = false;
+  const auto watch = [&] {
+    if (pairing->entity->visible() && !pairing->entity->vertices().empty() &&
+        MinX(pairing->entity->vertices()) < oldX + 4.0) {
+      drawnAtOldPlace = true;
+    }
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        watch();
+        return pairing->pendingTesselations == 0;
+      },
+      kSettleMs));
+  EXPECT_TRUE(log.waitFor(QStringLiteral("Could not build the SPL grid of Floor")));
+
+  const auto computed = CompletedRun(watch);
+  EXPECT_EQ(std::count(computed.begin(), computed.end(), id), 0) << "the engine computed the old place";
+  // Every result of that run taken and summed.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        watch();
+        for (const auto& p : adapter_->pairings()) {
+          std::lock_guard<std::recursive_timed_mutex> lock(p.chunk->mutex);
+          if (p.chunk->pendingResult || p.requestedLevels.result) return false;
+        }
+        return true;
+      },
+      kSettleMs));
+  EXPECT_FALSE(drawnAtOldPlace);
+  EXPECT_FALSE(MapShown(pairing));
+
+  // Once a grid is built the map comes back, where the floor is now.
+  adapter_->tesselator_ = nullptr;
+  adapter_->VenueChanged(Changed, floor);
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        watch();
+        return MapShown(pairing) && MinX(pairing->entity->vertices()) > oldX + 4.0;
+      },
+      kSettleMs));
   EXPECT_NEAR(MinX(pairing->entity->vertices()), oldX + 5.0, 1e-9);
   EXPECT_FALSE(drawnAtOldPlace);
 }
