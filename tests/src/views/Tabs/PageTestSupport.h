@@ -86,7 +86,8 @@ inline std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_D
 // presses the next key.
 inline void Settle() {
   bool ran = false;
-  QTimer::singleShot(0, [&ran] { ran = true; });
+  QObject context;  // a call still queued when the wait gives up goes with it
+  QTimer::singleShot(0, &context, [&ran] { ran = true; });
   EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kSettleMs));
 }
 
