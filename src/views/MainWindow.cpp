@@ -404,6 +404,19 @@ void MainWindow::showLoggingWindow() {
   diagnosticDialog_->activateWindow();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  // A window activated with no focus widget of its own (never given one before it showed,
+  // or the focus taken away for a save or by a selection) hands the keys to its first
+  // widget that takes Tab: on a work page that is the panel's first field as soon as an
+  // item is selected, and Delete, the arrows and Ctrl+Z would act on the field instead of
+  // the selection. Qt decides that right after this event; the page's view comes first.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    QWidget* focus = focusWidget();
+    if (focus == nullptr || !focus->isVisible()) focusWorkPage(getTabIndex());
+  }
+  QMainWindow::changeEvent(event);
+}
+
 // ---- closing ------------------------------------------------------------------------
 
 void MainWindow::exit() { close(); }

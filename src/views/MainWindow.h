@@ -98,6 +98,7 @@ class MainWindow : public QMainWindow, public IAppThemeListener, public IBindabl
   void openRecentFile();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -275,6 +275,13 @@ void LineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
   }
 }
 
+void LineEditPropertyImpl::discardUnfinishedNumber() {
+  // A number typed only in part ("-", "1,", "1e") would read as 0 and silently replace the
+  // value; the field goes back to what it stood for, as if nothing had been typed.
+  edit_->setText(editingText(displayValue_));
+  edited_ = false;
+}
+
 void LineEditPropertyImpl::clampShownText() {
   if (edit_->text().isEmpty()) {
     edit_->setText(textAtFocusIn_);
@@ -294,6 +301,9 @@ void LineEditPropertyImpl::clampShownText() {
 
 void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
   if (isNumeric()) {
+    if (!edit_->text().isEmpty() && !edit_->hasAcceptableInput()) {
+      discardUnfinishedNumber();
+    }
     clampShownText();
   }
   // A focus change without typing never commits, even when clamping changed the text.

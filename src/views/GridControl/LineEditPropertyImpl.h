@@ -68,6 +68,7 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   QString editingText(double shownValue) const;
   void showEditingView();
   void handleReturnPressed();
+  void discardUnfinishedNumber();
   void clampShownText();
 
   MyLineEdit* edit_ = nullptr;

@@ -2,11 +2,13 @@
 
 #include <QKeyEvent>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <stdexcept>
 
 #include "src/Utility/ApiChecker.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
+#include "src/views/GridControl/FieldUndoKeys.h"
 #include "src/views/GridControl/InvariantLog.h"
 #include "src/views/GridControl/WidgetFocus.h"
 
@@ -44,6 +46,12 @@ void MultiLineEditPropertyImpl::enforceMaxLength() {
       textCursor().deletePreviousChar();
     }
   });
+}
+
+bool MultiLineEditPropertyImpl::event(QEvent* event) {
+  const bool handled = QPlainTextEdit::event(event);
+  PassUnusedUndoKeys(event, document()->isUndoAvailable(), document()->isRedoAvailable());
+  return handled;
 }
 
 void MultiLineEditPropertyImpl::keyPressEvent(QKeyEvent* event) {

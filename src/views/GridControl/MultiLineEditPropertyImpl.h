@@ -30,6 +30,7 @@ class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropert
   bool onSetBoundValue(const QVariant& value) override;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;

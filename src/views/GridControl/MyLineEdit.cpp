@@ -1,8 +1,16 @@
 #include "src/views/GridControl/MyLineEdit.h"
 
+#include "src/views/GridControl/FieldUndoKeys.h"
+
 namespace vornsys {
 
 MyLineEdit::MyLineEdit(QWidget* parent) : QLineEdit(parent) {}
+
+bool MyLineEdit::event(QEvent* event) {
+  const bool handled = QLineEdit::event(event);
+  PassUnusedUndoKeys(event, isUndoAvailable(), isRedoAvailable());
+  return handled;
+}
 
 void MyLineEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);

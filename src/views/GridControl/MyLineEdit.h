@@ -4,7 +4,8 @@
 
 namespace vornsys {
 
-// A line edit that reports keyboard focus changes as signals, after its own handling.
+// A line edit that reports keyboard focus changes as signals, after its own handling, and
+// leaves Undo and Redo to the window while it has no typing of its own to take back.
 class MyLineEdit : public QLineEdit {
   Q_OBJECT
 
@@ -21,6 +22,7 @@ class MyLineEdit : public QLineEdit {
   void focusLost();
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 };

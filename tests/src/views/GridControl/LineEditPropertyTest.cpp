@@ -174,6 +174,23 @@ TEST_F(LineEditProperty, ClearedTextIsRestoredFromFocusInAndCommitted) {
   EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 4.5);
 }
 
+// A number typed only in part would read as 0; leaving the field instead shows again
+// what it stood for, to the full precision it holds, and commits nothing.
+TEST_F(LineEditProperty, UnfinishedNumberIsDroppedOnLeavingAndNothingIsCommitted) {
+  for (const char* typed : {"-", "+", ".", "1,", "1,5", "1e", "-1e"}) {
+    SCOPED_TRACE(typed);
+    listener_.clear();
+    field(LineEditNumber).setBoundValue(1.23456, false);
+    focusIn();
+    type(typed);
+    ASSERT_EQ(text(), typed);
+    leave();
+    EXPECT_EQ(text(), "1.23");
+    EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+    EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 1.23456);
+  }
+}
+
 TEST_F(LineEditProperty, OutOfRangeModelValueIsClampedOnScreenButNotCommittedWithoutTyping) {
   field(LineEditNumber, -10.0, 10.0).setBoundValue(25.0, false);
   EXPECT_EQ(text(), "25.00");  // setting never clamps

@@ -1,8 +1,9 @@
 // The multi-line edit: length limit on set and while typing, commit on every focus
-// loss, Tab kept out of the text, and the test tool's typing.
+// loss, Tab kept out of the text, Undo and Redo keys, and the test tool's typing.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QTest>
 #include <QTextCursor>
 
@@ -72,6 +73,34 @@ TEST_F(MultiLineEditProperty, TabInsertsNothing) {
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
   QCoreApplication::sendEvent(&edit_, &tab);
   EXPECT_EQ(text(), "ab");
+}
+
+// The window's Undo and Redo (the page's, in the program) get their keys while the text
+// holds nothing typed; what is typed is taken back and brought back in the text first.
+TEST_F(MultiLineEditProperty, UndoAndRedoKeysReachTheWindowUntilSomethingIsTyped) {
+  int undos = 0;
+  int redos = 0;
+  QShortcut undo(QKeySequence(QKeySequence::Undo), host_.window());
+  QShortcut redo(QKeySequence(QKeySequence::Redo), host_.window());
+  QObject::connect(&undo, &QShortcut::activated, [&undos] { ++undos; });
+  QObject::connect(&redo, &QShortcut::activated, [&redos] { ++redos; });
+  edit_.setBoundValue(QString("Left hang"), false);
+  edit_.setBoundPropertyFocus(true);
+  edit_.moveCursor(QTextCursor::End);
+
+  // The keys of the platform's Undo and Redo (Ctrl+Z and Ctrl+Shift+Z under X11).
+  QTest::keySequence(&edit_, QKeySequence::Undo);
+  QTest::keySequence(&edit_, QKeySequence::Redo);
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(redos, 1);
+
+  QTest::keyClicks(&edit_, "!");
+  QTest::keySequence(&edit_, QKeySequence::Undo);
+  EXPECT_EQ(text(), "Left hang");
+  QTest::keySequence(&edit_, QKeySequence::Redo);
+  EXPECT_EQ(text(), "Left hang!");
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(redos, 1);
 }
 
 TEST_F(MultiLineEditProperty, NonTextValuesAreRefusedAndLogged) {

@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
@@ -22,6 +23,7 @@
 #include "src/views/Adapters/ToolbarPositionAdapter.h"
 #include "src/views/Dashboard/SettingsPage.h"
 #include "src/views/MainWindow.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
 #include "tests/support/SettleTime.h"
@@ -111,6 +113,15 @@ class MainWindowInputTest : public testing::MainWindowFixture {
   void press(const QKeySequence& keys) {
     if (QApplication::activeWindow() != window_.get()) QApplication::setActiveWindow(window_.get());
     QTest::keySequence(focused() ? focused() : window_.get(), keys);
+  }
+
+  // A click on the name of the list's first row, as a person selects an item.
+  void clickFirstRow(const char* list) {
+    auto* table = shown<EntitySelectionControl>(list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->rowCount(), 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      table->visualItemRect(table->item(0, 1)).center());
   }
 
   // Opens the drop-down menu with a click on the page bar's menu button and clicks the
@@ -291,6 +302,45 @@ TEST_F(MainWindowInputTest, AnUntitledProjectIsSavedFromTheDocumentsFolderEvenWh
   EXPECT_TRUE(QFile::exists(documents + "/Fresh.kv"));
   EXPECT_EQ(Project()->fileName(), documents + "/Fresh.kv");
   EXPECT_TRUE(QDir(working).entryList(QDir::Files).isEmpty());
+}
+
+// The keys belong to what is selected in the list: neither a window activated after a load
+// nor one activated again after a file dialog may hand them to the panel's first field.
+TEST_F(MainWindowInputTest, AfterAListClickDeleteRemovesTheSelectedSurface) {
+  const QString file = writeProject("A.kv", "Ada");
+  // As the program starts with a project named on its command line: the window is made,
+  // loads the project and only then shows.
+  window_.reset();
+  window_ = std::make_unique<MainWindow>(nullptr);
+  ASSERT_TRUE(window_->loadFile(file));
+  ToolbarPositionAdapter::instance()->handlePositionChanged();
+  window_->show();
+  // The page places its tool bars once it shows.
+  ASSERT_TRUE(QTest::qWaitFor([this] { return shown("VenuePlanViewToolBar") != nullptr; }, kLoadWaitMs));
+  ASSERT_EQ(Items(), 1u);
+  // Without a window manager the window shows inactive, with nothing in it focused, and
+  // the first click is what activates it. (The offscreen platform activates on showing.)
+  QApplication::setActiveWindow(nullptr);
+  if (QWidget* focus = window_->focusWidget()) focus->clearFocus();
+
+  clickFirstRow("VenueTabEntitySelectionControl");
+  QApplication::setActiveWindow(window_.get());
+  press(QKeySequence::Delete);
+  // A button's shortcut clicks it the way a mouse does, pressed for a moment.
+  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 0u; }, testing::kSettleMs));
+  press(QKeySequence::Undo);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Items() == 1u; }, testing::kSettleMs));
+
+  // Saving takes the focus from where it was; the window manager activates the window
+  // again when the dialog closes.
+  clickFirstRow("VenueTabEntitySelectionControl");
+  DialogAnswerer answers;
+  answers.typed("B.kv");
+  ASSERT_TRUE(chooseFromMenu("Save Project As..."));
+  ASSERT_TRUE(answers.allAnswered());
+  ASSERT_TRUE(QFile::exists(path("B.kv")));
+  press(QKeySequence::Delete);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Items() == 0u; }, testing::kSettleMs));
 }
 
 TEST_F(MainWindowInputTest, OpenThroughTheDialogThenARecentEntryThenCloseWithoutAsking) {

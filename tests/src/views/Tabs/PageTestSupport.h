@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QSize>
 #include <QTest>
+#include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
 #include <vector>
@@ -80,6 +81,27 @@ inline std::vector<QWidget*> AllWidgetsNamed(QString const& name) {
 
 // The Delete buttons of a page's three tool bars.
 inline std::vector<QWidget*> DeleteButtons() { return AllWidgetsNamed("Toolbar_DeleteEntity"); }
+
+// Lets what was queued for the event loop's next turn run, as it has long before a person
+// presses the next key.
+inline void Settle() {
+  bool ran = false;
+  QObject context;  // a call still queued when the wait gives up goes with it
+  QTimer::singleShot(0, &context, [&ran] { ran = true; });
+  EXPECT_TRUE(QTest::qWaitFor([&ran] { return ran; }, kSettleMs));
+}
+
+// The widget the keys go to.
+inline QWidget* Focused() { return QApplication::focusWidget(); }
+
+// Clicks into a panel field as a person does (its window active, as the click makes it) and
+// types over the number the field selects on taking the focus.
+inline void TypeInto(QWidget* field, QString const& text) {
+  QApplication::setActiveWindow(field->window());
+  QTest::mouseClick(field, Qt::LeftButton);
+  Settle();
+  if (Focused() == field) QTest::keyClicks(field, text);
+}
 
 // The colour of an opaque pixel (no premultiplied rounding involved).
 inline QColor PixelAt(QImage const& image, QPoint const& p) { return image.pixelColor(p); }

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -112,6 +114,9 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
 
   QWidget* Frame(char const* name) const { return page_->findChild<QWidget*>(name); }
 
+  // The text box of a panel field.
+  QLineEdit* Edit(QString const& field) const { return page_->findChild<QLineEdit*>(field + "Edit"); }
+
   std::unique_ptr<SpeakerAnalysisTab> page_;
   std::unique_ptr<SplAdapter> spl_;
   EntitySelectionControl* list_ = nullptr;
@@ -202,6 +207,87 @@ TEST_F(SpeakerAnalysisTabTest, SendWithNobodyListeningWarnsLogsAndEnablesTheButt
   EXPECT_EQ(boxes.shown.front(), "WARNING|Could not connect to Quillon");
   EXPECT_TRUE(log.waitFor("Could not connect to Quillon. Reason: connection was refused"));
   EXPECT_TRUE(send_->isEnabled());
+}
+
+// Tab after a number typed only in part keeps what the field showed and leaves the array
+// as it was; a whole number still goes through.
+TEST_F(SpeakerAnalysisTabTest, UnfinishedNumbersLeftWithTabKeepTheFieldAndTheArray) {
+  auto array = AddArray();
+  Select({array});
+  // Every field below then shows a number other than 0.
+  for (auto const& [field, value] : {std::pair("Cluster_Delay", "3"), std::pair("Cluster_Gain", "-6")}) {
+    TypeInto(Edit(field), value);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+  }
+  ASSERT_EQ(Stack()->index(), 2);
+  const struct {
+    const char* field;
+    const char* text;
+    bool commits;
+  } cases[] = {{"Cluster_Delay", "1,5", false}, {"Cluster_Delay", "-", false},  {"Cluster_Delay", ".", false},
+               {"Cluster_Delay", "1,", false},  {"Cluster_Delay", "1e", false}, {"Cluster_Delay", "+", false},
+               {"Beam_PosX", "-", false},       {"Beam_PosX", "1e", false},     {"Cluster_Gain", "1,", false},
+               {"Cluster_Delay", "2.5", true}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    QLineEdit* edit = Edit(c.field);
+    ASSERT_TRUE(edit);
+    const QString shown = edit->text();
+    const math::Mat4 transform = array->transform();
+    const double delay = array->delay();
+    const double gain = array->clusterGain();
+    const int entries = Stack()->index();
+    TypeInto(edit, c.text);
+    ASSERT_EQ(edit->text().toStdString(), c.text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Settle();
+    EXPECT_NE(Focused(), edit);
+    if (c.commits) {
+      EXPECT_DOUBLE_EQ(array->delay(), QString(c.text).toDouble());
+      EXPECT_EQ(Stack()->index(), entries + 1);
+    } else {
+      EXPECT_EQ(edit->text().toStdString(), shown.toStdString());
+      EXPECT_EQ(Stack()->index(), entries);
+      EXPECT_EQ(array->transform(), transform);
+      EXPECT_DOUBLE_EQ(array->delay(), delay);
+      EXPECT_DOUBLE_EQ(array->clusterGain(), gain);
+    }
+    // Each case starts from the same array.
+    Stack()->setIndex(entries);
+  }
+}
+
+// Enter commits and leaves the field focused; Ctrl+Z and Ctrl+Shift+Z there step the page's
+// edits back and forth, and typing in the field is taken back first.
+TEST_F(SpeakerAnalysisTabTest, UndoAndRedoKeysInAFocusedFieldReachThePage) {
+  auto array = AddArray();
+  Select({array});
+  const double before = array->delay();
+  QLineEdit* edit = Edit("Cluster_Delay");
+  ASSERT_TRUE(edit);
+  TypeInto(edit, "4");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return Focused() == edit && edit->selectedText() == "4"; }, kSettleMs));
+  ASSERT_DOUBLE_EQ(array->delay(), 4.0);
+  ASSERT_EQ(Stack()->index(), 1);
+
+  QTest::keyClicks(edit, "9");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "4");
+  Settle();
+  EXPECT_EQ(Stack()->index(), 1);
+
+  // The tool bar's button takes the key and clicks itself, pressed for a moment.
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 0; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(array->delay(), before);
+  EXPECT_EQ(Focused(), edit);
+
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 1; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(array->delay(), 4.0);
+  EXPECT_EQ(Focused(), edit);
+  EXPECT_EQ(edit->text(), "4");
 }
 
 TEST_F(SpeakerAnalysisTabTest, HideButtonAlternatesTheSplPanel) {

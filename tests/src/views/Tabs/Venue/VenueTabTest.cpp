@@ -12,6 +12,7 @@
 #include <QTest>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "src/data/Project/ProjectSettings.h"
@@ -76,6 +77,19 @@ class VenueTabTest : public ::testing::Test {
     page_->adapter->AddDefaultEntity(false);
     return std::dynamic_pointer_cast<QuadNode>(Root()->children().back());
   }
+
+  // The text box of a panel field.
+  QLineEdit* Edit(QString const& field) const { return page_->findChild<QLineEdit*>(field + "Edit"); }
+
+  static std::array<math::Vec3, 4> Corners(QuadNode const& surface) {
+    const auto g = surface.geometry();
+    std::array<math::Vec3, 4> corners;
+    for (int k = 0; k < 4; ++k) corners[k] = g.transform.TransformPoint(g.corners[k]);
+    return corners;
+  }
+
+  // P0 X of the model: the middle of the front edge.
+  static double FrontMiddleX(QuadNode const& surface) { return (Corners(surface)[0].x + Corners(surface)[3].x) / 2; }
 
   std::unique_ptr<VenueTab> page_;
   view::VenueView3D* plan_ = nullptr;
@@ -200,6 +214,105 @@ TEST_F(VenueTabTest, ListSelectionByClickReachesTheRules) {
   QTest::mouseClick(Button("VenuePlanViewToolBar", "Toolbar_DeleteEntity"), Qt::LeftButton);
   EXPECT_TRUE(Root()->children().empty());
   EXPECT_EQ(list_->rowCount(), 0);
+}
+
+// Tab after a number typed only in part ("1,5" with a comma, a sign alone) once put 0 into
+// the field and moved the surface there; the field now keeps what it showed.
+TEST_F(VenueTabTest, UnfinishedNumbersLeftWithTabKeepTheFieldAndTheSurface) {
+  auto surface = AddSurface();
+  Select({surface});
+  // A turned surface: every field below then shows a number other than 0.
+  TypeInto(Edit("Quad_Rotation"), "30");
+  QTest::keyClick(Focused(), Qt::Key_Tab);
+  ASSERT_EQ(Stack()->index(), 1);
+  const struct {
+    const char* field;
+    const char* text;
+    bool commits;
+  } cases[] = {{"Quad_P0X", "1,5", false},      {"Quad_P0X", "-", false},         {"Quad_P0X", ".", false},
+               {"Quad_P0X", "1,", false},       {"Quad_P0X", "1e", false},        {"Quad_P0X", "+", false},
+               {"Quad_FrontWidth", "-", false}, {"Quad_FrontWidth", "1,", false}, {"Quad_Rotation", "1e", false},
+               {"Quad_Rotation", ".", false},   {"Quad_P0X", "1.5", true},        {"Quad_FrontWidth", "7.25", true}};
+  for (auto const& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.text);
+    QLineEdit* edit = Edit(c.field);
+    ASSERT_TRUE(edit);
+    const QString shown = edit->text();
+    const auto corners = Corners(*surface);
+    const int entries = Stack()->index();
+    TypeInto(edit, c.text);
+    ASSERT_EQ(edit->text().toStdString(), c.text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Settle();
+    EXPECT_NE(Focused(), edit);
+    if (c.commits) {
+      EXPECT_EQ(edit->text().toStdString(), QString::number(QString(c.text).toDouble(), 'f', 2).toStdString());
+      EXPECT_EQ(Stack()->index(), entries + 1);
+      EXPECT_NE(Corners(*surface), corners);
+    } else {
+      EXPECT_EQ(edit->text().toStdString(), shown.toStdString());
+      EXPECT_EQ(Stack()->index(), entries);
+      EXPECT_EQ(Corners(*surface), corners);
+    }
+    // Each case starts from the same surface.
+    Stack()->setIndex(entries);
+  }
+}
+
+// A value typed and confirmed with Enter leaves the field focused, ready for the next one;
+// Ctrl+Z and Ctrl+Shift+Z there take the page's edit back and bring it back, as the tool
+// bar's buttons do.
+TEST_F(VenueTabTest, UndoAndRedoKeysInAFocusedFieldStepThroughThePagesEdits) {
+  auto surface = AddSurface();
+  Select({surface});
+  const double before = FrontMiddleX(*surface);
+  QLineEdit* edit = Edit("Quad_P0X");
+  ASSERT_TRUE(edit);
+  TypeInto(edit, "5");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return Focused() == edit && edit->selectedText() == "5"; }, kSettleMs));
+  ASSERT_DOUBLE_EQ(FrontMiddleX(*surface), 5.0);
+  ASSERT_EQ(Stack()->index(), 1);
+
+  // The tool bar's button takes the key and clicks itself, pressed for a moment.
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 0; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), before);
+  EXPECT_EQ(Focused(), edit);
+  EXPECT_DOUBLE_EQ(edit->text().toDouble(), before);
+
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 1; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), 5.0);
+  EXPECT_EQ(Focused(), edit);
+  EXPECT_EQ(edit->text(), "5");
+}
+
+// While a number is being typed, Ctrl+Z takes back the typing first; once the field has
+// nothing of its own left to take back, the next Ctrl+Z undoes the page's last edit.
+TEST_F(VenueTabTest, UndoKeyTakesBackTheTypingBeforeThePagesEdit) {
+  auto surface = AddSurface();
+  Select({surface});
+  const double before = FrontMiddleX(*surface);
+  QLineEdit* edit = Edit("Quad_P0X");
+  ASSERT_TRUE(edit);
+  TypeInto(edit, "7");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([edit] { return Focused() == edit && edit->selectedText() == "7"; }, kSettleMs));
+  ASSERT_EQ(Stack()->index(), 1);
+
+  QTest::keyClicks(edit, "42");
+  ASSERT_EQ(edit->text(), "42");
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "7");
+  Settle();
+  EXPECT_EQ(Stack()->index(), 1);
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), 7.0);
+
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 0; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), before);
+  EXPECT_EQ(Focused(), edit);
 }
 
 TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
