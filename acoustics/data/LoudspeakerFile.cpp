@@ -11,6 +11,7 @@
 #include "acoustics/data/EQDataSpread.h"
 #include "acoustics/data/EQSpiral.h"
 #include "acoustics/data/SpmModelReader.h"
+#include "acoustics/data/XmlParseGuard.h"
 #include "acoustics/data/XmlText.h"
 #include "src/Utility/Math/Quaternion.h"
 
@@ -21,53 +22,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Loudspeaker descriptions nest a handful of levels; the parser recurses per level.
 constexpr int kMaxXmlDepth = 256;
-
-// Whether the parser could be led deeper than that. Elements are counted as the parser
-// reads them: markup inside comments, CDATA sections, processing instructions and quoted
-// attribute values, and "/>" in character data, open and close nothing. A document type
-// declaration refuses the text: no loudspeaker description has one, and the parser reads
-// the entities it declares as markup, nested without bound.
-bool CouldNestTooDeep(const std::string& text) {
-  int depth = 0;
-  std::size_t at = 0;
-  const auto skipPast = [&text, &at](const char* end, std::size_t from) {
-    const std::size_t found = text.find(end, from);
-    at = found == std::string::npos ? text.size() : found + std::char_traits<char>::length(end);
-  };
-  while ((at = text.find('<', at)) != std::string::npos) {
-    if (text.compare(at, 4, "<!--") == 0) {
-      skipPast("-->", at + 4);
-    } else if (text.compare(at, 9, "<![CDATA[") == 0) {
-      skipPast("]]>", at + 9);
-    } else if (text.compare(at, 2, "<!") == 0) {
-      return true;
-    } else if (text.compare(at, 2, "<?") == 0) {
-      skipPast("?>", at + 2);
-    } else if (text.compare(at, 2, "</") == 0) {
-      --depth;
-      skipPast(">", at + 2);
-    } else {
-      if (++depth > kMaxXmlDepth) return true;
-      // To the end of the start tag, past quoted attribute values.
-      char quote = 0;
-      std::size_t end = at + 1;
-      for (; end < text.size(); ++end) {
-        const char c = text[end];
-        if (quote != 0) {
-          if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-          quote = c;
-        } else if (c == '>') {
-          break;
-        }
-      }
-      if (end == text.size()) break;
-      if (text[end - 1] == '/') --depth;
-      at = end + 1;
-    }
-  }
-  return false;
-}
 
 std::string EntryName(juce::XmlElement* root, const juce::XmlElement* element) {
   return buildPath(root, element) + XmlText::text(element);
@@ -108,7 +62,8 @@ std::unique_ptr<juce::XmlElement> LoudspeakerFile::parseEntry(std::unique_ptr<Zi
   if (zero != std::string::npos) bytes.resize(zero);
   // The parser walks its text as UTF-8 and can run past the end of malformed sequences.
   const int length = static_cast<int>(bytes.size());
-  if (!juce::CharPointer_UTF8::isValidString(bytes.data(), length) || CouldNestTooDeep(bytes)) return nullptr;
+  if (!juce::CharPointer_UTF8::isValidString(bytes.data(), length) || XmlParseGuard::refuses(bytes, kMaxXmlDepth))
+    return nullptr;
   return juce::XmlDocument::parse(juce::String::fromUTF8(bytes.data(), length));
 }
 

@@ -54,8 +54,8 @@ class LoudspeakerFile {
   static math::Matrix4x4T<double> connectionTransform(double x, double y, double z, double yaw, double pitch,
                                                       double roll);
   // The entry as text up to its first zero byte; parsed, or null for text that is not
-  // XML, not UTF-8, declares a document type, or nests deeper than any loudspeaker
-  // description does.
+  // XML or not UTF-8, or that XmlParseGuard refuses (nested deeper than any loudspeaker
+  // description, written so that its nesting could be misread, or never parsed to its end).
   static std::unique_ptr<juce::XmlElement> parseEntry(std::unique_ptr<ZipFile::ZipStream> stream);
 
  private:

@@ -8,6 +8,11 @@
 //   SettingsLoad: AppSettings::Load of a Settings.xml whose logging part nests them.
 //   ArchiveLoad:  LoudspeakerFile::load of the generated archive whose Main.xml nests
 //                 them inside its Root.
+// The second argument, "damaged", puts what a stricter XML reader stops at in front of
+// the nesting, where the reader must still see it: a reference to a control character
+// ("&#1;") in the project's and the settings file's first name, and in the archive a
+// comment inside each start tag that holds "/>", which a plain scan of the text reads as
+// the end of an empty element.
 // Counter: the file's size in bytes.
 #include <benchmark/benchmark.h>
 
@@ -30,10 +35,10 @@ using vornsys::AppSettings;
 using vornsys::ProjectDefinition;
 
 // `levels` elements each holding a name and the next, as a node holds its children.
-std::string Nested(int levels, const std::string& element) {
+std::string Nested(int levels, const std::string& element, const std::string& inTag = "") {
   std::string text;
-  text.reserve(static_cast<std::size_t>(levels) * (2 * element.size() + 36));
-  for (int i = 0; i < levels; ++i) text += "<" + element + "><Name>n</Name><Children>";
+  text.reserve(static_cast<std::size_t>(levels) * (2 * element.size() + inTag.size() + 36));
+  for (int i = 0; i < levels; ++i) text += "<" + element + inTag + "><Name>n</Name><Children>";
   for (int i = 0; i < levels; ++i) text += "</Children></" + element + ">";
   return text;
 }
@@ -51,8 +56,10 @@ QString Folder() {
 
 void ProjectLoad(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
-  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Version=\"1\"><Venue>" +
-                           Nested(levels, "Node") + "</Venue><Settings/></Project>\n";
+  const std::string damage = state.range(1) != 0 ? "<Name>&#1;</Name>" : "";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Version=\"1\"><Venue><Node>" +
+                           damage + "<Children>" + Nested(levels, "Node") +
+                           "</Children></Node></Venue><Settings/></Project>\n";
   const QString path = Folder() + "/deep.kv";
   Write(path, text);
   for (auto _ : state) {
@@ -60,23 +67,30 @@ void ProjectLoad(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(ProjectLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectLoad)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"levels", "damaged"})
+    ->Unit(benchmark::kMillisecond);
 
 void SettingsLoad(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
-  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings Version=\"1\"><Logging>" +
+  const std::string damage = state.range(1) != 0 ? "<Name>&#1;</Name>" : "";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Settings Version=\"1\"><Logging>" + damage +
                            Nested(levels, "Node") + "</Logging></Settings>\n";
   Write(AppSettings::FilePath(), text);
   for (auto _ : state) AppSettings::Instance()->Load();
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(SettingsLoad)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SettingsLoad)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"levels", "damaged"})
+    ->Unit(benchmark::kMillisecond);
 
 void ArchiveLoad(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
   vornsys::vlfgen::VlfArchive archive = vornsys::vlfgen::Ln24vtDesign::archive();
-  const std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>" + Nested(levels, "Node") + "</Root>\n";
+  const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root>" +
+                           Nested(levels, "Node", state.range(1) != 0 ? " <!--/>-->" : "") + "</Root>\n";
   archive.replace("Main.xml", text);
   const std::string path = (Folder() + "/deep.vlf").toStdString();
   if (!archive.writeTo(path)) std::abort();
@@ -86,7 +100,10 @@ void ArchiveLoad(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(ArchiveLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArchiveLoad)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"levels", "damaged"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
+#include <QXmlDefaultHandler>
+#include <QXmlInputSource>
+#include <QXmlSimpleReader>
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/HierarchicalFileElementImpl.h"
@@ -15,6 +17,32 @@ namespace {
 constexpr int kIndent = 4;
 
 void LogError(QString const& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+// Counts the open elements as the parser reports them and stops it past the limit.
+class ElementDepthCounter : public QXmlDefaultHandler {
+ public:
+  explicit ElementDepthCounter(int levels) : levels_(levels) {}
+
+  bool deeper() const { return deeper_; }
+
+  bool startElement(QString const&, QString const&, QString const&, QXmlAttributes const&) override {
+    deeper_ = ++depth_ > levels_;
+    return !deeper_;
+  }
+
+  bool endElement(QString const&, QString const&, QString const&) override {
+    --depth_;
+    return true;
+  }
+
+ private:
+  const int levels_;
+  int depth_ = 0;
+  bool deeper_ = false;
+};
+QT_WARNING_POP
 
 }  // namespace
 
@@ -122,20 +150,27 @@ std::shared_ptr<HierarchicalFile> HierarchicalFile::CreateFromString(QString con
 
 bool HierarchicalFile::NestsDeeperThan(QString const& path, int levels) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  QXmlStreamReader reader(&file);
-  // As the document builder reads it: prefixes are names, not namespaces to resolve.
-  reader.setNamespaceProcessing(false);
-  int depth = 0;
-  while (!reader.atEnd()) {
-    const QXmlStreamReader::TokenType token = reader.readNext();
-    if (token == QXmlStreamReader::StartElement) {
-      if (++depth > levels) return true;
-    } else if (token == QXmlStreamReader::EndElement) {
-      --depth;
-    }
-  }
-  return false;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  // The document is built from this parser (Qt 5's simple reader; the stream reader stops
+  // at damage such as a reference to a control character, which the builder reads past).
+  // It is deprecated, so its warnings are silenced here only.
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  QXmlInputSource source(&file);
+  QXmlSimpleReader reader;
+  // As the document builder sets it up for a document without namespace processing.
+  reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), false);
+  reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), true);
+  reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), false);
+  ElementDepthCounter counter(levels);
+  reader.setContentHandler(&counter);
+  reader.setErrorHandler(&counter);
+  reader.setLexicalHandler(&counter);
+  reader.setDeclHandler(&counter);
+  reader.setDTDHandler(&counter);
+  reader.parse(&source);
+  QT_WARNING_POP
+  return counter.deeper();
 }
 
 bool HierarchicalFile::Store(QString const& path) const { return impl_->Store(path); }

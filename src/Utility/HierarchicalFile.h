@@ -20,12 +20,19 @@ class HierarchicalFile {
   static std::shared_ptr<HierarchicalFile> CreateFromFile(QString const& path);
   static std::shared_ptr<HierarchicalFile> CreateFromString(QString const& text);
 
-  // Whether the file's elements nest deeper than `levels` (its document element is level
-  // 1). Building the document of a deeply nested file takes time growing with the square
-  // of its depth, seconds for some thousand levels; so a reader that refuses such files
-  // asks this first, which reads the file as a stream and stops at that depth. A file
-  // that cannot be opened, or is not XML before that depth, does not nest deeper: the
-  // reader reports it.
+  // The deepest nesting a project or settings file may have (its document element is
+  // level 1). Their trees are a handful of levels deep; the document's writer recurses per
+  // level, so a far deeper tree, once read, could not be saved again.
+  static constexpr int kMaxElementDepth = 64;
+
+  // Whether the file's elements nest deeper than `levels`. Building the document of a
+  // deeply nested file takes time growing with the square of its depth, seconds for some
+  // thousand levels; so a reader that refuses such files asks this first. It reads the
+  // file with the parser that builds the document, so it counts the elements that would
+  // enter the document (those of expanded entities too) and gets past whatever damage
+  // the builder gets past; it stops at that depth. A file that cannot be opened, or is
+  // not XML before that depth, does not nest deeper: building its document fails too,
+  // and the reader reports that.
   static bool NestsDeeperThan(QString const& path, int levels);
 
   // Writes the document as UTF-8 with 4 spaces of indent per level.

@@ -42,10 +42,6 @@ std::shared_ptr<HierarchicalFileElement> CreateChecked(HierarchicalFileElement& 
 
 QString Indexed(const char* key, int index) { return QString::fromLatin1(key) + QString::number(index); }
 
-// The node tree of a real project is a handful of levels deep. A file nested far deeper
-// would load, but the DOM writer recurses per level and could not save it again.
-constexpr int kMaxElementDepth = 64;
-
 // The file being loaded, for the reports of what had to be dropped or mended in it.
 QString loadingPath;
 
@@ -181,8 +177,8 @@ bool ProjectDefinition::Impl::Load(const QString& path) {
   bool loaded = false;
   // Before the document is built: building it for a file nested thousands of levels deep
   // would hold the window for seconds, only for the file to be refused.
-  if (HierarchicalFile::NestsDeeperThan(path, kMaxElementDepth)) {
-    Report(QStringLiteral("nests elements deeper than %1 levels; refused").arg(kMaxElementDepth));
+  if (HierarchicalFile::NestsDeeperThan(path, HierarchicalFile::kMaxElementDepth)) {
+    Report(QStringLiteral("nests elements deeper than %1 levels; refused").arg(HierarchicalFile::kMaxElementDepth));
   } else if (!(file = HierarchicalFile::CreateFromFile(path))) {
     LogError(QStringLiteral("Unable to read project file"));
   } else {

@@ -14,9 +14,6 @@ namespace {
 
 const char* const kWindowNames[] = {"vornsys__MainWindow", "vornsys__SettingsPage", "vornsys__AboutDialog"};
 
-// The settings nest three levels deep; a file nested far deeper was not written here.
-constexpr int kMaxElementDepth = 64;
-
 void LogError(QString const& text) { DuskwrenLogger::instance()->log(LogLevel::Error, text); }
 
 void LogUnparsable(QString const& key, QString const& text, const char* what) {
@@ -142,10 +139,10 @@ void AppSettings::Impl::Load() {
   const QString path = AppSettings::FilePath();
   // Checked before the document is built, which for a file nested thousands of levels
   // deep would hold the start of the program for seconds.
-  if (HierarchicalFile::NestsDeeperThan(path, kMaxElementDepth)) {
+  if (HierarchicalFile::NestsDeeperThan(path, HierarchicalFile::kMaxElementDepth)) {
     LogError(QStringLiteral("Settings file %1 nests elements deeper than %2 levels; refused")
                  .arg(path)
-                 .arg(kMaxElementDepth));
+                 .arg(HierarchicalFile::kMaxElementDepth));
     return;
   }
   loading_ = true;

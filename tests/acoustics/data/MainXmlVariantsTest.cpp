@@ -59,13 +59,17 @@ TEST(MainXmlVariants, InfoOnlyGivesABareModel) {
   EXPECT_TRUE(model->getConnections().connections.empty());
 }
 
-// Markup inside comments, CDATA sections, processing instructions and attribute values
-// opens no element, however much of it there is: such a description is read.
+// Markup inside comments, CDATA sections and processing instructions, and what looks like
+// the end of an element in attribute values and text, opens or closes no element, however
+// much of it there is: such a description is read.
 TEST(MainXmlVariants, MarkupThatIsNoElementDoesNotCountAsNesting) {
   std::string markup;
+  std::string ends;
   for (int i = 0; i < 300; ++i) markup += "<x>";
-  for (const std::string& place : {"<!--" + markup + "-->", "<?note " + markup + "?>",
-                                   "<Desc><![CDATA[" + markup + "]]></Desc>", "<Family path='" + markup + "'/>"}) {
+  for (int i = 0; i < 300; ++i) ends += "/>&gt;";
+  for (const std::string& place :
+       {"<!--" + markup + "-->", "<?note " + markup + "?>", "<Desc><![CDATA[" + markup + "]]></Desc>",
+        "<Family path='" + ends + "'/>", "<Desc>" + ends + "</Desc>"}) {
     SCOPED_TRACE(place.substr(0, 12));
     auto model = LoadWithMain(MainXml("<Info><Name>Col</Name>" + place + "</Info>"));
     ASSERT_NE(model, nullptr);
@@ -213,6 +217,14 @@ TEST(MainXmlVariants, EntryPathsFromPathAttributes) {
   EXPECT_EQ(buildPath(xml.get(), &outside), "c/");
 }
 
+// A Root holding 100,000 repetitions of one level, each closed by "</a>" after them all.
+std::string Levels(const std::string& level) {
+  std::string x = "<Root>";
+  for (int i = 0; i < 100000; ++i) x += level;
+  for (int i = 0; i < 100000; ++i) x += "</a>";
+  return x + "</Root>";
+}
+
 TEST(MainXmlVariants, ArchivesThatCannotBeUsed) {
   struct Case {
     const char* what;
@@ -233,6 +245,25 @@ TEST(MainXmlVariants, ArchivesThatCannotBeUsed) {
          for (int i = 0; i < 100000; ++i) x += "</a>";
          return x + "</Root>";
        }()},
+      // Markup the parser reads otherwise than a plain scan of the text would, hiding a
+      // nesting from it.
+      {"a comment inside a start tag holding its end", Levels("<a <!--/>-->>")},
+      {"a processing instruction inside a start tag holding its end", Levels("<a <?p/>?>>")},
+      {"a quote that opens no attribute value",
+       [] {
+         std::string x = "<Root><r \"";
+         for (int i = 0; i < 100000; ++i) x += "<a>";
+         return x + "\"/></Root>";
+       }()},
+      {"a reference that reads on past its quote", Levels("<a b=\"&#x\"/>\" >")},
+      {"a reference that reads on past end tags",
+       [] {
+         std::string x = "<Root>";
+         for (int i = 0; i < 100000; ++i) x += "<a>&x</a>;";
+         return x + "</Root>";
+       }()},
+      // The parser goes back and forth between the two for ever.
+      {"a processing instruction followed by text", MainXml("<Info><Name>M</Name><?p?>t</Info>")},
       {"entities declared as markup that nests itself",
        "<!DOCTYPE Root [<!ENTITY e \"<a>&e;</a>\">]><Root><Info><Name>&e;</Name></Info></Root>"},
       {"deep but well formed",

@@ -244,6 +244,57 @@ TEST_F(DamagedProjectTest, EachDamageIsRefusedOrMendedWithAReport) {
   }
 }
 
+// Damage early in a file that the document builder reads past (a stricter XML reader
+// stops there) must not hide the nesting behind it: the depth refused is the depth of the
+// tree that would be built. Each damage alone still loads.
+TEST_F(DamagedProjectTest, EarlyDamageDoesNotHideANestingTooDeep) {
+  const QByteArray base = SavedVenue();
+  ASSERT_TRUE(base.contains("<Name>Venue root</Name>"));
+  struct Case {
+    const char* what;
+    std::function<QByteArray(QByteArray)> damage;
+  };
+  const Case cases[] = {
+      {"a reference to a control character in a name never read",
+       [](QByteArray t) { return t.replace("<Name>Venue root</Name>", "<Name>&#1;</Name>"); }},
+      {"a reference to character 0",
+       [](QByteArray t) { return t.replace("<Name>Venue root</Name>", "<Name>&#0;</Name>"); }},
+      {"a control character as it is",
+       [](QByteArray t) { return t.replace("<Name>Venue root</Name>", "<Name>\x01</Name>"); }},
+      {"an undeclared entity", [](QByteArray t) { return t.replace("<Name>Venue root</Name>", "<Name>&v;</Name>"); }},
+      {"a repeated attribute", [](QByteArray t) { return t.replace("<Project ", "<Project a=\"1\" a=\"2\" "); }},
+      {"an XML declaration of another version", [](QByteArray t) { return t.prepend("<?xml version=\"2.0\"?>"); }},
+      {"a name of three parts",
+       [](QByteArray t) { return t.replace("<Name>Venue root</Name>", "<Name>Venue root</Name><a:b:c/>"); }},
+      {"bytes that are not UTF-8",
+       [](QByteArray t) {
+         return t.replace("<Name>Venue root</Name>",
+                          "<Name>\xff"
+                          "</Name>");
+       }},
+  };
+  const auto deep = [](QByteArray t, int levels) { return t.replace("<QuadNode>", Nested(levels) + "<QuadNode>"); };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray damaged = c.damage(base);
+    ASSERT_NE(damaged, base);
+    EXPECT_TRUE(Project()->Load(Write(QString("early%1.kv").arg(++row), damaged)));
+    EXPECT_EQ(Root()->children().size(), 2u);
+    ClearProject();
+    Logged();
+    EXPECT_FALSE(Project()->Load(Write(QString("early-deep%1.kv").arg(row), deep(damaged, 40))));
+    EXPECT_TRUE(Contains(Logged(), "nests elements deeper than 64 levels; refused"));
+    EXPECT_TRUE(Root()->children().empty());
+    ClearProject();
+  }
+  // As found: ten thousand levels behind a name holding a control character.
+  const QByteArray found = deep(cases[0].damage(base), 10000);
+  EXPECT_FALSE(Project()->Load(Write("found.kv", found)));
+  EXPECT_TRUE(Contains(Logged(), "nests elements deeper than 64 levels; refused"));
+  EXPECT_TRUE(Root()->children().empty());
+}
+
 // Picking passes over a surface whose transform cannot be inverted instead of throwing.
 TEST_F(DamagedProjectTest, ASingularSurfaceIsNoHit) {
   auto flat = MakeWall(5);

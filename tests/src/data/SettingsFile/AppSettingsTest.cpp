@@ -196,6 +196,40 @@ TEST_F(AppSettingsTest, AFileNestedDeeperThanSixtyFourLevelsIsRefused) {
   settings->GetUiSettings()->setTheme(UiTypes::Day);
 }
 
+// Damage in front that the document builder reads past (a stricter XML reader stops
+// there) does not hide a nesting too deep behind it; the damage alone is read past.
+TEST_F(AppSettingsTest, EarlyDamageDoesNotHideANestingTooDeep) {
+  AppSettings* settings = AppSettings::Instance();
+  const std::pair<const char*, QString> damages[] = {
+      {"a reference to a control character", "<Logging><Note>&#1;</Note></Logging>"},
+      {"an undeclared entity", "<Logging><Note>&n;</Note></Logging>"},
+      {"a control character as it is", "<Logging><Note>\x01</Note></Logging>"},
+      {"a name of three parts", "<a:b:c/>"},
+  };
+  const auto file = [](const QString& damage, int levels) {
+    QString chain;
+    for (int i = 2; i < levels; ++i) chain += "<Extra>";
+    for (int i = 2; i < levels; ++i) chain += "</Extra>";
+    return "<Settings Version=\"1\">" + damage + "<UI><Theme>Night</Theme></UI><Units>" + chain +
+           "</Units></Settings>";
+  };
+  for (const auto& [what, damage] : damages) {
+    SCOPED_TRACE(what);
+    settings->GetUiSettings()->setTheme(UiTypes::Day);
+    WriteFile(file(damage, 200));
+    Logged();
+    settings->Load();
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Settings file " + AppSettings::FilePath().toStdString() +
+                                                  " nests elements deeper than 64 levels; refused"}));
+    EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Day);
+
+    WriteFile(file(damage, 3));
+    settings->Load();
+    EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Night);
+  }
+  settings->GetUiSettings()->setTheme(UiTypes::Day);
+}
+
 // Bounded random-mutation run of the settings reader (last in this program: it leaves the
 // settings as the last mutated file made them). Every damaged file must read without a
 // crash or hang, and whatever it holds must not forge log lines. A long run:

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QStringList>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "tests/src/views/Shell/ChildProcess.h"
 #include "tests/src/views/Shell/ReferenceProject.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/vlfgen/Ln24vtDesign.h"
 
 namespace vornsys::testing {
 namespace {
@@ -74,6 +76,10 @@ void ReportAndClose(MainWindow& window, BoxCounter& boxes) {
     Print("recent0", ProjectDefinition::recentFileList().value(0));
     Print("boxes", QString::number(boxes.count));
     Print("desktopGl", QCoreApplication::testAttribute(Qt::AA_UseDesktopOpenGL) ? "1" : "0");
+    QStringList models;
+    for (const std::string& name : LoudspeakerNodeFactory::instance().getNames())
+      models << QString::fromStdString(name);
+    Print("models", models.join(','));
     window.close();
   });
 }
@@ -231,6 +237,36 @@ TEST_F(StartupTest, ACatalogueWithoutTheArrayModelIsReportedAtStartUp) {
   EXPECT_EQ(run.exitCode, 0);
   const std::string box = OutputValue(run.out, "box");
   EXPECT_NE(box.find("WARNING|The loudspeaker catalogue holds no LN24VT data"), std::string::npos) << box;
+}
+
+// Every archive in the loudspeaker folder is read at start-up: one whose Main.xml hides a
+// deep nesting from a plain scan of its text (a comment inside each start tag holding
+// "/>") is refused with a log line, and the good one beside it is offered.
+TEST_F(StartupTest, AnArchiveThatHidesItsNestingIsRefusedAndTheOneBesideItIsOffered) {
+  const std::string data = MakeTemporaryFolder("hidden-nesting");
+  const QString folder = QString::fromStdString(data) + "/Vorn/Kestova/Loudspeakers";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(QFile::copy(VORN_GENERATED_ARCHIVE, folder + "/LN24VT.vlf"));
+  vlfgen::VlfArchive hidden = vlfgen::Ln24vtDesign::archive();
+  std::string xml = "<Root><Info><Name>Hidden</Name></Info>";
+  for (int i = 0; i < 100000; ++i) xml += "<a <!--/>-->>";
+  for (int i = 0; i < 100000; ++i) xml += "</a>";
+  hidden.replace("Main.xml", xml + "</Root>");
+  const QString hiddenPath = folder + "/Hidden.vlf";
+  ASSERT_TRUE(hidden.writeTo(hiddenPath.toStdString()));
+
+  const ChildResult run = start("report", {}, "", {{"XDG_DATA_HOME", data}});
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(OutputValue(run.out, "models"), "LN24VT");
+  EXPECT_EQ(OutputValue(run.out, "boxes"), "0") << run.out;
+  QString logged;
+  const QDir logs(QString::fromStdString(data) + "/Vorn/Kestova/Logs");
+  for (const QString& name : logs.entryList({"Vorn*.log"}, QDir::Files)) {
+    QFile log(logs.filePath(name));
+    if (log.open(QIODevice::ReadOnly)) logged += QString::fromUtf8(log.readAll());
+  }
+  EXPECT_TRUE(logged.contains(hiddenPath + ": Main.xml does not parse")) << logged.toStdString();
 }
 
 TEST_F(StartupTest, ARelativeProjectPathEntersTheRecentListAbsolute) {
