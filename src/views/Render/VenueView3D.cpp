@@ -198,7 +198,7 @@ void VenueView3D::paintGL() {
 }
 
 void VenueView3D::EmitMouse(QMouseEvent* event) {
-  if (!event) return;
+  if (!event || HoldBack(*event)) return;
   const MouseEvent me = FromMouse(*event);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -209,8 +209,9 @@ void VenueView3D::EmitMouse(QMouseEvent* event) {
       pressHeld_ = false;
       break;
     case QEvent::MouseMove:
-      // The button came up where the view could not see it.
-      if (event->buttons() == Qt::NoButton) ReleaseLostPress();
+      // The pressed button came up where the view could not see it; another button may
+      // still be down.
+      if (!(event->buttons() & pressButton_)) ReleaseLostPress();
       break;
     default:
       break;
@@ -219,13 +220,39 @@ void VenueView3D::EmitMouse(QMouseEvent* event) {
   emit mouseEvent(me);
 }
 
+bool VenueView3D::HoldBack(const QMouseEvent& event) {
+  const int button = int(event.button());
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (!pressHeld_ || button == pressButton_) {
+        heldBack_ &= ~button;
+        return false;
+      }
+      heldBack_ |= button;
+      return true;
+    case QEvent::MouseButtonRelease:
+      if (pressHeld_ && button == pressButton_) return false;
+      if (pressHeld_ || (heldBack_ & button)) {
+        heldBack_ &= ~button;
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 void VenueView3D::ReleaseLostPress() {
   if (!pressHeld_) return;
   // Cleared first: what the release sets off (a commit, a warning box) may come back here.
   pressHeld_ = false;
+  // Should the real release still come, the gesture has had its end.
+  heldBack_ |= pressButton_;
   MouseEvent release = lastMouse_;
   release.type = QEvent::MouseButtonRelease;
-  release.buttons = Qt::NoButton;
+  // Another button, pressed during the gesture, may still be down.
+  release.buttons = lastMouse_.buttons & ~pressButton_;
   release.button = pressButton_;
   lastMouse_ = release;
   emit mouseEvent(release);
@@ -241,10 +268,10 @@ bool VenueView3D::event(QEvent* event) {
       ReleaseLostPress();
       break;
     case QEvent::Leave:
-      // With the button still down the view keeps the mouse (a modal dialog opening may send
-      // a leave too, and blocks the window just after); with none down the release went
+      // With the pressed button still down the view keeps the mouse (a modal dialog opening
+      // may send a leave too, and blocks the window just after); with it up the release went
       // elsewhere.
-      if (QGuiApplication::mouseButtons() == Qt::NoButton) ReleaseLostPress();
+      if (!(QGuiApplication::mouseButtons() & pressButton_)) ReleaseLostPress();
       break;
     default:
       break;

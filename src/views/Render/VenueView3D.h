@@ -24,7 +24,8 @@ class SelectionBoxEntity;
 // background grid, polls every 20 ms and repaints only when something it shows changed,
 // and hands its mouse and wheel input on as MouseEvent records; it neither picks nor
 // moves the camera itself. A press whose release can no longer reach it, it releases
-// where the mouse last was.
+// where the mouse last was; the other buttons pressed while a press is held it keeps to
+// itself.
 class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLFunctions {
   Q_OBJECT
 
@@ -83,6 +84,10 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   // button came up elsewhere) is released where the mouse last was, so the gesture ends
   // there as that release would have ended it, instead of going on with no button held.
   void ReleaseLostPress();
+  // While a press is held, the presses and releases of the other buttons are not handed
+  // on: the gesture goes on until the button that started it comes up, and stays one
+  // gesture. Whether the event is held back.
+  bool HoldBack(const QMouseEvent& event);
   void ReleaseGL(Entity& entity);
 
   std::string horizontalAxis_;
@@ -100,6 +105,9 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   // A press handed on whose release has not been.
   bool pressHeld_ = false;
   int pressButton_ = 0;
+  // Buttons whose release, when it comes, is held back: their press was, or the view
+  // released that press itself.
+  int heldBack_ = 0;
   // The last mouse event handed on: where a lost release is given.
   MouseEvent lastMouse_;
 };

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 namespace vornsys::view::testing {
@@ -34,6 +35,29 @@ QString SaveArtefact(const QImage& image, const QString& name) {
 void LookDown(VenueView3D& view, double pixelsPerMeter) {
   view.camera().lookFrom({0, 0, 1}, {0, 0, 0}, {0, 1, 0}, 5000.0);
   view.viewport().setPixelsPerMeter(pixelsPerMeter);
+}
+
+void WindowMouse(QWidget* widget, QTest::MouseAction action, QPoint pos, Qt::MouseButton button) {
+  QWidget* window = widget->window();
+  QWindow* handle = window->windowHandle();
+  const QPoint at = widget->mapTo(window, pos);
+  switch (action) {
+    case QTest::MousePress:
+      QTest::mousePress(handle, button, Qt::NoModifier, at);
+      break;
+    case QTest::MouseRelease:
+      QTest::mouseRelease(handle, button, Qt::NoModifier, at);
+      break;
+    case QTest::MouseClick:
+      QTest::mouseClick(handle, button, Qt::NoModifier, at);
+      break;
+    case QTest::MouseDClick:
+      QTest::mouseDClick(handle, button, Qt::NoModifier, at);
+      break;
+    case QTest::MouseMove:
+      QTest::mouseMove(handle, at);
+      break;
+  }
 }
 
 const char* Name(Interruption how) {

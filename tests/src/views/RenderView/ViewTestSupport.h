@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QString>
+#include <QTest>
 #include <cstdlib>
 #include <string>
 
@@ -51,6 +52,12 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseB
   QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
   QApplication::sendEvent(widget, &event);
 }
+
+// A mouse event on a widget through the window system's path, as the test library injects
+// it: the buttons held add up over presses and releases and moves carry them, the widget
+// under a press keeps the mouse until every button is up, and Qt makes double-clicks
+// itself. `button` is the one pressed, released or double-clicked; a move takes none.
+void WindowMouse(QWidget* widget, QTest::MouseAction action, QPoint pos, Qt::MouseButton button = Qt::NoButton);
 
 // The ways a press held on a view loses its release: a modal prompt opened while the
 // button is down takes it, as the save prompt of Ctrl+W does; another window is

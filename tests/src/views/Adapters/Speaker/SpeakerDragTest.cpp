@@ -1,6 +1,6 @@
 // Handle drags on the beam-shape adorner in the side view, from mouse actions as the side
 // view's mouse handler reports them; and drags of arrays and handles through real mouse
-// events that lose their release.
+// events that lose their release or meet a second button.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -216,6 +216,69 @@ TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
     const auto cut = drag(true);
     EXPECT_EQ(cut.second, released.second);
     ExpectSameState(cut.first, released.first, "the interrupted drag against the released one");
+  }
+}
+
+// A second button pressed and released while an array or a throw handle is dragged changes
+// nothing: the drag follows the mouse until the button that started it comes up, and
+// leaves the state and the one entry of the same drag without the other button; Undo
+// takes it back in one step.
+TEST_F(SpeakerDrag, AnotherButtonDuringADragIsIgnored) {
+  using view::testing::WindowMouse;
+  struct Case {
+    const char* grip;
+    view::VenueView3D* view;
+    Detail handle;  // Body: the array's column
+    Vec3 by;        // for the array; the throw handle is dragged by pixels
+    Qt::MouseButton other;
+  };
+  const Case cases[] = {
+      {"array in the plan", plan_, Detail::Body, Vec3(3, -2, 0), Qt::RightButton},
+      {"array in the plan", plan_, Detail::Body, Vec3(-2, 3, 0), Qt::MiddleButton},
+      {"array in the side view", side_, Detail::Body, Vec3(0, 0, -1.5), Qt::RightButton},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Qt::RightButton},
+  };
+  const ArrayState start = ArrayState::Of(*array_);
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.grip) + (c.other == Qt::RightButton ? ", right button" : ", middle button"));
+    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
+    // Six steps to the target; with the other button pressed after the second and released
+    // after the third.
+    auto drag = [&](bool other) {
+      plan_->update();
+      side_->update();
+      EXPECT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && !Entity(array_)->dirty(); }, kSettleMs));
+      const Vec3 middle = array_->transform().TransformPoint(Vec3(0, 0, -0.985));
+      const QPoint from = c.handle == Detail::Body ? Pixel(c.view, middle) : TopRearPixel();
+      const QPoint to = c.handle == Detail::Body ? Pixel(c.view, middle + c.by) : from + QPoint(120, -96);
+      auto hit = page_->HitTestMouseCoords(c.view, from.x(), from.y());
+      EXPECT_TRUE(hit && hit->entity == (c.handle == Detail::Body ? std::shared_ptr<view::Entity>(Entity(array_))
+                                                                  : std::shared_ptr<view::Entity>(adorner_)))
+          << "the press misses what the case drags";
+      WindowMouse(c.view, QTest::MousePress, from, Qt::LeftButton);
+      for (int i = 1; i <= 6; ++i) {
+        WindowMouse(c.view, QTest::MouseMove, step(from, to, i));
+        if (other && i == 2) WindowMouse(c.view, QTest::MousePress, step(from, to, i), c.other);
+        if (other && i == 3) {
+          WindowMouse(c.view, QTest::MouseRelease, step(from, to, i), c.other);
+          EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
+        }
+      }
+      WindowMouse(c.view, QTest::MouseRelease, to, Qt::LeftButton);
+      const ArrayState after = ArrayState::Of(*array_);
+      ExpectEntityShowsNode(*array_, *Entity(array_), "at the end");
+      EXPECT_EQ(Stack()->count(), 1) << "one entry for the drag";
+      const QString entry = TopText();
+      Stack()->undo();
+      ExpectSameState(ArrayState::Of(*array_), start, "after undo");
+      ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
+      Stack()->clear();
+      return std::make_pair(after, entry);
+    };
+    const auto alone = drag(false);
+    const auto withOther = drag(true);
+    EXPECT_EQ(withOther.second, alone.second);
+    ExpectSameState(withOther.first, alone.first, "the drag with the other button against the one without");
   }
 }
 

@@ -354,6 +354,107 @@ TEST_F(VenueDragTest, ARubberBandThatLosesItsReleaseSelectsWhatItCovers) {
   }
 }
 
+// A second button pressed and released while the surface or one of its handles is dragged
+// changes nothing: the drag follows the mouse until the button that started it comes up,
+// and leaves the shape, the one entry and the change signals of the same drag without the
+// other button; Undo takes it back in one step.
+TEST_F(VenueDragTest, AnotherButtonDuringADragIsIgnored) {
+  using view::testing::WindowMouse;
+  struct Case {
+    const char* grip;
+    view::VenueView3D* view;
+    Detail handle;  // Body: the surface itself, pressed at `at`
+    Vec3 at;
+    Vec3 by;
+    Qt::MouseButton other;
+  };
+  const Case cases[] = {
+      {"surface in the plan", plan_, Detail::Body, Vec3(5, 2, 0), Vec3(4, -3, 0), Qt::RightButton},
+      {"surface in the plan", plan_, Detail::Body, Vec3(5, 2, 0), Vec3(-2, 4, 0), Qt::MiddleButton},
+      {"corner in the plan", plan_, Detail::Corner1, {}, Vec3(0, 4, 0), Qt::RightButton},
+      {"edge in the plan", plan_, Detail::Edge4, {}, Vec3(-4, 0, 0), Qt::RightButton},
+      {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Qt::RightButton},
+      {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Qt::RightButton},
+  };
+  struct Outcome {
+    Corners corners;
+    double turn;
+    QStringList entries;
+    int changes;
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(std::string(c.grip) + (c.other == Qt::RightButton ? ", right button" : ", middle button"));
+    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
+    // Six steps to the target; with the other button pressed after the second and released
+    // after the third.
+    auto drag = [&](bool other) {
+      page_->Clean(true);
+      Stack()->clear();
+      auto node = Selected();
+      const Corners start = WorldCorners(*node);
+      const Vec3 grip = c.handle == Detail::Body ? c.at : HandleAt(c.view, node, c.handle);
+      const QPoint from = Pixel(c.view, grip), to = Pixel(c.view, grip + c.by);
+      const int changes = entitiesChanged_;
+      WindowMouse(c.view, QTest::MousePress, from, Qt::LeftButton);
+      for (int i = 1; i <= 6; ++i) {
+        WindowMouse(c.view, QTest::MouseMove, step(from, to, i));
+        if (other && i == 2) WindowMouse(c.view, QTest::MousePress, step(from, to, i), c.other);
+        if (other && i == 3) {
+          WindowMouse(c.view, QTest::MouseRelease, step(from, to, i), c.other);
+          EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
+        }
+      }
+      WindowMouse(c.view, QTest::MouseRelease, to, Qt::LeftButton);
+      Outcome outcome{WorldCorners(*node), node->rotationZ(), {}, entitiesChanged_ - changes};
+      for (int i = 0; i < Stack()->count(); ++i) outcome.entries << Stack()->text(i);
+      ExpectNodeAndEntityAgree(node);
+      Stack()->undo();
+      ExpectCorners(WorldCorners(*node), start);
+      EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
+      ExpectNodeAndEntityAgree(node);
+      return outcome;
+    };
+    const Outcome alone = drag(false);
+    ASSERT_EQ(alone.entries.size(), 1);
+    const Outcome withOther = drag(true);
+    EXPECT_EQ(withOther.entries, alone.entries);
+    EXPECT_EQ(withOther.changes, alone.changes);
+    ExpectCorners(withOther.corners, alone.corners);
+    EXPECT_NEAR(withOther.turn, alone.turn, 1e-12);
+  }
+}
+
+// A second button pressed and released over a surface while a rubber band is dragged
+// neither ends the band nor drags the surface: the band runs on to the release of the
+// button that started it and selects what it covers then.
+TEST_F(VenueDragTest, AnotherButtonDuringARubberBandIsIgnored) {
+  using view::testing::WindowMouse;
+  page_->Clean(true);
+  auto node = Selected();
+  const Corners start = WorldCorners(*node);
+  page_->ChangeEntitySelection(true, {}, true, false);
+  ASSERT_EQ(page_->GetNumberSelected(), 0u);
+  const QPoint from = Pixel(plan_, Vec3(-3, 8, 0)), over = Pixel(plan_, Vec3(7, 0, 0)),
+               on = Pixel(plan_, Vec3(12, -4, 0)), to = Pixel(plan_, Vec3(18, -8, 0));
+  ASSERT_TRUE(page_->HitTestMouseCoords(plan_, over.x(), over.y())) << "the other button misses the surface";
+  WindowMouse(plan_, QTest::MousePress, from, Qt::LeftButton);
+  WindowMouse(plan_, QTest::MouseMove, over);
+  WindowMouse(plan_, QTest::MousePress, over, Qt::RightButton);
+  WindowMouse(plan_, QTest::MouseMove, on);
+  WindowMouse(plan_, QTest::MouseRelease, on, Qt::RightButton);
+  EXPECT_TRUE(page_->rubberBandActive());
+  WindowMouse(plan_, QTest::MouseMove, to);
+  EXPECT_TRUE(page_->rubberBandActive());
+  EXPECT_EQ(plan_->selectionBox()->endPt(), to) << "the band stopped following";
+  WindowMouse(plan_, QTest::MouseRelease, to, Qt::LeftButton);
+  EXPECT_FALSE(page_->rubberBandActive());
+  EXPECT_EQ(page_->GetNumberSelected(), 1u);
+  EXPECT_TRUE(Quad(node)->selected());
+  ExpectCorners(WorldCorners(*node), start);
+  ExpectNodeAndEntityAgree(node);
+  EXPECT_EQ(Stack()->count(), 0);
+}
+
 // Arrays are shown read-only: one entity each however often they are rebuilt, no row in
 // the list, not selectable nor pickable, counted for zoom to fit while visible.
 TEST_F(VenueDragTest, ArraysAreMirroredReadOnly) {
