@@ -12,6 +12,7 @@
 
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
@@ -101,7 +102,13 @@ LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
     connect(edit_, &QLineEdit::returnPressed, this, &LineEditPropertyImpl::handleReturnPressed);
     connect(edit_, &MyLineEdit::focusGained, this, [this] { focusInEvent(nullptr); });
     connect(edit_, &MyLineEdit::focusLost, this, [this] { focusOutEvent(nullptr); });
-    connect(edit_, &QLineEdit::textEdited, this, [this](const QString&) { edited_ = true; });
+    connect(edit_, &QLineEdit::textEdited, this, [this](const QString&) {
+      // A number field puts in its own text whenever it takes the focus or a value: typing
+      // taken back all the way with the field's own undo leaves that text, and nothing
+      // counts as typed. A text field keeps its undo across the commit of Enter, so there
+      // any edit counts.
+      edited_ = !isNumeric() || edit_->isUndoAvailable();
+    });
   } catch (const std::exception& error) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "LineEditPropertyImpl", __LINE__);
     throw std::exception();
@@ -236,11 +243,19 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (doesRequireConversion()) {
     shown = toDisplay(shown);
   }
+  if (isBeingTyped() && math::FuzzyEqual(shown, displayValue_)) {
+    // A page shows its item anew in every field after a change of any one of them, an
+    // undo or redo included. What the user is typing here is not the model's yet: it
+    // stays, with its own undo history, unless the value it would replace has changed.
+    return true;
+  }
   edit_->setText(edit_->hasFocus() ? editingText(shown) : formatDisplayDouble(shown));
   displayValue_ = shown;
   edited_ = false;
   return true;
 }
+
+bool LineEditPropertyImpl::isBeingTyped() const { return edited_ && edit_->hasFocus(); }
 
 QVariant LineEditPropertyImpl::boundValue() const {
   if (!isNumeric()) {
@@ -278,7 +293,6 @@ void LineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
 void LineEditPropertyImpl::discardUnfinishedNumber() {
   // A number typed only in part ("-", "1,", "1e") would read as 0 and silently replace the
   // value; the field goes back to what it stood for, as if nothing had been typed.
-  edit_->setText(editingText(displayValue_));
   edited_ = false;
 }
 
@@ -286,7 +300,10 @@ void LineEditPropertyImpl::clampShownText() {
   if (edit_->text().isEmpty()) {
     edit_->setText(textAtFocusIn_);
   }
-  const double value = locale().toDouble(edit_->text());
+  // Without typing the field still stands for the value it held, to its full precision:
+  // the editing text shows that only to 6 significant digits (6 m is 19.685 ft there), and
+  // reading it back would round the value and then its display text a second time.
+  const double value = edited_ ? locale().toDouble(edit_->text()) : displayValue_;
   const bool convert = doesRequireConversion();
   const double shownMin = convert ? toDisplay(min_) : min_;
   const double shownMax = convert ? toDisplay(max_) : max_;

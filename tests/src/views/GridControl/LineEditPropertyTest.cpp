@@ -7,6 +7,8 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UnitSettings.h"
@@ -188,6 +190,113 @@ TEST_F(LineEditProperty, UnfinishedNumberIsDroppedOnLeavingAndNothingIsCommitted
     EXPECT_EQ(text(), "1.23");
     EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
     EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), 1.23456);
+  }
+}
+
+// Values whose editing text (6 significant digits) stands for another number than the
+// model's: 6 m is 19.685 ft there, which shows as 19.68 ft when read back and rounded again.
+struct FullPrecisionCase {
+  LineEditUnitType unit;
+  int measurement;
+  double model;
+  const char* shown;
+  const char* editing;
+};
+constexpr FullPrecisionCase kFullPrecisionCases[] = {
+    {LineEditLength, 1, 6.0, "19.69", "19.685"},
+    {LineEditLength, 0, 1.23456789, "1.23", "1.23457"},
+    {LineEditAngle, 0, 0.5, "28.65", "28.6479"},
+    {LineEditMass, 1, 0.2267961856, "0.50", "0.5"},  // 0.49999999999 lbs
+};
+
+// Leaving a field without typing (by Tab, after Enter, or with the typing taken back by
+// the field's own undo) shows the text it showed before and leaves the value the model's,
+// however often the field is entered.
+TEST_F(LineEditProperty, LeavingWithoutTypingKeepsTheShownTextAndTheFullValue) {
+  enum Way { Tab, Enter, TypedAndTakenBack };
+  for (const FullPrecisionCase& c : kFullPrecisionCases) {
+    for (const Way way : {Tab, Enter, TypedAndTakenBack}) {
+      SCOPED_TRACE(std::string(c.editing) + " way " + std::to_string(way));
+      setUnits(c.measurement, 0);
+      listener_.clear();
+      field(c.unit).setBoundValue(c.model, false);
+      ASSERT_EQ(text(), c.shown);
+      for (int round = 0; round < 2; ++round) {
+        focusIn();
+        ASSERT_EQ(text(), c.editing);
+        if (way == Enter) {
+          QTest::keyClick(field_->getLineEditRef(), Qt::Key_Return);
+          ASSERT_TRUE(QTest::qWaitFor([this, &c] { return field_->boundPropertyFocus() && text() == c.editing; }));
+        } else if (way == TypedAndTakenBack) {
+          type("72");
+          QTest::keyClick(field_->getLineEditRef(), Qt::Key_Z, Qt::ControlModifier);
+          QTest::keyClick(field_->getLineEditRef(), Qt::Key_Z, Qt::ControlModifier);
+          ASSERT_EQ(text(), c.editing);
+        }
+        leave();
+        EXPECT_EQ(text(), c.shown);
+        EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), c.model);
+      }
+      for (const int kind : listener_.kinds()) EXPECT_NE(kind, 0) << "nothing typed, nothing committed";
+    }
+  }
+}
+
+// A number typed only in part is dropped: the field stands again for the value it held,
+// unrounded, and shows the text it showed before it took the focus.
+TEST_F(LineEditProperty, UnfinishedNumberDroppedKeepsTheFullValue) {
+  for (const FullPrecisionCase& c : kFullPrecisionCases) {
+    for (const char* typed : {"-", "1e"}) {
+      SCOPED_TRACE(std::string(c.editing) + " " + typed);
+      setUnits(c.measurement, 0);
+      listener_.clear();
+      field(c.unit).setBoundValue(c.model, false);
+      focusIn();
+      type(typed);
+      leave();
+      EXPECT_EQ(text(), c.shown);
+      EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), c.model);
+      EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+    }
+  }
+}
+
+// The page shows its item anew in every field (after an undo of another field, say) while
+// the user types into this one: the typing stays, with its own undo, and a focus loss
+// commits it. A value that differs from the one the field stood for replaces the typing.
+TEST_F(LineEditProperty, ValueSetWhileTypingKeepsTheTypingUnlessTheValueChanged) {
+  const double held = 0.3;
+  const struct {
+    const char* typed;
+    double arrived;
+    const char* textThen;
+    const char* textAfterLeaving;
+    bool commits;
+  } cases[] = {
+      {"7", held, "7", "7.00", true},
+      {"7", 0.1 + 0.2, "7", "7.00", true},  // the same value but for the arithmetic's last bit
+      {"-", held, "-", "0.30", false},      // dropped on leaving, as without the refresh
+      {"7", 0.5, "0.5", "0.50", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.arrived));
+    listener_.clear();
+    field(LineEditNumber).setBoundValue(held, false);
+    focusIn();
+    type(c.typed);
+    field_->setBoundValue(c.arrived, false);
+    EXPECT_EQ(text(), c.textThen);
+    // Kept typing can still be taken back; a replaced text is the field's own.
+    EXPECT_EQ(field_->getLineEditRef()->isUndoAvailable(), text() == c.typed);
+    leave();
+    EXPECT_EQ(text(), c.textAfterLeaving);
+    if (c.commits) {
+      ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+      EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 7.0);
+    } else {
+      EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+      EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), c.arrived);
+    }
   }
 }
 

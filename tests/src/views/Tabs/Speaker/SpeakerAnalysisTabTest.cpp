@@ -290,6 +290,37 @@ TEST_F(SpeakerAnalysisTabTest, UndoAndRedoKeysInAFocusedFieldReachThePage) {
   EXPECT_EQ(edit->text(), "4");
 }
 
+// A move's undo shows the array's whole position anew: the field being typed into keeps
+// its typing, and Tab commits it.
+TEST_F(SpeakerAnalysisTabTest, TypingNotYetCommittedOutlivesTheUndoOfAMove) {
+  auto array = AddArray();
+  Select({array});
+  const auto position = [&array] { return array->transform().TransformPoint(math::Vec3()); };
+  const math::Vec3 before = position();
+  QAbstractButton* undo = ToolButton(page_.get(), "SpeakerPlanViewToolBar", "Toolbar_Undo");
+  QLineEdit* y = Edit("Beam_PosY");
+  QLineEdit* x = Edit("Beam_PosX");
+  ASSERT_TRUE(undo && x && y);
+  TypeInto(y, "2");
+  QTest::keyClick(y, Qt::Key_Tab);
+  Settle();
+  ASSERT_EQ(Stack()->index(), 1);
+  ASSERT_DOUBLE_EQ(position().y, 2.0);
+
+  TypeInto(x, "7");
+  QTest::mouseClick(undo, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 0; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(position().y, before.y);
+  EXPECT_EQ(Focused(), x);
+  EXPECT_EQ(x->text(), "7");
+
+  QTest::keyClick(x, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Stack()->index(), 1);
+  EXPECT_DOUBLE_EQ(position().x, 7.0);
+  EXPECT_DOUBLE_EQ(position().y, before.y);
+}
+
 TEST_F(SpeakerAnalysisTabTest, HideButtonAlternatesTheSplPanel) {
   QWidget* panel = Frame("splMapContainerFrame");
   EXPECT_EQ(hide_->text(), ">>");

@@ -315,6 +315,49 @@ TEST_F(VenueTabTest, UndoKeyTakesBackTheTypingBeforeThePagesEdit) {
   EXPECT_EQ(Focused(), edit);
 }
 
+// A page undo or redo shows the surface as it now is in every field but the one being
+// typed into: that typing is the user's, not yet committed, and Tab still commits it.
+TEST_F(VenueTabTest, TypingNotYetCommittedOutlivesThePagesUndoAndRedo) {
+  auto surface = AddSurface();
+  Select({surface});
+  const auto height = [&surface] { return Corners(*surface)[0].z; };
+  const double heightBefore = height();
+  QAbstractButton* undo = Button("VenuePlanViewToolBar", "Toolbar_Undo");
+  ASSERT_TRUE(undo);
+  QLineEdit* z = Edit("Quad_P0Z");
+  QLineEdit* x = Edit("Quad_P0X");
+  ASSERT_TRUE(z && x);
+  TypeInto(z, "2");
+  QTest::keyClick(z, Qt::Key_Tab);
+  Settle();
+  ASSERT_EQ(Stack()->index(), 1);
+  ASSERT_DOUBLE_EQ(height(), 2.0);
+
+  TypeInto(x, "7");
+  QTest::mouseClick(undo, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 0; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(height(), heightBefore);
+  EXPECT_EQ(z->text().toDouble(), QString::number(heightBefore, 'f', 2).toDouble());
+  EXPECT_EQ(Focused(), x);
+  EXPECT_EQ(x->text(), "7");
+  // The field's own undo still holds the typing.
+  EXPECT_TRUE(x->isUndoAvailable());
+
+  // With the typing in place, the redo key passes to the page, which brings its edit back.
+  QTest::keyClick(x, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_TRUE(QTest::qWaitFor([] { return Stack()->index() == 1; }, kSettleMs));
+  EXPECT_DOUBLE_EQ(height(), 2.0);
+  EXPECT_EQ(Focused(), x);
+  EXPECT_EQ(x->text(), "7");
+
+  QTest::keyClick(x, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Stack()->index(), 2);
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), 7.0);
+  EXPECT_DOUBLE_EQ(height(), 2.0);
+  EXPECT_EQ(x->text(), "7.00");
+}
+
 TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
   QAbstractButton* planLink = Button("VenuePlanViewToolBar", "Toolbar_LinkViews");
   QAbstractButton* sideLink = Button("VenueSideViewToolBar", "Toolbar_LinkViews");
