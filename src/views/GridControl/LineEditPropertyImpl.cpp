@@ -278,7 +278,6 @@ void LineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
   if (edit_->isReadOnly()) {
     return;
   }
-  textAtFocusIn_ = edit_->text();
   if (isNumeric()) {
     // After the focus event, or Qt's own focus handling would undo the selection.
     QTimer::singleShot(0, this, [this] { showEditingView(); });
@@ -297,23 +296,17 @@ void LineEditPropertyImpl::discardUnfinishedNumber() {
 }
 
 void LineEditPropertyImpl::clampShownText() {
-  if (edit_->text().isEmpty()) {
-    edit_->setText(textAtFocusIn_);
-  }
-  // Without typing the field still stands for the value it held, to its full precision:
-  // the editing text shows that only to 6 significant digits (6 m is 19.685 ft there), and
-  // reading it back would round the value and then its display text a second time.
-  const double value = edited_ ? locale().toDouble(edit_->text()) : displayValue_;
+  // Without typing, or with the text cleared, the field still stands for the value it held,
+  // to its full precision (a cleared field goes back to it): its texts show that only to 6
+  // significant digits while editing (6 m is 19.685 ft there) and to the display precision
+  // otherwise, and reading either back would round the value and then its text again.
+  const bool typed = edited_ && !edit_->text().isEmpty();
+  const double value = typed ? locale().toDouble(edit_->text()) : displayValue_;
   const bool convert = doesRequireConversion();
   const double shownMin = convert ? toDisplay(min_) : min_;
   const double shownMax = convert ? toDisplay(max_) : max_;
-  if (value < shownMin || value > shownMax) {
-    edit_->setText(formatDisplayDouble(value < shownMin ? shownMin : shownMax));
-    displayValue_ = locale().toDouble(edit_->text());
-  } else {
-    edit_->setText(formatDisplayDouble(value));
-    displayValue_ = value;
-  }
+  displayValue_ = value < shownMin ? shownMin : value > shownMax ? shownMax : value;
+  edit_->setText(formatDisplayDouble(displayValue_));
 }
 
 void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {

@@ -79,7 +79,6 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   int displayPrecision_ = 2;
   double min_ = std::numeric_limits<double>::lowest();
   double max_ = std::numeric_limits<double>::max();
-  QString textAtFocusIn_;
   double displayValue_ = 0.0;
   Qt::FocusPolicy editFocusPolicy_ = Qt::StrongFocus;
   bool edited_ = false;

@@ -85,7 +85,8 @@ TEST_F(LineEditProperty, ImperialLengthIsClampedOnScreenAndCommittedInMetres) {
   EXPECT_EQ(text(), "984.25");
   EXPECT_EQ(suffix(), "ft");
   ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_NEAR(listener_.events[1].value.toDouble(), 984.25 * 0.3048, 1e-12);
+  // The bound itself, not its rounded text: 984.25 ft would be 300.0012 m, beyond it.
+  EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 300.0);
   EXPECT_EQ(listener_.events[1].name, "Quad_P0X");
 }
 
@@ -163,17 +164,6 @@ TEST_F(LineEditProperty, EditingViewShowsSixSignificantDigitsAndHidesTinyResidue
   focusIn();
   EXPECT_EQ(text(), "0");
   EXPECT_EQ(field_->getLineEditRef()->selectedText(), "0");
-}
-
-TEST_F(LineEditProperty, ClearedTextIsRestoredFromFocusInAndCommitted) {
-  field(LineEditNumber).setBoundValue(4.5, false);
-  focusIn();
-  QTest::keyClick(field_->getLineEditRef(), Qt::Key_Backspace);  // all text is selected
-  EXPECT_EQ(text(), "");
-  leave();
-  EXPECT_EQ(text(), "4.50");
-  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_DOUBLE_EQ(listener_.events[1].value.toDouble(), 4.5);
 }
 
 // A number typed only in part would read as 0; leaving the field instead shows again
@@ -258,6 +248,23 @@ TEST_F(LineEditProperty, UnfinishedNumberDroppedKeepsTheFullValue) {
       EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), c.model);
       EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
     }
+  }
+}
+
+// A field cleared and left goes back to the value it held, unrounded, and commits it.
+TEST_F(LineEditProperty, ClearedTextIsRestoredAndCommittedUnrounded) {
+  for (const FullPrecisionCase& c : kFullPrecisionCases) {
+    SCOPED_TRACE(c.editing);
+    setUnits(c.measurement, 0);
+    listener_.clear();
+    field(c.unit).setBoundValue(c.model, false);
+    focusIn();
+    QTest::keyClick(field_->getLineEditRef(), Qt::Key_Backspace);  // all text is selected
+    EXPECT_EQ(text(), "");
+    leave();
+    EXPECT_EQ(text(), c.shown);
+    ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+    EXPECT_DOUBLE_EQ(field_->boundValue().toDouble(), c.model);
   }
 }
 
