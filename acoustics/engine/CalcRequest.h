@@ -15,6 +15,10 @@ struct CalcRequest {
   // cancelled jobs can neither close steps of a newer calculation nor publish.
   std::uint64_t generation = 0;
   bool wait = false;
+  // Whether the top job waits for changes to settle before it starts: automatic
+  // calculation does, and so does a calculation asked for that starts again after a
+  // change; a calculation asked for with automatic calculation off starts at once.
+  bool settle = false;
 
   // Ids of the jobs a waiting request must see end; pool threads append while the
   // requesting thread walks it.

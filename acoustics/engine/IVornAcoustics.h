@@ -35,6 +35,11 @@ class IVornAcoustics {
   virtual void AddListener(CalcListener* listener) = 0;
   virtual void RemoveListener(CalcListener* listener) = 0;
   virtual bool AnyJobsRunning() const = 0;
+  // Whether a calculation asked for with Calculate has yet to run to its end. Until it
+  // has, a change starts it again (after a settle wait) instead of only cancelling it,
+  // also with automatic calculation off: what was asked for is computed, for the state
+  // the changes left.
+  virtual bool AskedCalculationPending() const = 0;
 };
 
 }  // namespace vornsys::acoustics

@@ -179,6 +179,12 @@ void VornAcousticsImpl::RemoveFieldPoints(std::uint64_t id) {
 void VornAcousticsImpl::SetAutocalc(bool on) {
   autocalc_.store(on);
   if (!on) {
+    {
+      // Switching automatic calculation off stops whatever runs, a calculation asked for
+      // included: none is pending any more.
+      std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+      askedPending_ = false;
+    }
     cancelCalculation(true);
     return;
   }
@@ -192,7 +198,7 @@ void VornAcousticsImpl::SetAutocalc(bool on) {
 
 bool VornAcousticsImpl::GetAutocalc() const { return autocalc_.load(); }
 
-void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait); }
+void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait, true); }
 
 std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const { return results_.getData(id); }
 
@@ -211,14 +217,27 @@ void VornAcousticsImpl::RemoveListener(CalcListener* listener) {
 
 bool VornAcousticsImpl::AnyJobsRunning() const { return engineThread_->anyJobsRunning(); }
 
+bool VornAcousticsImpl::AskedCalculationPending() const {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  return askedPending_;
+}
+
 void VornAcousticsImpl::onPropsChanged(PropChangeCollection& changes) {
-  if (GetAutocalc()) {
-    onCalcNeeded(changes, false);
-  } else {
-    // Stopping the jobs without ending their steps would leave the calculation open
-    // until some later request; the listener hears the cancellation now instead.
-    cancelCalculation(false);
+  if (!GetAutocalc()) {
+    // Decided under the steps lock, so a calculation asked for just now is not taken for
+    // one that has ended and cancelled.
+    std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+    if (!askedPending_) {
+      // Stopping the jobs without ending their steps would leave the calculation open
+      // until some later request; the listener hears the cancellation now instead.
+      cancelCalculation(false);
+      return;
+    }
   }
+  // A calculation asked for and not yet ended would otherwise be lost to the change, and
+  // the maps it was to bring would never come: it starts again with the change, once the
+  // changes settle.
+  onCalcNeeded(changes, false, false);
 }
 
 std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::GetEngine(EngineFactory::EngineId id) {
@@ -235,12 +254,13 @@ void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const { engineThrea
 
 // ---- the request ----
 
-void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait) {
+void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked) {
   if (clusters_->empty()) return;
   StartEngine();
   auto request = std::make_shared<CalcRequest>();
   request->wait = wait;
-  if (!claimPreparation(*request)) return;
+  request->settle = GetAutocalc() || !asked;
+  if (!claimPreparation(*request, asked)) return;
   // Taken outside the steps lock: a change being raised holds the collection's lock
   // while it reaches the engine.
   request->changeStamp = changes.getChangeStamp();
@@ -254,9 +274,11 @@ void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait) {
   if (wait) waitForRequest(*request, topJob);
 }
 
-bool VornAcousticsImpl::claimPreparation(CalcRequest& request) {
+bool VornAcousticsImpl::claimPreparation(CalcRequest& request, bool asked) {
   // Check and claim under one lock, so two requests can't both find no preparation.
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  // Also when it joins a calculation being prepared: that one computes what was asked.
+  if (asked) askedPending_ = true;
   // A calculation being prepared takes this change into account in its settle wait.
   if (preparingGeneration_ == generation_) return false;
   cancelCalculation(false);
@@ -281,7 +303,7 @@ void VornAcousticsImpl::waitForRequest(const CalcRequest& request, std::uint64_t
 // ---- the top job ----
 
 void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel) {
-  const bool settled = isCurrent(request->generation) && (!GetAutocalc() || settle(*request, cancel));
+  const bool settled = isCurrent(request->generation) && (!request->settle || settle(*request, cancel));
   // Ended on every path while the job still counts as running, so whoever waits for
   // the engine finds no preparation left. From here on a change must start a new
   // calculation: a change arriving between the reset below and the end of the job
@@ -304,7 +326,11 @@ void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request, s
     if (stepOpen) closeStep(request->generation);
     throw;
   }
-  if (stepOpen) closeStep(request->generation);
+  if (stepOpen) {
+    closeStep(request->generation);
+  } else {
+    endWithoutSteps(request->generation);
+  }
 }
 
 bool VornAcousticsImpl::settle(const CalcRequest& request, std::atomic<bool>& cancel) const {
@@ -425,7 +451,12 @@ bool VornAcousticsImpl::openStep(std::uint64_t generation) {
 
 void VornAcousticsImpl::closeStep(std::uint64_t generation) {
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  if (generation == generation_) results_.onCalcStepEnd();
+  if (generation == generation_ && results_.onCalcStepEnd()) askedPending_ = false;
+}
+
+void VornAcousticsImpl::endWithoutSteps(std::uint64_t generation) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (generation == generation_) askedPending_ = false;
 }
 
 void VornAcousticsImpl::publish(std::uint64_t generation, std::uint64_t setId,

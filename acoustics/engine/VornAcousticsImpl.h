@@ -82,6 +82,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   void AddListener(CalcListener* listener) override;
   void RemoveListener(CalcListener* listener) override;
   bool AnyJobsRunning() const override;
+  bool AskedCalculationPending() const override;
 
   void onPropsChanged(PropChangeCollection& changes) override;
   void onSpeedOfSoundChanged() override;
@@ -93,9 +94,10 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   std::shared_ptr<FieldPointsData> makeDiagData(std::uint64_t id, DiagMode mode) const;
 
  private:
-  void onCalcNeeded(PropChangeCollection& changes, bool wait);
+  // asked: a request made with Calculate, not one that follows a change.
+  void onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked);
   void waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const;
-  bool claimPreparation(CalcRequest& request);
+  bool claimPreparation(CalcRequest& request, bool asked);
   void endPreparation(std::uint64_t generation);
   void runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel);
   bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
@@ -111,6 +113,8 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   // be opened or closed for the calculation that is current.
   bool openStep(std::uint64_t generation);
   void closeStep(std::uint64_t generation);
+  // A current calculation that found nothing to compute has run to its end all the same.
+  void endWithoutSteps(std::uint64_t generation);
   void publish(std::uint64_t generation, std::uint64_t setId, std::shared_ptr<FieldPointsData> setData);
   bool isCurrent(std::uint64_t generation) const;
   // Discards queued jobs, tells running ones to stop and ends the open steps with
@@ -134,6 +138,10 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   // only while that generation is current, so a cancelled request stops holding back new
   // ones at once, not only when its job object is finally deleted.
   std::optional<std::uint64_t> preparingGeneration_;
+  // A calculation asked for with Calculate has yet to run to its end: set when one is
+  // asked for, kept across the generations of the calculations started again after
+  // changes, cleared when a current calculation ends uncancelled.
+  bool askedPending_ = false;
   std::unordered_set<CalcListener*> errorListeners_;
 };
 

@@ -37,9 +37,11 @@ void DataSetList::onCalcStepStart() {
   ++steps_;
 }
 
-void DataSetList::onCalcStepEnd() {
+bool DataSetList::onCalcStepEnd() {
   Lock lock(lock_);
-  if (--steps_ < 1) tellListeners([](CalcListener& l) { l.OnCalcEnd(false); });
+  if (--steps_ >= 1) return false;
+  tellListeners([](CalcListener& l) { l.OnCalcEnd(false); });
+  return true;
 }
 
 void DataSetList::onMaybeCancelSteps() {

@@ -27,7 +27,8 @@ class DataSetList {
   bool hasData() const;
 
   void onCalcStepStart();
-  void onCalcStepEnd();
+  // True when this was the last step in flight: the calculation has ended.
+  bool onCalcStepEnd();
   // Reports a cancelled calculation once and forgets the steps in flight.
   void onMaybeCancelSteps();
 

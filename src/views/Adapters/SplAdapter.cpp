@@ -128,6 +128,8 @@ bool SplAdapter::Pairing::QuadChangedTestAndSet(const QuadPoints& points) {
 void SplAdapter::Pairing::ClearEntity() {
   if (entity) entity->Clear();
   meshGrid = GridStamp{};
+  shownLowest = 0.0;
+  shownHighest = -1.0;
 }
 
 SplAdapter::GridStamp SplAdapter::GridStamp::Of(const FieldChunk& chunk) {
@@ -318,11 +320,18 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
   if (!node) return;
   if (change != Removed && !InVenue(node)) return;
   const NodeAction action = change == Added ? Add : change == Changed ? Update : Remove;
+  const bool calculating = AskedCalculationRuns();
   if (IsArray(node)) {
     ProcessSpeaker(action, node, true);
   } else if (std::dynamic_pointer_cast<QuadNode>(node)) {
     ProcessSurface(action, node, true);
+  } else {
+    return;
   }
+  // The engine starts a calculation asked for again when an edit reaches it; the grids the
+  // edit moved reach it later, and might come after that calculation has ended. Asked for
+  // again behind them, the calculation ends with the maps of the edited scene.
+  if (calculating) RequestCalculationBehindQueuedWork();
 }
 
 void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
@@ -360,20 +369,33 @@ void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& 
   const auto corners = surface->points();
   EnqueueTesselation(pairing, Settings()->splResolution(), surface->transform(), tesselation, post, corners[0] + ear,
                      corners[1] + ear, corners[2] + ear, corners[3] + ear);
-  if (autoCalculate_) TesselateAllSpeakers();
+  if (EditsReachThePlanes()) TesselateAllSpeakers();
   HandleEntityVisibilities(nullptr);
 }
 
 void SplAdapter::EnsureSideSplPlaneAdded() {
-  if (!sideSplPlaneChunk_) {
-    Pairing* plane = MakeSpeakerPairing(nullptr);
-    if (!plane) {
-      LogError("Cannot obtain median plane spl pairing");
-      return;
-    }
-    sideSplPlaneChunk_ = plane->chunk;
+  if (sideSplPlaneChunk_) {
+    // Its corners follow the extent of the scene. A new grid would take away the result
+    // its map shows: the map would keep its colours through a range change, and a range
+    // fitted without it would recolour every other map.
+    if (EditsReachThePlanes()) TesselateSpeakerIfQuadChanged(LookupByChunk(sideSplPlaneChunk_), Update, true);
+    return;
   }
-  TesselateSpeakerIfQuadChanged(LookupByChunk(sideSplPlaneChunk_), Add, true);
+  Pairing* plane = MakeSpeakerPairing(nullptr);
+  if (!plane) {
+    LogError("Cannot obtain median plane spl pairing");
+    return;
+  }
+  sideSplPlaneChunk_ = plane->chunk;
+  TesselateSpeakerIfQuadChanged(plane, Add, true);
+}
+
+bool SplAdapter::EditsReachThePlanes() const { return autoCalculate_ || AskedCalculationRuns(); }
+
+bool SplAdapter::AskedCalculationRuns() const {
+  if (autoCalculate_) return false;
+  const auto engine = Engine();
+  return engine && engine->AskedCalculationPending();
 }
 
 void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
@@ -404,7 +426,7 @@ void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& 
   }
   if (!added) {
     pairing->nodeChangedEvent = Pairing::NextEvent();
-    if (autoCalculate_) TesselateSpeakerIfQuadChanged(pairing, Update, post);
+    if (EditsReachThePlanes()) TesselateSpeakerIfQuadChanged(pairing, Update, post);
     return;
   }
   TesselateSpeakerIfQuadChanged(pairing, Add, post);
@@ -414,8 +436,10 @@ void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& 
 void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
   Pairing* pairing = LookupByNode(node);
   if (!pairing || !pairing->entity) return;
+  const bool calculating = AskedCalculationRuns();
   pairing->ClearEntity();
   ProcessSpeaker(Update, node, true);
+  if (calculating) RequestCalculationBehindQueuedWork();
 }
 
 void SplAdapter::ChangeSpeakerSelection(const std::shared_ptr<Node>& node) {
@@ -736,6 +760,8 @@ void SplAdapter::UpdateChunkToEntity(const std::shared_ptr<FieldChunk>& chunk) {
     entity.SetSplValues(levels.levels, low - kLevelMargin, high + kLevelMargin,
                         [colors](double level) { return colors.GetColor(level); });
     entity.setTransform(transform);
+    pairing->shownLowest = levels.lowest;
+    pairing->shownHighest = levels.highest;
   }
   pairing->resultShownEvent = Pairing::NextEvent();
   HandleEntityVisibilities(pairing);
@@ -789,20 +815,14 @@ void SplAdapter::UpdateStoredSplRange() {
 }
 
 void SplAdapter::UpdateStoredSplRange(const std::shared_ptr<FieldChunk>& chunk) {
-  Pairing* pairing = LookupByChunk(chunk);
-  if (!pairing) return;
-  std::shared_ptr<acoustics::FieldPointsData> result;
-  {
-    ChunkLock lock(chunk->mutex);
-    result = chunk->currentResult;
-  }
-  // The extremes of the levels the map shows, summed once per result, band and frequency
-  // (a fit that must wait for levels still being summed is queued behind them).
-  const LevelCache& levels = pairing->levelCache;
-  if (!levels.Matches(result, Settings()->splOctaveMode(), Settings()->splFrequencyCenter())) return;
-  if (levels.lowest > levels.highest) return;
-  storedMinSpl_ = std::min(storedMinSpl_, levels.lowest);
-  storedMaxSpl_ = std::max(storedMaxSpl_, levels.highest);
+  const Pairing* pairing = LookupByChunk(chunk);
+  // The extremes of the levels the map shows, not of the result its chunk holds: a chunk
+  // whose grid is being replaced holds none while its map still shows the last one, and a
+  // range fitted without that map would recolour every other map but not it. A fit that
+  // must wait for levels still being summed is queued behind them.
+  if (!pairing || pairing->shownLowest > pairing->shownHighest) return;
+  storedMinSpl_ = std::min(storedMinSpl_, pairing->shownLowest);
+  storedMaxSpl_ = std::max(storedMaxSpl_, pairing->shownHighest);
 }
 
 void SplAdapter::AdjustSplRange() { RunAutomaticRangeFit(); }
@@ -881,6 +901,10 @@ void SplAdapter::SetAutoCalculate(bool on) {
 
 void SplAdapter::RecalculateSPL() {
   TesselateAllSpeakers();
+  RequestCalculationBehindQueuedWork();
+}
+
+void SplAdapter::RequestCalculationBehindQueuedWork() {
   // Behind every tessellation queued so far, so the engine side has all their points
   // before it is asked to calculate.
   taskQueue_.EnqueueTask([] {}, [this] { PostFieldMessage(FieldMessage::Calculate); });

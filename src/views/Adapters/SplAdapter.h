@@ -141,6 +141,11 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
     // The grid the entity's mesh was built from: a newer result for the same grid needs
     // no new mesh, only new levels.
     GridStamp meshGrid;
+    // The extremes of the finite levels the entity's colours were made from; lowest >
+    // highest while it shows none. An automatic range is fitted to these: while a grid is
+    // replaced, or levels are summed anew, the map goes on showing the levels it had.
+    double shownLowest = 0.0;
+    double shownHighest = -1.0;
 
     // Stores the corners; true when they moved from the stored ones.
     bool QuadChangedTestAndSet(const QuadPoints& points);
@@ -278,6 +283,17 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
                          const std::string& why);
   void RunAutomaticRangeFit();
   void RunAutomaticRangeFitBehindQueuedWork();
+  // Whether an edit reaches the grids of the side planes at once: with automatic
+  // calculation, and while a calculation asked for has yet to end (the engine starts it
+  // again with the edit). Otherwise the planes keep the grids of the last calculation, so
+  // their maps, and a range fitted to them, stay those of that calculation until the next
+  // "Recalculate".
+  bool EditsReachThePlanes() const;
+  // Whether a calculation asked for by hand has yet to end; automatic calculation follows
+  // every edit on its own.
+  bool AskedCalculationRuns() const;
+  // Asks the engine side to calculate once every tessellation queued so far has reached it.
+  void RequestCalculationBehindQueuedWork();
   static std::shared_ptr<acoustics::IVornAcoustics> Engine();
 
   QTimer messageTimer_;

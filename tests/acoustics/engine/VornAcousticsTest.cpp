@@ -268,7 +268,10 @@ TEST_F(EngineFixture, OneCalculationGivesOneStartOneDataPerSetAndOneEnd) {
   EXPECT_EQ(engine->GetData(1)->getNumPoints(), 40u);
 }
 
-TEST_F(EngineFixture, AChangeDuringACalculationCancelsItOnceAndKeepsThePreviousResults) {
+// With automatic calculation off, a calculation asked for is not lost to a change made
+// while it runs: the change cancels it once, the previous results stay until it has run
+// again, and it runs again after the settle wait, for the changed state.
+TEST_F(EngineFixture, AChangeDuringAnAskedCalculationCancelsItOnceAndStartsItAgain) {
   auto cluster = MakeCluster(3);
   engine->AddCluster(cluster);
   engine->AddFieldPoints(1, MakeLine(20));
@@ -280,13 +283,37 @@ TEST_F(EngineFixture, AChangeDuringACalculationCancelsItOnceAndKeepsThePreviousR
   engine->AddFieldPoints(2, MakeLine(6000, -1.0, 1000));
   engine->Calculate(false);
   ASSERT_TRUE(listener.waitFor("start"));
-  cluster->setGain(-20.0);  // automatic calculation is off: the running one is cancelled
+  NextMillisecond();
+  cluster->setGain(-20.0);
   EXPECT_EQ(listener.count("cancelled"), 1);
-  engine->WaitForAll(-1);
-  EXPECT_EQ(listener.count("cancelled"), 1);
-  EXPECT_EQ(listener.count("end"), 0);
   EXPECT_EQ(engine->GetData(1), previous) << "a cancelled calculation publishes nothing";
   EXPECT_EQ(engine->GetData(2), nullptr);
+  ASSERT_TRUE(steps.waitForBegun(1)) << "started again, it waits for the changes to settle";
+  EXPECT_EQ(listener.count("end"), 0);
+  steps.endStep();
+  ASSERT_TRUE(listener.waitFor("end"));
+  engine->WaitForAll(-1);
+  EXPECT_EQ(listener.count("cancelled"), 1);
+  EXPECT_EQ(listener.count("start"), 2);
+  ASSERT_NE(engine->GetData(2), nullptr);
+  const FieldPoint first = MakeLine(20)->getPoint(0);
+  EXPECT_NEAR(Levels(*engine, 1, 1000.0).at(1), DirectLevel(*cluster, Vec3(first.x, first.y, first.z), 15), 0.01)
+      << "the result is that of the changed gain";
+
+  // Once it has ended, a change leaves the results as they are: nothing starts. Nor after
+  // a calculation asked for that found nothing to compute.
+  NextMillisecond();
+  cluster->setGain(-30.0);
+  engine->RemoveFieldPoints(1);
+  engine->RemoveFieldPoints(2);
+  engine->Calculate(true);
+  NextMillisecond();
+  cluster->setGain(-35.0);
+  engine->AddFieldPoints(3, MakeLine(8));
+  engine->WaitForAll(10000);
+  EXPECT_FALSE(engine->AnyJobsRunning());
+  EXPECT_EQ(steps.begun(), 1);
+  EXPECT_EQ(listener.count("start"), 2);
 }
 
 // Each settle step lasts until the test ends it, so which change falls into which step is

@@ -1,9 +1,12 @@
 // The adapter with the real engine and engine handler: maps computed end to end, and
 // the faults of removed, moved and re-tessellated maps.
+#include <QScopeGuard>
 #include <algorithm>
+#include <condition_variable>
 #include <limits>
 #include <new>
 
+#include "acoustics/engine/ISurface.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/SettleTime.h"
@@ -94,6 +97,107 @@ class SplRunTest : public SplAdapterFixture {
     Engine()->RemoveListener(&listener);
     return listener.Ids();
   }
+
+  // Ticks until the adapter has nothing left to do: no grid awaited, no result waiting in
+  // a chunk, no levels being summed, no task queued.
+  bool Idle() {
+    return WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          for (const auto& p : adapter_->pairings()) {
+            std::lock_guard<std::recursive_timed_mutex> lock(p.chunk->mutex);
+            if (p.pendingTesselations > 0 || p.chunk->pendingResult || p.requestedLevels.result) return false;
+          }
+          return !adapter_->workQueued();
+        },
+        kSettleMs);
+  }
+
+  // The loudest level of the maps on show, rounded and capped as an automatic range takes it.
+  double TopOfShownMaps() const {
+    double loudest = -std::numeric_limits<double>::max();
+    for (const auto& p : adapter_->pairings()) {
+      if (MapShown(&p) && p.levelCache.result) loudest = std::max(loudest, p.levelCache.highest);
+    }
+    return std::round(std::min(loudest, 132.0));
+  }
+
+  // Whether a map on show is coloured as the colour bar says: its levels coded for the
+  // range in the settings (widened by the 6 dB the blends take) and its colour map made
+  // with the bar's colour function, as a fresh entity given the same levels makes them.
+  ::testing::AssertionResult ColouredAsTheBar(const SplAdapter::Pairing& pairing) const {
+    const double low = Settings()->splLowValue(), high = Settings()->splHighValue();
+    if (panel_.findProperty("Spl_Min_dB")->boundValue().toDouble() != low ||
+        panel_.findProperty("Spl_Max_dB")->boundValue().toDouble() != high) {
+      return ::testing::AssertionFailure() << "the panel shows another range";
+    }
+    view::FieldEntity fresh("reference");
+    fresh.SetSplValues(pairing.levelCache.levels, low - 6.0, high + 6.0, bar_.colorFunction);
+    if (fresh.sampleCodes() != pairing.entity->sampleCodes()) {
+      return ::testing::AssertionFailure() << "its levels are coded for another range than " << low << ".." << high;
+    }
+    if (fresh.colorMapImage() != pairing.entity->colorMapImage()) {
+      return ::testing::AssertionFailure() << "its colours are not the bar's";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The side plane of no array as the loudspeaker page lays it: along x over the extent of
+  // the arrays, so that it moves when an array moves beyond the others; an array's own plane
+  // as the fixture's.
+  static SplAdapter::QuadPoints ExtentPlane(const std::shared_ptr<LoudspeakerClusterNode>& array) {
+    if (array) return Plane(array);
+    double first = 0.0, last = 0.0;
+    for (const auto& node : Root()->children()) {
+      if (!std::dynamic_pointer_cast<LoudspeakerClusterNode>(node)) continue;
+      const double x = std::static_pointer_cast<PhysicalNode>(node)->transform().TransformPoint(math::Vec3()).x;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+    const math::Vec3 up(0, 0, 10);
+    return {{math::Vec3(first - 5.0, 0, 0), math::Vec3(last + 35.0, 0, 0), math::Vec3(last + 35.0, 0, 0) + up,
+             math::Vec3(first - 5.0, 0, 0) + up}};
+  }
+
+  // The steady-clock milliseconds a result's data set is stamped with.
+  static std::uint64_t Now() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+  }
+
+  // A map on show with a result computed from `since` on.
+  static bool ShownSince(const SplAdapter::Pairing* pairing, std::uint64_t since) {
+    return MapShown(pairing) && FieldChunk::ResultStamp(pairing->levelCache.result) >= since;
+  }
+};
+
+// A surface that blocks no sound, but holds every calculation job that asks it until the
+// test lets go: a calculation is then certainly under way while the test edits the scene.
+class HoldingSurface : public acoustics::ISurface {
+ public:
+  bool hitTest(const math::Ray&, double) const override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+    return false;
+  }
+  bool Holding() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return entered_;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  mutable bool entered_ = false;
+  bool released_ = false;
 };
 
 TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
@@ -397,6 +501,203 @@ TEST_F(SplRunTest, DestroyingTheAdapterWithWorkInFlightDetachesTheHandler) {
   const field::IFieldMessenger* exchange = adapter_->audioMessenger();
   adapter_.reset();
   EXPECT_FALSE(handler_->IsAttachedTo(exchange));
+}
+
+// With automatic calculation off the maps show the last calculation until the next one.
+// An array moved so far that the side plane of no array would span another stretch, and
+// then let go of, changes no map and no range fitted to them: every map keeps the
+// colouring the colour bar shows. The next calculation brings the moved plane.
+TEST_F(SplRunTest, AMovedArrayLeavesTheLastCalculationsMapsAndColoursUntilRecalculated) {
+  Settings()->setSplAutoAdjustRange(true);
+  adapter_->medialPlaneProvider_ = ExtentPlane;
+  auto array = AddToVenue(MakeArray(3, 2));
+  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && !adapter_->workQueued() &&
+               Settings()->splHighValue() == TopOfShownMaps();
+      },
+      kSettleMs));
+  ASSERT_TRUE(Idle());
+  // The plane runs through the array: the fitted range is the plane's, not the floor's.
+  ASSERT_GT(SharedPlane()->levelCache.highest, PairingOf(floor)->levelCache.highest + 3.0);
+  const double low = Settings()->splLowValue(), high = Settings()->splHighValue();
+  EXPECT_TRUE(ColouredAsTheBar(*PairingOf(floor)));
+  EXPECT_TRUE(ColouredAsTheBar(*SharedPlane()));
+
+  adapter_->ChangeSpeakerSelection(array);
+  ASSERT_TRUE(Idle());
+  math::Mat4 moved = array->transform();
+  moved[3] -= 3.0;
+  array->setTransform(moved);
+  adapter_->VenueChanged(Changed, array);
+  adapter_->ChangeSpeakerSelection(nullptr);
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Settings()->splLowValue(), low);
+  EXPECT_EQ(Settings()->splHighValue(), high);
+  for (const auto* shown : {PairingOf(floor), SharedPlane()}) {
+    ASSERT_TRUE(MapShown(shown));
+    EXPECT_TRUE(ColouredAsTheBar(*shown)) << (shown->node ? shown->node->name() : "the shared plane");
+  }
+  EXPECT_NEAR(MinX(SharedPlane()->entity->vertices()), -5.0, 1e-9) << "the plane of the last calculation";
+
+  const std::uint64_t asked = Now();
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return ShownSince(PairingOf(floor), asked) && ShownSince(SharedPlane(), asked) &&
+               Settings()->splHighValue() == TopOfShownMaps();
+      },
+      kSettleMs));
+  ASSERT_TRUE(Idle());
+  EXPECT_NEAR(MinX(SharedPlane()->entity->vertices()), -8.0, 1e-9) << "the plane follows the array";
+  for (const auto* shown : {PairingOf(floor), SharedPlane()}) EXPECT_TRUE(ColouredAsTheBar(*shown));
+}
+
+// While a calculation is under way the maps show what they showed, and an automatic range
+// stays fitted to that: a side plane whose grid is being replaced still shows its last
+// levels, and a range fitted without them would recolour every map but that one.
+TEST_F(SplRunTest, WhileMapsAreCalculatedAnewTheirRangeAndColoursStay) {
+  Settings()->setSplAutoAdjustRange(true);
+  adapter_->medialPlaneProvider_ = ExtentPlane;
+  adapter_->SetAutoCalculate(true);
+  auto array = AddToVenue(MakeArray(3, 2));
+  auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && !adapter_->workQueued() &&
+               Settings()->splHighValue() == TopOfShownMaps();
+      },
+      kSettleMs));
+  ASSERT_TRUE(Idle());
+  ASSERT_GT(SharedPlane()->levelCache.highest, PairingOf(floor)->levelCache.highest + 3.0);
+  const double low = Settings()->splLowValue(), high = Settings()->splHighValue();
+
+  // The surface starts a calculation, which it holds.
+  auto holding = std::make_shared<HoldingSurface>();
+  const auto letGo = qScopeGuard([&] { holding->Release(); });
+  Engine()->AddSurface(holding);
+  ASSERT_TRUE(WaitFor([&] { return holding->Holding(); }, kSettleMs));
+  adapter_->ChangeSpeakerSelection(array);
+  math::Mat4 moved = array->transform();
+  moved[3] -= 3.0;
+  array->setTransform(moved);
+  adapter_->VenueChanged(Changed, array);
+  adapter_->ChangeSpeakerSelection(nullptr);
+  ASSERT_TRUE(Idle());
+  EXPECT_EQ(Settings()->splLowValue(), low);
+  EXPECT_EQ(Settings()->splHighValue(), high);
+  for (const auto* shown : {PairingOf(floor), SharedPlane()}) {
+    ASSERT_TRUE(MapShown(shown));
+    EXPECT_TRUE(ColouredAsTheBar(*shown)) << (shown->node ? shown->node->name() : "the shared plane");
+  }
+
+  const std::uint64_t released = Now();
+  holding->Release();
+  Engine()->RemoveSurface(holding);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return ShownSince(PairingOf(floor), released) && ShownSince(SharedPlane(), released) &&
+               !adapter_->workQueued() && Settings()->splHighValue() == TopOfShownMaps();
+      },
+      kSettleMs));
+  ASSERT_TRUE(Idle());
+  EXPECT_NEAR(MinX(SharedPlane()->entity->vertices()), -8.0, 1e-9);
+  for (const auto* shown : {PairingOf(floor), SharedPlane()}) EXPECT_TRUE(ColouredAsTheBar(*shown));
+}
+
+// An edit made while a calculation asked for by hand is under way ends with maps in every
+// view, computed for the edited scene: the calculation is run again with the edit, for
+// edits the adapter hears of and for those it does not (a module count changes only the
+// array's acoustics). A selection switched afterwards finds the other planes computed too.
+TEST_F(SplRunTest, AnEditDuringACalculationAskedForEndsWithMapsOfTheEditedScene) {
+  std::shared_ptr<BeamSpeakerClusterNode> a, b;
+  std::shared_ptr<QuadNode> floor;
+  const auto moveA = [&](double dy) {
+    math::Mat4 moved = a->transform();
+    moved[7] += dy;
+    a->setTransform(moved);
+    adapter_->VenueChanged(Changed, a);
+  };
+  const auto removeB = [&] {
+    adapter_->VenueChanged(Removed, b);
+    const auto& children = Root()->children();
+    Root()->RemoveChildAt(static_cast<int>(std::find(children.begin(), children.end(), b) - children.begin()));
+  };
+  const struct Row {
+    const char* what;
+    std::function<void()> before;
+    std::function<void()> edit;
+    // The plane of A runs along x through it: its map lies at A's side offset.
+    double offsetOfA;
+  } rows[] = {
+      {"the selected array moved aside", [] {}, [&] { moveA(3.0); }, 3.0},
+      {"a move and its undo", [] {},
+       [&] {
+         moveA(3.0);
+         moveA(-3.0);
+       },
+       0.0},
+      {"the other array deleted", [] {}, removeB, 0.0},
+      {"the delete undone", removeB, [&] { b = AddToVenue(b); }, 0.0},
+      {"a module fewer", [] {}, [&] { a->RemoveChildAt(static_cast<int>(a->children().size()) - 1); }, 0.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    adapter_->VenueChanged(Cleared, nullptr);
+    ClearVenue();
+    a = AddToVenue(MakeArray(3, 2, "A"));
+    b = MakeArray(1, 1, "B");
+    math::Mat4 aside = b->transform();
+    aside[7] = -6.0;
+    b->setTransform(aside);
+    AddToVenue(b);
+    floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+    row.before();
+    adapter_->ChangeSpeakerSelection(a);
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)) && MapShown(PairingOf(a)); }, kSettleMs));
+    ASSERT_TRUE(Idle());
+
+    // The next calculation asked for is held at its first sound path while the scene is edited.
+    auto holding = std::make_shared<HoldingSurface>();
+    const auto letGo = qScopeGuard([&] { holding->Release(); });
+    Engine()->AddSurface(holding);
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(WaitFor([&] { return holding->Holding(); }, kSettleMs));
+    RecordingListener calculations;
+    Engine()->AddListener(&calculations);
+    const std::uint64_t edited = Now();
+    row.edit();
+    holding->Release();
+    const bool ended = WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          return calculations.Ended() && ShownSince(PairingOf(floor), edited) && ShownSince(PairingOf(a), edited);
+        },
+        kSettleMs);
+    Engine()->RemoveListener(&calculations);
+    Engine()->RemoveSurface(holding);
+    ASSERT_TRUE(ended) << "the plan view or the side view was left without a map of the edited scene";
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(ShownSince(PairingOf(floor), edited));
+    EXPECT_TRUE(ShownSince(PairingOf(a), edited));
+    for (const auto& p : PairingOf(a)->entity->vertices()) ASSERT_NEAR(p.y, row.offsetOfA, 1e-9);
+
+    // Another selection shows another plane, computed in the same run.
+    const bool withB = std::find(Root()->children().begin(), Root()->children().end(), b) != Root()->children().end();
+    if (withB) {
+      adapter_->ChangeSpeakerSelection(b);
+      EXPECT_TRUE(ShownSince(PairingOf(b), edited));
+    }
+    adapter_->ChangeSpeakerSelection(nullptr);
+    EXPECT_TRUE(ShownSince(SharedPlane(), edited));
+  }
 }
 
 }  // namespace
