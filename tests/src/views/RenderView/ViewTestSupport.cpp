@@ -60,6 +60,22 @@ void WindowMouse(QWidget* widget, QTest::MouseAction action, QPoint pos, Qt::Mou
   }
 }
 
+void DragWithAnotherButton(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton other,
+                           std::function<void()> const& afterOther) {
+  const auto step = [&](int i) { return from + (to - from) * i / 6; };
+  WindowMouse(widget, QTest::MousePress, from, Qt::LeftButton);
+  for (int i = 1; i <= 6; ++i) {
+    WindowMouse(widget, QTest::MouseMove, step(i));
+    if (other == Qt::NoButton) continue;
+    if (i == 2) WindowMouse(widget, QTest::MousePress, step(i), other);
+    if (i == 3) {
+      WindowMouse(widget, QTest::MouseRelease, step(i), other);
+      if (afterOther) afterOther();
+    }
+  }
+  WindowMouse(widget, QTest::MouseRelease, to, Qt::LeftButton);
+}
+
 const char* Name(Interruption how) {
   switch (how) {
     case Interruption::ModalPrompt:

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "src/views/Render/VenueView3D.h"
@@ -58,6 +59,12 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseB
 // under a press keeps the mouse until every button is up, and Qt makes double-clicks
 // itself. `button` is the one pressed, released or double-clicked; a move takes none.
 void WindowMouse(QWidget* widget, QTest::MouseAction action, QPoint pos, Qt::MouseButton button = Qt::NoButton);
+
+// A left-button drag through the window from `from` to `to` in six steps. With `other`
+// (not NoButton) that button is pressed after the second step and released after the
+// third, and `afterOther` runs then.
+void DragWithAnotherButton(QWidget* widget, QPoint from, QPoint to, Qt::MouseButton other,
+                           std::function<void()> const& afterOther = {});
 
 // The ways a press held on a view loses its release: a modal prompt opened while the
 // button is down takes it, as the save prompt of Ctrl+W does; another window is

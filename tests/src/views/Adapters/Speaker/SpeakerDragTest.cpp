@@ -58,6 +58,35 @@ class SpeakerDrag : public SpeakerFixture {
 
   QPoint TopRearPixel() { return Pixel(side_, adorner_->topRearPt(0)); }
 
+  // Where a drag of the array's column (by `by`) or of the top throw handle starts and
+  // ends in the view, once the handles stand where the last drawing put them; the press
+  // must hit what is dragged.
+  std::pair<QPoint, QPoint> DragPixels(view::VenueView3D* view, Detail handle, Vec3 by) {
+    plan_->update();
+    side_->update();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && !Entity(array_)->dirty(); }, kSettleMs));
+    const bool body = handle == Detail::Body;
+    const Vec3 middle = array_->transform().TransformPoint(Vec3(0, 0, -0.985));
+    const QPoint from = body ? Pixel(view, middle) : TopRearPixel();
+    const QPoint to = body ? Pixel(view, middle + by) : from + QPoint(120, -96);
+    auto hit = page_->HitTestMouseCoords(view, from.x(), from.y());
+    EXPECT_TRUE(hit && hit->entity == (body ? std::shared_ptr<view::Entity>(Entity(array_))
+                                            : std::shared_ptr<view::Entity>(adorner_)))
+        << "the press misses what the case drags";
+    return {from, to};
+  }
+
+  // One entry for the drag, which Undo takes back to `start`; the entry's text.
+  QString ExpectOneEntryUndoneTo(ArrayState const& start) {
+    EXPECT_EQ(Stack()->count(), 1) << "one entry for the drag";
+    const QString entry = TopText();
+    Stack()->undo();
+    ExpectSameState(ArrayState::Of(*array_), start, "after undo");
+    ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
+    Stack()->clear();
+    return entry;
+  }
+
   ArrayPtr array_;
   std::shared_ptr<view::BeamSpeakerAdornerEntity> adorner_;
 };
@@ -177,16 +206,7 @@ TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
     auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
     // Half the way to the target in three steps; released there, or interrupted there.
     auto drag = [&](bool interrupted) {
-      plan_->update();
-      side_->update();
-      EXPECT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && !Entity(array_)->dirty(); }, kSettleMs));
-      const Vec3 middle = array_->transform().TransformPoint(Vec3(0, 0, -0.985));
-      const QPoint from = c.handle == Detail::Body ? Pixel(c.view, middle) : TopRearPixel();
-      const QPoint to = c.handle == Detail::Body ? Pixel(c.view, middle + c.by) : from + QPoint(120, -96);
-      auto hit = page_->HitTestMouseCoords(c.view, from.x(), from.y());
-      EXPECT_TRUE(hit && hit->entity == (c.handle == Detail::Body ? std::shared_ptr<view::Entity>(Entity(array_))
-                                                                  : std::shared_ptr<view::Entity>(adorner_)))
-          << "the press misses what the case drags";
+      const auto [from, to] = DragPixels(c.view, c.handle, c.by);
       Mouse(c.view, QEvent::MouseButtonPress, from, Qt::LeftButton);
       for (int i = 1; i <= 3; ++i) Mouse(c.view, QEvent::MouseMove, step(from, to, i), Qt::LeftButton);
       if (interrupted) {
@@ -204,13 +224,7 @@ TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
         ExpectSameState(ArrayState::Of(*array_), after, "after moves without a button");
         ExpectEntityShowsNode(*array_, *Entity(array_), "after moves without a button");
       }
-      EXPECT_EQ(Stack()->count(), 1) << "one entry for the drag";
-      const QString entry = TopText();
-      Stack()->undo();
-      ExpectSameState(ArrayState::Of(*array_), start, "after undo");
-      ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
-      Stack()->clear();
-      return std::make_pair(after, entry);
+      return std::make_pair(after, ExpectOneEntryUndoneTo(start));
     };
     const auto released = drag(false);
     const auto cut = drag(true);
@@ -224,7 +238,6 @@ TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
 // leaves the state and the one entry of the same drag without the other button; Undo
 // takes it back in one step.
 TEST_F(SpeakerDrag, AnotherButtonDuringADragIsIgnored) {
-  using view::testing::WindowMouse;
   struct Case {
     const char* grip;
     view::VenueView3D* view;
@@ -241,39 +254,16 @@ TEST_F(SpeakerDrag, AnotherButtonDuringADragIsIgnored) {
   const ArrayState start = ArrayState::Of(*array_);
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.grip) + (c.other == Qt::RightButton ? ", right button" : ", middle button"));
-    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
     // Six steps to the target; with the other button pressed after the second and released
     // after the third.
     auto drag = [&](bool other) {
-      plan_->update();
-      side_->update();
-      EXPECT_TRUE(QTest::qWaitFor([this] { return !adorner_->dirty() && !Entity(array_)->dirty(); }, kSettleMs));
-      const Vec3 middle = array_->transform().TransformPoint(Vec3(0, 0, -0.985));
-      const QPoint from = c.handle == Detail::Body ? Pixel(c.view, middle) : TopRearPixel();
-      const QPoint to = c.handle == Detail::Body ? Pixel(c.view, middle + c.by) : from + QPoint(120, -96);
-      auto hit = page_->HitTestMouseCoords(c.view, from.x(), from.y());
-      EXPECT_TRUE(hit && hit->entity == (c.handle == Detail::Body ? std::shared_ptr<view::Entity>(Entity(array_))
-                                                                  : std::shared_ptr<view::Entity>(adorner_)))
-          << "the press misses what the case drags";
-      WindowMouse(c.view, QTest::MousePress, from, Qt::LeftButton);
-      for (int i = 1; i <= 6; ++i) {
-        WindowMouse(c.view, QTest::MouseMove, step(from, to, i));
-        if (other && i == 2) WindowMouse(c.view, QTest::MousePress, step(from, to, i), c.other);
-        if (other && i == 3) {
-          WindowMouse(c.view, QTest::MouseRelease, step(from, to, i), c.other);
-          EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
-        }
-      }
-      WindowMouse(c.view, QTest::MouseRelease, to, Qt::LeftButton);
+      const auto [from, to] = DragPixels(c.view, c.handle, c.by);
+      view::testing::DragWithAnotherButton(c.view, from, to, other ? c.other : Qt::NoButton, [this] {
+        EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
+      });
       const ArrayState after = ArrayState::Of(*array_);
       ExpectEntityShowsNode(*array_, *Entity(array_), "at the end");
-      EXPECT_EQ(Stack()->count(), 1) << "one entry for the drag";
-      const QString entry = TopText();
-      Stack()->undo();
-      ExpectSameState(ArrayState::Of(*array_), start, "after undo");
-      ExpectEntityShowsNode(*array_, *Entity(array_), "after undo");
-      Stack()->clear();
-      return std::make_pair(after, entry);
+      return std::make_pair(after, ExpectOneEntryUndoneTo(start));
     };
     const auto alone = drag(false);
     const auto withOther = drag(true);

@@ -113,6 +113,19 @@ class SplRunTest : public SplAdapterFixture {
         kSettleMs);
   }
 
+  // Ticks until the floor's and the shared plane's maps are on show, nothing is left to do
+  // and the automatic range is fitted to them.
+  bool FloorAndPlaneShownAndFitted(const std::shared_ptr<QuadNode>& floor) {
+    return WaitFor(
+               [&] {
+                 adapter_->ProcessFieldMessages();
+                 return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && !adapter_->workQueued() &&
+                        Settings()->splHighValue() == TopOfShownMaps();
+               },
+               kSettleMs) &&
+           Idle();
+  }
+
   // The loudest level of the maps on show, rounded and capped as an automatic range takes it.
   double TopOfShownMaps() const {
     double loudest = -std::numeric_limits<double>::max();
@@ -513,14 +526,7 @@ TEST_F(SplRunTest, AMovedArrayLeavesTheLastCalculationsMapsAndColoursUntilRecalc
   auto array = AddToVenue(MakeArray(3, 2));
   auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
   adapter_->RecalculateSPL();
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        adapter_->ProcessFieldMessages();
-        return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && !adapter_->workQueued() &&
-               Settings()->splHighValue() == TopOfShownMaps();
-      },
-      kSettleMs));
-  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(FloorAndPlaneShownAndFitted(floor));
   // The plane runs through the array: the fitted range is the plane's, not the floor's.
   ASSERT_GT(SharedPlane()->levelCache.highest, PairingOf(floor)->levelCache.highest + 3.0);
   const double low = Settings()->splLowValue(), high = Settings()->splHighValue();
@@ -566,14 +572,7 @@ TEST_F(SplRunTest, WhileMapsAreCalculatedAnewTheirRangeAndColoursStay) {
   adapter_->SetAutoCalculate(true);
   auto array = AddToVenue(MakeArray(3, 2));
   auto floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        adapter_->ProcessFieldMessages();
-        return MapShown(PairingOf(floor)) && MapShown(SharedPlane()) && !adapter_->workQueued() &&
-               Settings()->splHighValue() == TopOfShownMaps();
-      },
-      kSettleMs));
-  ASSERT_TRUE(Idle());
+  ASSERT_TRUE(FloorAndPlaneShownAndFitted(floor));
   ASSERT_GT(SharedPlane()->levelCache.highest, PairingOf(floor)->levelCache.highest + 3.0);
   const double low = Settings()->splLowValue(), high = Settings()->splHighValue();
 

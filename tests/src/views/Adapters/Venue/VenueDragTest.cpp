@@ -59,6 +59,33 @@ class VenueDragTest : public VenueFixture {
   }
 
   double Metre(view::VenueView3D* view) { return 1.5 / std::max(view->viewport().pixelsPerMeter(), 0.001); }
+
+  // What a drag of the surface left: its shape, the undo entries and the change signals
+  // since `changesBefore`.
+  struct DragOutcome {
+    Corners corners;
+    double turn;
+    QStringList entries;
+    int changes;
+  };
+  DragOutcome OutcomeOf(QuadNode const& node, int changesBefore) {
+    DragOutcome outcome{WorldCorners(node), node.rotationZ(), {}, entitiesChanged_ - changesBefore};
+    for (int i = 0; i < Stack()->count(); ++i) outcome.entries << Stack()->text(i);
+    return outcome;
+  }
+  // One Undo takes the surface back to where the drag started.
+  void ExpectUndoneTo(std::shared_ptr<QuadNode> const& node, Corners const& start) {
+    Stack()->undo();
+    ExpectCorners(WorldCorners(*node), start);
+    EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
+    ExpectNodeAndEntityAgree(node);
+  }
+  static void ExpectSameOutcome(DragOutcome const& a, DragOutcome const& b) {
+    EXPECT_EQ(a.entries, b.entries);
+    EXPECT_EQ(a.changes, b.changes);
+    ExpectCorners(a.corners, b.corners);
+    EXPECT_NEAR(a.turn, b.turn, 1e-12);
+  }
 };
 
 // In the plan view a corner handle moves across the width; without Control the move is
@@ -268,12 +295,6 @@ TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
       {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ModalPrompt},
       {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ButtonUpElsewhere},
   };
-  struct Outcome {
-    Corners corners;
-    double turn;
-    QStringList entries;
-    int changes;
-  };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.grip) + ", " + view::testing::Name(c.how));
     // Half the way to the target in three steps, then the rest.
@@ -293,8 +314,7 @@ TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
       } else {
         Mouse(c.view, QEvent::MouseButtonRelease, step(from, to, 3), Qt::NoButton);
       }
-      Outcome outcome{WorldCorners(*node), node->rotationZ(), {}, entitiesChanged_ - changes};
-      for (int i = 0; i < Stack()->count(); ++i) outcome.entries << Stack()->text(i);
+      const DragOutcome outcome = OutcomeOf(*node, changes);
       EXPECT_GT(std::fabs(outcome.corners[0].x - start[0].x) + std::fabs(outcome.corners[0].y - start[0].y) +
                     std::fabs(outcome.corners[1].z - start[1].z),
                 0.5)
@@ -309,19 +329,12 @@ TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
       EXPECT_NEAR(node->rotationZ(), outcome.turn, 1e-12);
       ExpectNodeAndEntityAgree(node);
       EXPECT_EQ(Stack()->count(), outcome.entries.size());
-      Stack()->undo();
-      ExpectCorners(WorldCorners(*node), start);
-      EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
-      ExpectNodeAndEntityAgree(node);
+      ExpectUndoneTo(node, start);
       return outcome;
     };
-    const Outcome released = drag(false);
+    const DragOutcome released = drag(false);
     ASSERT_EQ(released.entries.size(), 1);
-    const Outcome cut = drag(true);
-    EXPECT_EQ(cut.entries, released.entries);
-    EXPECT_EQ(cut.changes, released.changes);
-    ExpectCorners(cut.corners, released.corners);
-    EXPECT_NEAR(cut.turn, released.turn, 1e-12);
+    ExpectSameOutcome(drag(true), released);
   }
 }
 
@@ -359,7 +372,6 @@ TEST_F(VenueDragTest, ARubberBandThatLosesItsReleaseSelectsWhatItCovers) {
 // and leaves the shape, the one entry and the change signals of the same drag without the
 // other button; Undo takes it back in one step.
 TEST_F(VenueDragTest, AnotherButtonDuringADragIsIgnored) {
-  using view::testing::WindowMouse;
   struct Case {
     const char* grip;
     view::VenueView3D* view;
@@ -376,15 +388,8 @@ TEST_F(VenueDragTest, AnotherButtonDuringADragIsIgnored) {
       {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Qt::RightButton},
       {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Qt::RightButton},
   };
-  struct Outcome {
-    Corners corners;
-    double turn;
-    QStringList entries;
-    int changes;
-  };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.grip) + (c.other == Qt::RightButton ? ", right button" : ", middle button"));
-    auto step = [](QPoint from, QPoint to, int i) { return from + (to - from) * i / 6; };
     // Six steps to the target; with the other button pressed after the second and released
     // after the third.
     auto drag = [&](bool other) {
@@ -395,32 +400,17 @@ TEST_F(VenueDragTest, AnotherButtonDuringADragIsIgnored) {
       const Vec3 grip = c.handle == Detail::Body ? c.at : HandleAt(c.view, node, c.handle);
       const QPoint from = Pixel(c.view, grip), to = Pixel(c.view, grip + c.by);
       const int changes = entitiesChanged_;
-      WindowMouse(c.view, QTest::MousePress, from, Qt::LeftButton);
-      for (int i = 1; i <= 6; ++i) {
-        WindowMouse(c.view, QTest::MouseMove, step(from, to, i));
-        if (other && i == 2) WindowMouse(c.view, QTest::MousePress, step(from, to, i), c.other);
-        if (other && i == 3) {
-          WindowMouse(c.view, QTest::MouseRelease, step(from, to, i), c.other);
-          EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
-        }
-      }
-      WindowMouse(c.view, QTest::MouseRelease, to, Qt::LeftButton);
-      Outcome outcome{WorldCorners(*node), node->rotationZ(), {}, entitiesChanged_ - changes};
-      for (int i = 0; i < Stack()->count(); ++i) outcome.entries << Stack()->text(i);
+      view::testing::DragWithAnotherButton(c.view, from, to, other ? c.other : Qt::NoButton, [this] {
+        EXPECT_EQ(Stack()->count(), 0) << "the other button ended the drag";
+      });
+      const DragOutcome outcome = OutcomeOf(*node, changes);
       ExpectNodeAndEntityAgree(node);
-      Stack()->undo();
-      ExpectCorners(WorldCorners(*node), start);
-      EXPECT_NEAR(node->rotationZ(), 0, 1e-12);
-      ExpectNodeAndEntityAgree(node);
+      ExpectUndoneTo(node, start);
       return outcome;
     };
-    const Outcome alone = drag(false);
+    const DragOutcome alone = drag(false);
     ASSERT_EQ(alone.entries.size(), 1);
-    const Outcome withOther = drag(true);
-    EXPECT_EQ(withOther.entries, alone.entries);
-    EXPECT_EQ(withOther.changes, alone.changes);
-    ExpectCorners(withOther.corners, alone.corners);
-    EXPECT_NEAR(withOther.turn, alone.turn, 1e-12);
+    ExpectSameOutcome(drag(true), alone);
   }
 }
 
