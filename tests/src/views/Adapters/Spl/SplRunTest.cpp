@@ -126,6 +126,27 @@ class SplRunTest : public SplAdapterFixture {
            Idle();
   }
 
+  // The selected array moved 3 m toward -x, as an edit in the panel moves it, then the
+  // selection cleared, as a click on empty grid clears it.
+  void MoveAndDeselect(const std::shared_ptr<BeamSpeakerClusterNode>& array) {
+    math::Mat4 moved = array->transform();
+    moved[3] -= 3.0;
+    array->setTransform(moved);
+    adapter_->VenueChanged(Changed, array);
+    adapter_->ChangeSpeakerSelection(nullptr);
+  }
+
+  // The range is still [low, high], and the floor's and the shared plane's maps are on
+  // show, coloured as the colour bar says.
+  void ExpectRangeAndColoursKept(const std::shared_ptr<QuadNode>& floor, double low, double high) {
+    EXPECT_EQ(Settings()->splLowValue(), low);
+    EXPECT_EQ(Settings()->splHighValue(), high);
+    for (const auto* shown : {PairingOf(floor), SharedPlane()}) {
+      ASSERT_TRUE(MapShown(shown));
+      EXPECT_TRUE(ColouredAsTheBar(*shown)) << (shown->node ? shown->node->name() : "the shared plane");
+    }
+  }
+
   // The loudest level of the maps on show, rounded and capped as an automatic range takes it.
   double TopOfShownMaps() const {
     double loudest = -std::numeric_limits<double>::max();
@@ -535,18 +556,9 @@ TEST_F(SplRunTest, AMovedArrayLeavesTheLastCalculationsMapsAndColoursUntilRecalc
 
   adapter_->ChangeSpeakerSelection(array);
   ASSERT_TRUE(Idle());
-  math::Mat4 moved = array->transform();
-  moved[3] -= 3.0;
-  array->setTransform(moved);
-  adapter_->VenueChanged(Changed, array);
-  adapter_->ChangeSpeakerSelection(nullptr);
+  MoveAndDeselect(array);
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(Settings()->splLowValue(), low);
-  EXPECT_EQ(Settings()->splHighValue(), high);
-  for (const auto* shown : {PairingOf(floor), SharedPlane()}) {
-    ASSERT_TRUE(MapShown(shown));
-    EXPECT_TRUE(ColouredAsTheBar(*shown)) << (shown->node ? shown->node->name() : "the shared plane");
-  }
+  ExpectRangeAndColoursKept(floor, low, high);
   EXPECT_NEAR(MinX(SharedPlane()->entity->vertices()), -5.0, 1e-9) << "the plane of the last calculation";
 
   const std::uint64_t asked = Now();
@@ -582,18 +594,9 @@ TEST_F(SplRunTest, WhileMapsAreCalculatedAnewTheirRangeAndColoursStay) {
   Engine()->AddSurface(holding);
   ASSERT_TRUE(WaitFor([&] { return holding->Holding(); }, kSettleMs));
   adapter_->ChangeSpeakerSelection(array);
-  math::Mat4 moved = array->transform();
-  moved[3] -= 3.0;
-  array->setTransform(moved);
-  adapter_->VenueChanged(Changed, array);
-  adapter_->ChangeSpeakerSelection(nullptr);
+  MoveAndDeselect(array);
   ASSERT_TRUE(Idle());
-  EXPECT_EQ(Settings()->splLowValue(), low);
-  EXPECT_EQ(Settings()->splHighValue(), high);
-  for (const auto* shown : {PairingOf(floor), SharedPlane()}) {
-    ASSERT_TRUE(MapShown(shown));
-    EXPECT_TRUE(ColouredAsTheBar(*shown)) << (shown->node ? shown->node->name() : "the shared plane");
-  }
+  ExpectRangeAndColoursKept(floor, low, high);
 
   const std::uint64_t released = Now();
   holding->Release();
