@@ -15,6 +15,7 @@
 #include "src/Utility/ICommand.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/VenueView3D.h"
 #include "testing/TestCommand.h"
 
@@ -114,16 +115,20 @@ bool SquishCommandProcessor::canUndo() { return UndoStack()->canUndo(); }
 
 bool SquishCommandProcessor::canRedo() { return UndoStack()->canRedo(); }
 
+// A test tool's step knows no page: typing left in a field is dropped, never committed in
+// the middle of the step or to another item.
 bool SquishCommandProcessor::undo() {
-  if (!UndoStack()->canUndo()) return false;
-  UndoStack()->undo();
-  return true;
+  PendingTyping typing;
+  const bool stepped = CommandProcessor::Instance()->Undo();
+  typing.Release(false);
+  return stepped;
 }
 
 bool SquishCommandProcessor::redo() {
-  if (!UndoStack()->canRedo()) return false;
-  UndoStack()->redo();
-  return true;
+  PendingTyping typing;
+  const bool stepped = CommandProcessor::Instance()->Redo();
+  typing.Release(false);
+  return stepped;
 }
 
 int SquishCommandProcessor::getUndoStackSize() { return UndoStack()->count(); }

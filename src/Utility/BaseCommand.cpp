@@ -1,5 +1,7 @@
 #include "src/Utility/BaseCommand.h"
 
+#include "src/Utility/CommandProcessor.h"
+
 namespace vornsys {
 
 BaseCommand::BaseCommand(QString const& text, bool undoable) : QUndoCommand(text), undoable_(undoable) {}
@@ -19,10 +21,12 @@ QUndoCommand* BaseCommand::GetUndoCommand() const {
 }
 
 void BaseCommand::undo() {
+  const CommandProcessor::ReplayScope replay(false);
   if (undoable_) DoUndo();
 }
 
 void BaseCommand::redo() {
+  const CommandProcessor::ReplayScope replay(true);
   if (undoable_) DoExecute();
 }
 

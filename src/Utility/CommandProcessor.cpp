@@ -1,8 +1,10 @@
 #include "src/Utility/CommandProcessor.h"
 
+#include <QScopedValueRollback>
 #include <QUndoStack>
 #include <vector>
 
+#include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/ICommand.h"
 
 namespace vornsys {
@@ -23,8 +25,29 @@ class CommandProcessor::Impl {
     }
   }
 
+  void LogRefusal(QString const& what) {
+    DuskwrenLogger::instance()->log(
+        LogLevel::Error, QStringLiteral("%1 refused: the undo history is in the middle of another step").arg(what));
+  }
+
+  // Runs one undo or redo of the stack with the replay marked, unless one already runs or a
+  // command is being pushed.
+  template <typename Step>
+  bool Replay(QString const& what, bool possible, Step step) {
+    if (replaying_ > 0 || pushing_ > 0) {
+      LogRefusal(what);
+      return false;
+    }
+    if (!possible) return false;
+    const QScopedValueRollback<int> replaying(replaying_, replaying_ + 1);
+    step();
+    return true;
+  }
+
   QUndoStack stack_;
   std::vector<Group> groups_;
+  int replaying_ = 0;
+  int pushing_ = 0;
 };
 
 CommandProcessor* CommandProcessor::Instance() {
@@ -42,13 +65,30 @@ bool CommandProcessor::Execute(ICommand const& command) {
   if (!copy) return false;
   QUndoCommand* entry = copy->GetUndoCommand();
   if (!entry) return false;
+  if (impl_->replaying_ > 0) {
+    impl_->LogRefusal(QStringLiteral("Recording \"%1\"").arg(entry->text()));
+    return false;
+  }
   // The stack runs the entry's redo before it takes the entry; when redo throws, the
   // copy is still ours to delete.
   impl_->OpenPendingGroups();
+  const QScopedValueRollback<int> pushing(impl_->pushing_, impl_->pushing_ + 1);
   impl_->stack_.push(entry);
   copy.release();
   return true;
 }
+
+bool CommandProcessor::Undo() {
+  QUndoStack& stack = impl_->stack_;
+  return impl_->Replay(QStringLiteral("Undo"), stack.canUndo(), [&stack] { stack.undo(); });
+}
+
+bool CommandProcessor::Redo() {
+  QUndoStack& stack = impl_->stack_;
+  return impl_->Replay(QStringLiteral("Redo"), stack.canRedo(), [&stack] { stack.redo(); });
+}
+
+bool CommandProcessor::IsReplaying() const { return impl_->replaying_ > 0; }
 
 void CommandProcessor::StartUndoGroup(QString const& text) { impl_->groups_.push_back({text, false}); }
 
@@ -67,5 +107,17 @@ CommandProcessor::ScopedUndoGroup::ScopedUndoGroup(QString const& text, CommandP
 CommandProcessor::ScopedUndoGroup::~ScopedUndoGroup() { processor_->EndUndoGroup(); }
 
 QUndoStack* CommandProcessor::GetUndoStack() { return &impl_->stack_; }
+
+CommandProcessor::ReplayScope::ReplayScope(bool redo) {
+  Impl& impl = *Instance()->impl_;
+  // A redo inside a push is the command's first run; inside Undo or Redo it is counted
+  // once more, which changes nothing.
+  counted_ = !(redo && impl.pushing_ > 0 && impl.replaying_ == 0);
+  if (counted_) ++impl.replaying_;
+}
+
+CommandProcessor::ReplayScope::~ReplayScope() {
+  if (counted_) --Instance()->impl_->replaying_;
+}
 
 }  // namespace vornsys

@@ -23,7 +23,18 @@ class CommandProcessor {
   // one is cloned and the clone pushed, which runs its do operation before this returns;
   // true when pushed, false when there is no clone or no undo entry. An exception from the
   // do operation passes to the caller and nothing is recorded.
+  // While an undo or redo runs, nothing runs and nothing is recorded: the push would delete
+  // the entries from the stack's index on, the one being undone or redone among them. The
+  // refusal is logged as an error and false returned.
   bool Execute(ICommand const& command);
+
+  // Takes back or repeats one step of the stack. Every undo and redo of the program runs
+  // through these, so the processor knows when one runs. False when there is no step to
+  // take, or when it is asked for during an undo, a redo or a command's first run.
+  bool Undo();
+  bool Redo();
+  // Whether an undo or redo runs: its commands and everything the stack announces meanwhile.
+  bool IsReplaying() const;
 
   // Commands executed between the two calls are undone and redone as one step. The
   // group's entry is opened only by its first recorded command: a group that records
@@ -46,6 +57,21 @@ class CommandProcessor {
   };
 
   QUndoStack* GetUndoStack();
+
+  // Marks a command's undo or redo as running while the stack is driven directly rather
+  // than through Undo and Redo (a command's redo while it is being pushed is its first run,
+  // not a replay). Commands report themselves; nothing else needs it.
+  class ReplayScope {
+   public:
+    // For a redo, or else an undo.
+    explicit ReplayScope(bool redo);
+    ~ReplayScope();
+    ReplayScope(const ReplayScope&) = delete;
+    ReplayScope& operator=(const ReplayScope&) = delete;
+
+   private:
+    bool counted_;
+  };
 
  private:
   CommandProcessor();

@@ -1,6 +1,5 @@
 #include "src/views/Adapters/ModelAdapter.h"
 
-#include <QAction>
 #include <QUndoStack>
 #include <QWidget>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include "src/data/Settings/UiSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/IBindablePropertyUpdater.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/GridEntity.h"
 #include "src/views/Render/ListenerPlaneAdorner.h"
 #include "src/views/Render/MouseHandler.h"
@@ -49,12 +49,6 @@ ModelAdapter::ModelAdapter(EntitySelectionControl* entityList, QObject* parent)
   itemPlacement_ = std::make_unique<ItemPlacement>();
   animationQueue_.Initialize(33);
   QUndoStack* stack = CommandProcessor::Instance()->GetUndoStack();
-  undoAction_ = stack->createUndoAction(this, QString());
-  CheckAlloc(undoAction_);
-  undoAction_->setVisible(false);
-  redoAction_ = stack->createRedoAction(this, QString());
-  CheckAlloc(redoAction_);
-  redoAction_->setVisible(false);
   // The step of an undo or redo is over when the index moves.
   connect(stack, &QUndoStack::indexChanged, this, [this] {
     if (changeGroupDepth_ == 0) FlushEntitiesChanged();
@@ -200,12 +194,15 @@ void ModelAdapter::onBoundPropertyChanged(BoundPropertyEvent event, QString cons
   if (event != PropertyValueChanged) return;
   auto is = [&name](PropertyFieldId::FieldId id) { return name == PropertyFieldId::ItemString(id); };
   if (is(PropertyFieldId::Toolbar_AddEntity)) {
+    // The tool bar takes no focus: typing left in the panel is still there, and the new
+    // item is about to be shown in its place.
+    PendingTyping::Commit();
     AddDefaultEntity(true);
   } else if (is(PropertyFieldId::Toolbar_DuplicateEntity)) {
   } else if (is(PropertyFieldId::Toolbar_Undo)) {
-    if (undoAction_) undoAction_->activate(QAction::Trigger);
+    StepThroughHistory(false);
   } else if (is(PropertyFieldId::Toolbar_Redo)) {
-    if (redoAction_) redoAction_->activate(QAction::Trigger);
+    StepThroughHistory(true);
   } else if (is(PropertyFieldId::Toolbar_DeleteEntity)) {
     RemoveSelected(true);
   } else if (is(PropertyFieldId::Toolbar_LinkViews)) {
@@ -218,6 +215,14 @@ void ModelAdapter::onBoundPropertyChanged(BoundPropertyEvent event, QString cons
   } else if (is(PropertyFieldId::Toolbar_ZoomToFit)) {
     ZoomToFitContents();
   }
+}
+
+void ModelAdapter::StepThroughHistory(bool forward) {
+  PendingTyping typing;
+  const std::vector<unsigned long long> selected = selectionManager_.getSetSelected();
+  CommandProcessor* processor = CommandProcessor::Instance();
+  forward ? processor->Redo() : processor->Undo();
+  typing.Release(selectionManager_.getSetSelected() == selected);
 }
 
 void ModelAdapter::onZoomPairedChanged(ProjectSettings::Tab tab) {

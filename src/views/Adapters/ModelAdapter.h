@@ -32,8 +32,6 @@
 #include "src/views/Tabs/BaseComponents/IEntityChangeListener.h"
 #include "src/views/Tabs/BaseComponents/IEntitySelectionListener.h"
 
-class QAction;
-
 namespace vornsys {
 
 class EntitySelectionControl;
@@ -317,6 +315,10 @@ class ModelAdapter : public AdapterBase,
   // --- page hooks ---
   void onAppThemeChanged(UiTypes::UiTheme const& theme) override;
   void onBoundPropertyChanged(BoundPropertyEvent event, QString const& name, QVariant const& value) override;
+  // One step back or forward through the undo history, as the tool bar and its keys ask.
+  // Typing left in a panel field stays only when the step leaves its item selected and its
+  // field in use with an unchanged value; it is never committed during the step.
+  void StepThroughHistory(bool forward);
   virtual EntityPtr GetAdornerForEntity(view::Viewport& viewport, EntityPtr entity, double viewOffset, bool sideView,
                                         AdornerReason reason) = 0;
   virtual int GetAdornerPurpose(EntityPtr const& adorner) = 0;
@@ -397,8 +399,6 @@ class ModelAdapter : public AdapterBase,
   };
 
   IBindablePropertyUpdater* propertyUpdater_ = nullptr;
-  QAction* undoAction_ = nullptr;
-  QAction* redoAction_ = nullptr;
   SplAdapter* splAdapter_ = nullptr;
   view::VenueView3D* currentView_ = nullptr;
   double planZoomLevel_ = 100.0;

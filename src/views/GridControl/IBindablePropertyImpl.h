@@ -34,6 +34,13 @@ class IBindablePropertyImpl : public ISquishInterface {
   // Shows the value; true when the widget accepted it.
   virtual bool onSetBoundValue(const QVariant& value) = 0;
 
+  // Typing the user left in the widget and has not committed yet (only text fields have
+  // any). Held, it is never committed: a focus loss drops it. Dropped, the widget shows
+  // the value it stood for again.
+  virtual bool hasPendingTyping() const { return false; }
+  virtual void holdPendingTyping(bool /*held*/) {}
+  virtual void dropPendingTyping() {}
+
   void squish_set_bound_value(const QVariant& value) override;
   QVariant squish_bound_value() const override;
   void squish_set_has_focus(bool focus) override;

@@ -108,6 +108,7 @@ LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
       // counts as typed. A text field keeps its undo across the commit of Enter, so there
       // any edit counts.
       edited_ = !isNumeric() || edit_->isUndoAvailable();
+      typingConverted_ = false;
     });
   } catch (const std::exception& error) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "LineEditPropertyImpl", __LINE__);
@@ -211,15 +212,40 @@ void LineEditPropertyImpl::handleUnitsChanged() {
     return;
   }
   const QString text = edit_->text();
-  if (!text.isEmpty()) {
+  const bool unfinished = edited_ && !text.isEmpty() && !edit_->hasAcceptableInput();
+  if (unfinished) {
+    discardUnfinishedNumber();
+  }
+  if (edited_) {
+    convertTyping();
+  } else if (!text.isEmpty()) {
     // The setting has just switched, so the shown number is in the other system. It is
-    // read from the rounded text: each switch works on what the user saw.
-    double value = locale().toDouble(text);
-    value = doesRequireConversion() ? toDisplay(value) : fromDisplay(value);
+    // read from the rounded text: each switch works on what the user saw. A number typed
+    // only in part stood for nothing; the field's own value is switched instead.
+    const double value = switchedUnits(unfinished ? displayValue_ : locale().toDouble(text));
     edit_->setText(formatDisplayDouble(value));
     displayValue_ = value;
   }
   unitLabel_->setText(SuffixTable().at(unitType_).at(indexOfEventEnumeration()));
+}
+
+double LineEditPropertyImpl::switchedUnits(double shownBefore) {
+  // Under the new setting a converted field was metric before, and the other way round.
+  return doesRequireConversion() ? toDisplay(shownBefore) : fromDisplay(shownBefore);
+}
+
+void LineEditPropertyImpl::convertTyping() {
+  // What the user typed is what the field will commit, to the last digit typed: it is
+  // switched at full precision and kept apart from its rounded text until more is typed.
+  // The value the field stood for before the typing is switched too, for a refresh or a
+  // cleared field to compare with or go back to.
+  const QString text = edit_->text();
+  if (!text.isEmpty()) {
+    typedValue_ = switchedUnits(typingConverted_ ? typedValue_ : locale().toDouble(text));
+    typingConverted_ = true;
+    edit_->setText(edit_->hasFocus() ? editingText(typedValue_) : formatDisplayDouble(typedValue_));
+  }
+  displayValue_ = switchedUnits(displayValue_);
 }
 
 QString LineEditPropertyImpl::editingText(double shownValue) const { return locale().toString(shownValue, 'g', 6); }
@@ -230,7 +256,12 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
       LogInvariantFailure("Property Control got an invalid property type", __FILE__, "onSetBoundValue", __LINE__);
       return false;
     }
-    edit_->setText(value.toString());
+    if (isBeingTyped() && value.toString() == boundText_) {
+      return true;  // the typing stays, as in a number field below
+    }
+    boundText_ = value.toString();
+    edit_->setText(boundText_);
+    edited_ = false;
     return true;
   }
   bool isNumber = false;
@@ -256,6 +287,24 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
 }
 
 bool LineEditPropertyImpl::isBeingTyped() const { return edited_ && edit_->hasFocus(); }
+
+bool LineEditPropertyImpl::hasPendingTyping() const { return isBeingTyped(); }
+
+void LineEditPropertyImpl::holdPendingTyping(bool held) { typingHeld_ = held; }
+
+void LineEditPropertyImpl::dropPendingTyping() {
+  if (!edited_) {
+    return;
+  }
+  edited_ = false;
+  if (!isNumeric()) {
+    edit_->setText(boundText_);
+  } else if (edit_->hasFocus()) {
+    showEditingView();
+  } else {
+    edit_->setText(formatDisplayDouble(displayValue_));
+  }
+}
 
 QVariant LineEditPropertyImpl::boundValue() const {
   if (!isNumeric()) {
@@ -301,7 +350,7 @@ void LineEditPropertyImpl::clampShownText() {
   // significant digits while editing (6 m is 19.685 ft there) and to the display precision
   // otherwise, and reading either back would round the value and then its text again.
   const bool typed = edited_ && !edit_->text().isEmpty();
-  const double value = typed ? locale().toDouble(edit_->text()) : displayValue_;
+  const double value = !typed ? displayValue_ : typingConverted_ ? typedValue_ : locale().toDouble(edit_->text());
   const bool convert = doesRequireConversion();
   const double shownMin = convert ? toDisplay(min_) : min_;
   const double shownMax = convert ? toDisplay(max_) : max_;
@@ -310,6 +359,11 @@ void LineEditPropertyImpl::clampShownText() {
 }
 
 void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
+  if (typingHeld_) {
+    // The focus leaves in the middle of an undo or redo (the field's item went, or the
+    // field went out of use): the typing was for a state that is gone.
+    dropPendingTyping();
+  }
   if (isNumeric()) {
     if (!edit_->text().isEmpty() && !edit_->hasAcceptableInput()) {
       discardUnfinishedNumber();

@@ -49,6 +49,9 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   void squish_set_display_value(const QVariant& value) override;
   QVariant squish_display_value() const override;
   bool onSetBoundValue(const QVariant& value) override;
+  bool hasPendingTyping() const override;
+  void holdPendingTyping(bool held) override;
+  void dropPendingTyping() override;
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
@@ -65,6 +68,9 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   bool isNumeric() const;
   double toDisplay(double modelValue) const;
   double fromDisplay(double shownValue) const;
+  // A shown value of the units just left, in the units now set.
+  double switchedUnits(double shownBefore);
+  void convertTyping();
   QString editingText(double shownValue) const;
   void showEditingView();
   void handleReturnPressed();
@@ -80,8 +86,15 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   double min_ = std::numeric_limits<double>::lowest();
   double max_ = std::numeric_limits<double>::max();
   double displayValue_ = 0.0;
+  // What a text field last showed of the model, for dropped typing to go back to.
+  QString boundText_;
   Qt::FocusPolicy editFocusPolicy_ = Qt::StrongFocus;
   bool edited_ = false;
+  bool typingHeld_ = false;
+  // Typing switched to other units: it stands for typedValue_, to its full precision, not
+  // for the rounded text it shows.
+  bool typingConverted_ = false;
+  double typedValue_ = 0.0;
 };
 
 }  // namespace vornsys

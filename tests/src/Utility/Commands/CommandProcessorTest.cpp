@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "src/Utility/BaseCommand.h"
 #include "src/Utility/CommandProcessor.h"
 #include "src/Utility/GenericFunctorCommand.h"
+#include "tests/src/Utility/Logging/LogCollector.h"
 
 namespace vornsys {
 namespace {
@@ -189,6 +191,110 @@ TEST_F(CommandProcessorTest, ClearingTheStackReleasesWhatFunctionsHold) {
   EXPECT_EQ(held.use_count(), 3);  // the recorded copy's two functions
   Stack()->clear();
   EXPECT_EQ(held.use_count(), 1);
+}
+
+// A push while the stack undoes or redoes would delete the entries from its index on, the
+// running one among them (a field that commits as an undo takes its focus away does it).
+// However the step is reached and wherever in it the push comes, nothing is pushed or run,
+// the history stays as it was, and the refusal is logged.
+TEST_F(CommandProcessorTest, NothingIsRecordedWhileAnUndoOrRedoRuns) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  enum class Where { UndoFunction, RedoFunction, StackSignal };
+  struct Case {
+    const char* name;
+    Where where;
+    bool throughProcessor;  // else the stack is driven directly
+  };
+  const Case cases[] = {
+      {"undo function, processor", Where::UndoFunction, true},
+      {"redo function, processor", Where::RedoFunction, true},
+      {"index signal, processor", Where::StackSignal, true},
+      {"undo function, stack", Where::UndoFunction, false},
+      {"redo function, stack", Where::RedoFunction, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stack()->clear();
+    log_.clear();
+    bool armed = false;
+    int late = 0;
+    bool lateRecorded = true;
+    auto pushLate = [&] {
+      if (!armed) return;
+      lateRecorded = processor->Execute(GenericFunctorCommand(
+          QStringLiteral("Late"), [&late] { ++late; }, [] {}));
+    };
+    processor->Execute(Recording("a"));
+    processor->Execute(GenericFunctorCommand(
+        QStringLiteral("Move %1"),
+        [&] {
+          log_ += "+b";
+          if (c.where == Where::RedoFunction) pushLate();
+        },
+        [&] {
+          log_ += "-b";
+          if (c.where == Where::UndoFunction) pushLate();
+        }));
+    processor->Execute(Recording("c"));
+    QObject context;
+    if (c.where == Where::StackSignal) QObject::connect(Stack(), &QUndoStack::indexChanged, &context, pushLate);
+    // The undo case undoes b from index 2, the redo case redoes it from index 1.
+    const bool redo = c.where == Where::RedoFunction;
+    for (int k = 0; k < (redo ? 2 : 1); ++k) processor->Undo();
+    ASSERT_EQ(Stack()->index(), redo ? 1 : 2);
+
+    testing::LogCollector log;
+    armed = true;
+    if (c.throughProcessor) {
+      EXPECT_TRUE(redo ? processor->Redo() : processor->Undo());
+    } else {
+      redo ? Stack()->redo() : Stack()->undo();
+    }
+    armed = false;
+
+    EXPECT_FALSE(lateRecorded);
+    EXPECT_EQ(late, 0) << "a refused command does not run either";
+    EXPECT_EQ(log_, redo ? "+a+b+c-c-b+b" : "+a+b+c-c-b");
+    ASSERT_EQ(Stack()->count(), 3) << "no entry was deleted or added";
+    EXPECT_EQ(Stack()->index(), redo ? 2 : 1);
+    EXPECT_EQ(Stack()->undoText(), QStringLiteral("Move %1"));
+    EXPECT_EQ(Stack()->redoText(), QStringLiteral("Move %1"));
+    EXPECT_FALSE(processor->IsReplaying());
+    const std::vector<std::string> lines = log.Flush();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](std::string const& line) {
+                              return line.find("Recording \"Late\" refused") != std::string::npos;
+                            }),
+              1);
+
+    // Recording works again once the step is over.
+    const int index = Stack()->index();
+    EXPECT_TRUE(processor->Execute(Recording("d")));
+    EXPECT_EQ(Stack()->count(), index + 1);
+  }
+}
+
+// A step asked for while another runs, or while a command's first run is being recorded, is
+// refused: it would run inside the other step and leave the index between the two.
+TEST_F(CommandProcessorTest, AnUndoOrRedoInsideAnotherStepIsRefused) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  processor->Execute(Recording("a"));
+  bool nested = true;
+  processor->Execute(GenericFunctorCommand(
+      QStringLiteral("Nested"), [&] { nested = processor->Undo(); }, [&] { nested = processor->Redo(); }));
+  EXPECT_FALSE(nested) << "an undo inside a command's first run";
+  EXPECT_EQ(Stack()->count(), 2);
+  EXPECT_EQ(log_, "+a");
+
+  nested = true;
+  EXPECT_TRUE(processor->Undo());
+  EXPECT_FALSE(nested) << "a redo inside an undo";
+  EXPECT_EQ(Stack()->index(), 1);
+  EXPECT_EQ(log_, "+a");
+  EXPECT_FALSE(processor->IsReplaying());
+  EXPECT_TRUE(processor->Undo());
+  EXPECT_EQ(log_, "+a-a");
+  EXPECT_FALSE(processor->Undo()) << "nothing left to undo";
 }
 
 }  // namespace

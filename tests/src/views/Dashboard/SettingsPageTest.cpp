@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "src/data/Project/ProjectDefinition.h"
+#include "src/data/Project/ProjectSettings.h"
+#include "src/data/Settings/AppSettings.h"
+#include "src/data/Settings/UnitSettings.h"
+#include "src/views/Adapters/AppSettingsAdapter.h"
+#include "src/views/Adapters/ProjectSettingsAdapter.h"
 #include "src/views/Dashboard/ApplicationSettingsControl.h"
 #include "src/views/Dashboard/ProjectPreferencesControl.h"
 #include "src/views/Dashboard/SettingsPage.h"
@@ -70,6 +78,58 @@ TEST_F(SettingsPageTest, ReturnEnterAndSpaceStayInTheDialogAndEscapeClosesIt) {
   EXPECT_EQ(edit->text(), "Hall ");
   QTest::keyClick(field, Qt::Key_Escape);
   EXPECT_FALSE(page_.isVisible());
+}
+
+// A number typed and not yet committed when the units are switched is the number the user
+// meant: it is committed to its last digit, not read back from its rounded text in the
+// other units (2.5 m became 8.20 ft and was saved as 2.49936 m).
+TEST_F(SettingsPageTest, UnitSwitchWhileTypingKeepsTheTypedNumberExactly) {
+  ProjectSettings* settings = ProjectDefinition::instance()->projectSettings();
+  UnitSettings* units = AppSettings::Instance()->GetUnitSettings();
+  // As the main window wires the page.
+  AppSettingsAdapter appAdapter(page_.getAppControl(), nullptr);
+  ProjectSettingsAdapter projectAdapter(page_.getProjectControl(), nullptr);
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* unitSwitch;
+    double model;
+    const char* saved;  // the element and its text in the project file
+  } const cases[] = {
+      {"EarHeight", "2.5", "MeasurementUnits", 2.5, "<DefaultEarHeight>2.5</DefaultEarHeight>"},
+      {"Temperature", "21.3", "TemperatureUnits", 21.3, "<Temperature>21.3</Temperature>"},
+  };
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.field);
+    settings->clear();
+    units->setMeasurementUnits(UnitSettings::Metric);
+    units->setTemperatureUnits(UnitSettings::Celsius);
+    showPage();
+    auto* edit = page_.getProjectControl()->findProperty(c.field)->getWidget()->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus() && edit->hasSelectedText(); }, testing::kSettleMs));
+    QTest::keyClicks(edit, c.typed);
+
+    QTest::mouseClick(page_.getAppControl()->findProperty(c.unitSwitch)->getWidget(), Qt::LeftButton);
+    ASSERT_TRUE(units->getMeasurementUnits() == UnitSettings::Imperial ||
+                units->getTemperatureUnits() == UnitSettings::Fahrenheit);
+    QTest::mouseClick(page_.findChild<QPushButton*>("buttonOk"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !page_.isVisible(); }, testing::kSettleMs));
+
+    const double stored = std::string(c.field) == "EarHeight" ? settings->earHeight() : settings->temperature();
+    EXPECT_NEAR(stored, c.model, 1e-12);
+    const QString path = folder.filePath(QString(c.field) + ".kv");
+    ASSERT_TRUE(ProjectDefinition::instance()->Save(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(c.saved));
+  }
+  units->setMeasurementUnits(UnitSettings::Metric);
+  units->setTemperatureUnits(UnitSettings::Celsius);
+  settings->clear();
 }
 
 TEST_F(SettingsPageTest, ThemeReachesTheFramesAndBothPanels) {

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "src/Utility/CommandProcessor.h"
@@ -20,6 +22,7 @@
 #include "src/views/Adapters/ModelAdapter.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "tests/support/ProjectVenue.h"
 #include "tests/support/SettleTime.h"
 
@@ -101,6 +104,37 @@ inline void TypeInto(QWidget* field, QString const& text) {
   QTest::mouseClick(field, Qt::LeftButton);
   Settle();
   if (Focused() == field) QTest::keyClicks(field, text);
+}
+
+// Types into a panel field and commits with Tab.
+inline void CommitTyping(QWidget* field, QString const& text) {
+  TypeInto(field, text);
+  QTest::keyClick(Focused(), Qt::Key_Tab);
+  Settle();
+}
+
+// A click on a row of the entity list, as a person selects an item there.
+inline void ClickRow(EntitySelectionControl* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    list->visualRect(list->model()->index(row, 0)).center());
+  Settle();
+}
+
+// A click on a tool-bar button, with what it queued run.
+inline void ClickTool(QWidget* page, QString const& bar, QString const& control) {
+  QAbstractButton* button = ToolButton(page, bar, control);
+  ASSERT_TRUE(button) << control.toStdString();
+  QTest::mouseClick(button, Qt::LeftButton);
+  Settle();
+}
+
+// Every item of the venue by name with the properties it is saved with: the venue at one
+// step of the history. (An undone delete puts its item back last, so the order does not
+// count.)
+inline std::map<std::string, PropertyMap> VenueProperties() {
+  std::map<std::string, PropertyMap> venue;
+  for (auto const& node : Root()->children()) node->ToPropertyMap(venue[node->name()]);
+  return venue;
 }
 
 // The colour of an opaque pixel (no premultiplied rounding involved).

@@ -16,6 +16,8 @@
 #include <QSysInfo>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -116,6 +118,19 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
 
   // The text box of a panel field.
   QLineEdit* Edit(QString const& field) const { return page_->findChild<QLineEdit*>(field + "Edit"); }
+
+  void Click(char const* control) { ClickTool(page_.get(), "SpeakerPlanViewToolBar", control); }
+
+  // Picks the next entry of a panel's drop-down list, as a turn of the wheel over the
+  // focused box does. (The arrow keys belong to the page, which nudges with them.)
+  void PickNext(char const* field) {
+    auto* box = page_->findChild<QComboBox*>(field);
+    ASSERT_TRUE(box && box->isVisible());
+    QApplication::setActiveWindow(page_.get());
+    box->setFocus(Qt::MouseFocusReason);
+    TurnWheel(box, box->rect().center(), -120);
+    Settle();
+  }
 
   std::unique_ptr<SpeakerAnalysisTab> page_;
   std::unique_ptr<SplAdapter> spl_;
@@ -319,6 +334,139 @@ TEST_F(SpeakerAnalysisTabTest, TypingNotYetCommittedOutlivesTheUndoOfAMove) {
   EXPECT_EQ(Stack()->index(), 1);
   EXPECT_DOUBLE_EQ(position().x, 7.0);
   EXPECT_DOUBLE_EQ(position().y, before.y);
+}
+
+// Typing left in a field when an undo or redo selects another array, or hides the field's
+// row (a beam count or a beam shape), was for a state the step leaves behind: it is
+// dropped, never committed in the middle of the step or to another array.
+TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeavesItsArrayOrRow) {
+  enum class Step { UndoButton, RedoButton, RedoKey };
+  struct Case {
+    const char* name;
+    std::function<void()> history;  // builds the history; the typing follows at its end
+    const char* field;
+    const char* typed;
+    Step step;
+  };
+  LogCapture log;
+  std::map<int, std::map<std::string, PropertyMap>> states;  // the venue at each index of the stack
+  const auto record = [&states] { states[Stack()->index()] = VenueProperties(); };
+  const auto addedAndTakenBack = [&] {
+    Select({AddArray()});
+    record();
+    Click("Toolbar_AddEntity");
+    record();
+    Click("Toolbar_Undo");
+    ClickRow(list_, 0);
+  };
+  const auto deletedThenOtherSelected = [&] {
+    auto first = AddArray();
+    AddArray();
+    Select({first});
+    record();
+    Click("Toolbar_DeleteEntity");
+    record();
+    ClickRow(list_, 0);
+  };
+  const auto madeDual = [&] {
+    Select({AddArray()});
+    record();
+    PickNext("Beam_Beams");
+    ASSERT_TRUE(Edit("Beam_SteeringAngle2")->isVisible());
+    record();
+  };
+  const auto raked = [&] {
+    Select({AddArray()});
+    record();
+    PickNext("Beam_Manual1");  // flat floor: steering stays
+    record();
+    PickNext("Beam_Manual1");  // raked floor: steering goes
+    ASSERT_FALSE(Edit("Beam_SteeringAngle1")->isVisible());
+    record();
+    Click("Toolbar_Undo");
+    ASSERT_TRUE(Edit("Beam_SteeringAngle1")->isVisible());
+  };
+  const Case cases[] = {
+      {"a redo key brings back an array", addedAndTakenBack, "Cluster_Delay", "2", Step::RedoKey},
+      {"a redo button brings back an array", addedAndTakenBack, "Beam_YawPosition", "5", Step::RedoButton},
+      {"an undo brings back a deleted array", deletedThenOtherSelected, "Beam_PosX", "12", Step::UndoButton},
+      {"an undo hides the second beam", madeDual, "Beam_SteeringAngle2", "12", Step::UndoButton},
+      {"a redo hides the steering", raked, "Beam_SteeringAngle1", "12", Step::RedoKey},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    states.clear();
+    c.history();
+    const int count = Stack()->count();
+    const int index = Stack()->index();
+    QLineEdit* edit = Edit(c.field);
+    ASSERT_TRUE(edit);
+    TypeInto(edit, c.typed);
+    ASSERT_EQ(Focused(), edit);
+    ASSERT_EQ(edit->text().toStdString(), c.typed);
+
+    const int expected = c.step == Step::UndoButton ? index - 1 : index + 1;
+    if (c.step == Step::RedoKey) {
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Click(c.step == Step::UndoButton ? "Toolbar_Undo" : "Toolbar_Redo");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([expected] { return Stack()->index() == expected; }, kSettleMs));
+    Settle();
+    EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
+    EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
+    EXPECT_NE(edit->text().toStdString(), c.typed);
+
+    // Leaving the field commits nothing: the typing is gone, not waiting.
+    if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(Stack()->index(), expected);
+    EXPECT_TRUE(VenueProperties() == states.at(expected));
+    // The history is whole: the step goes back and forth again.
+    Click(c.step == Step::UndoButton ? "Toolbar_Redo" : "Toolbar_Undo");
+    EXPECT_EQ(Stack()->index(), index);
+    EXPECT_TRUE(VenueProperties() == states.at(index));
+  }
+  // No path of the page asked to record anything while a step ran.
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
+}
+
+// Typing left in a field when New is clicked on the tool bar (which takes no focus) is
+// committed to its own array first, as its own step, exactly as when Tab commits it before
+// the click; the new array does not take it.
+TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsCommittedToItsOwnArrayBeforeANewOne) {
+  struct Outcome {
+    std::map<std::string, PropertyMap> venue;
+    QStringList entries;
+  };
+  for (const char* field : {"Beam_PosX", "Cluster_Delay", "Beam_YawPosition"}) {
+    SCOPED_TRACE(field);
+    std::map<bool, Outcome> outcomes;
+    std::map<std::string, PropertyMap> before;
+    for (bool tabFirst : {true, false}) {
+      if (QWidget* focused = Focused()) focused->clearFocus();
+      page_->adapter->Clean(false);
+      Stack()->clear();
+      Select({AddArray()});
+      before = VenueProperties();
+      TypeInto(Edit(field), "7");
+      if (tabFirst) QTest::keyClick(Focused(), Qt::Key_Tab);
+      Click("Toolbar_AddEntity");
+      Outcome& outcome = outcomes[tabFirst];
+      outcome.venue = VenueProperties();
+      for (int k = 0; k < Stack()->count(); ++k) outcome.entries << Stack()->text(k);
+    }
+    ASSERT_EQ(outcomes[true].venue.size(), 2u);
+    EXPECT_EQ(outcomes[false].venue, outcomes[true].venue);
+    EXPECT_EQ(outcomes[false].entries, outcomes[true].entries);
+    EXPECT_EQ(outcomes[false].entries.size(), 2);
+    const std::string first = before.begin()->first;
+    EXPECT_NE(outcomes[false].venue.at(first), before.at(first)) << "the typing did not reach its array";
+  }
 }
 
 TEST_F(SpeakerAnalysisTabTest, HideButtonAlternatesTheSplPanel) {

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
 #include "src/views/Tabs/Venue/ToolBarControl.h"
 #include "src/views/Tabs/Venue/VenueTab.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
 #include "tests/src/views/Tabs/PageTestSupport.h"
 #include "tests/support/SettleTime.h"
@@ -90,6 +93,8 @@ class VenueTabTest : public ::testing::Test {
 
   // P0 X of the model: the middle of the front edge.
   static double FrontMiddleX(QuadNode const& surface) { return (Corners(surface)[0].x + Corners(surface)[3].x) / 2; }
+
+  void Click(char const* control) { ClickTool(page_.get(), "VenuePlanViewToolBar", control); }
 
   std::unique_ptr<VenueTab> page_;
   view::VenueView3D* plan_ = nullptr;
@@ -356,6 +361,135 @@ TEST_F(VenueTabTest, TypingNotYetCommittedOutlivesThePagesUndoAndRedo) {
   EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), 7.0);
   EXPECT_DOUBLE_EQ(height(), 2.0);
   EXPECT_EQ(x->text(), "7.00");
+}
+
+// Typing left in a field when an undo or redo selects another surface, or takes the field
+// out of use, was for a state the step leaves behind. It is dropped: never committed in the
+// middle of the step (where the push deleted the entry being redone and the program died),
+// never to another surface, never into a state the page forbids (corners typed at a turn).
+TEST_F(VenueTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeavesItsSurfaceOrField) {
+  enum class Step { UndoButton, RedoButton, RedoKey };
+  struct Case {
+    const char* name;
+    std::function<void()> history;  // builds the history; the typing follows at its end
+    const char* field;
+    const char* typed;
+    Step step;
+  };
+  LogCapture log;
+  std::map<int, std::map<std::string, PropertyMap>> states;  // the venue at each index of the stack
+  const auto record = [&states] { states[Stack()->index()] = VenueProperties(); };
+  const auto addedAndTakenBack = [&] {
+    Select({AddSurface()});
+    record();
+    Click("Toolbar_AddEntity");
+    record();
+    Click("Toolbar_Undo");
+    ClickRow(list_, 0);
+  };
+  const auto turnedAndTakenBack = [&] {
+    Select({AddSurface()});
+    record();
+    CommitTyping(Edit("Quad_Rotation"), "30");
+    record();
+    Click("Toolbar_Undo");
+  };
+  const auto turnedAndStraightened = [&] {
+    Select({AddSurface()});
+    record();
+    CommitTyping(Edit("Quad_Rotation"), "30");
+    record();
+    CommitTyping(Edit("Quad_Rotation"), "0");
+    record();
+  };
+  const auto deletedThenOtherSelected = [&] {
+    auto first = AddSurface();
+    auto second = AddSurface();
+    Select({first});
+    record();
+    Click("Toolbar_DeleteEntity");
+    record();
+    ClickRow(list_, 0);
+    ASSERT_EQ(page_->adapter->GetNumberSelected(), 1u);
+  };
+  const Case cases[] = {
+      {"a redo key brings back a surface", addedAndTakenBack, "Quad_Rotation", "5", Step::RedoKey},
+      {"a redo button brings back a surface", addedAndTakenBack, "Quad_P0X", "20", Step::RedoButton},
+      {"a redo turns the surface", turnedAndTakenBack, "Quad_P1Z", "3", Step::RedoKey},
+      {"an undo turns the surface", turnedAndStraightened, "Quad_P1Z", "3", Step::UndoButton},
+      {"an undo brings back a deleted surface", deletedThenOtherSelected, "Quad_FrontWidth", "12", Step::UndoButton},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    states.clear();
+    c.history();
+    const int count = Stack()->count();
+    const int index = Stack()->index();
+    QLineEdit* edit = Edit(c.field);
+    TypeInto(edit, c.typed);
+    ASSERT_EQ(Focused(), edit) << (Focused() ? Focused()->objectName().toStdString() : "none") << " selected "
+                               << page_->adapter->GetNumberSelected() << " enabled " << edit->isEnabled();
+    ASSERT_EQ(edit->text().toStdString(), c.typed);
+
+    const int expected = c.step == Step::UndoButton ? index - 1 : index + 1;
+    if (c.step == Step::RedoKey) {
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Click(c.step == Step::UndoButton ? "Toolbar_Undo" : "Toolbar_Redo");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([expected] { return Stack()->index() == expected; }, kSettleMs));
+    Settle();
+    EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
+    EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
+    EXPECT_NE(edit->text().toStdString(), c.typed);
+
+    // Leaving the field commits nothing: the typing is gone, not waiting.
+    if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
+    Settle();
+    EXPECT_EQ(Stack()->index(), expected);
+    EXPECT_TRUE(VenueProperties() == states.at(expected));
+    // The history is whole: the step goes back and forth again.
+    Click(c.step == Step::UndoButton ? "Toolbar_Redo" : "Toolbar_Undo");
+    EXPECT_EQ(Stack()->index(), index);
+    EXPECT_TRUE(VenueProperties() == states.at(index));
+  }
+  // No path of the page asked to record anything while a step ran.
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
+}
+
+// The tool-bar buttons take no focus, so typing left in a field is still waiting when New
+// is clicked. It belongs to the surface it was typed for: it is committed there first, as
+// its own step, exactly as when Tab commits it before the click; the new surface (placed
+// beside the first) does not take it.
+TEST_F(VenueTabTest, TypingLeftInAFieldIsCommittedToItsOwnSurfaceBeforeANewOne) {
+  std::map<bool, std::map<std::string, PropertyMap>> outcomes;
+  std::map<bool, QStringList> entries;
+  std::shared_ptr<QuadNode> first;
+  for (bool tabFirst : {true, false}) {
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    first = AddSurface();
+    Select({first});
+    TypeInto(Edit("Quad_P0X"), "20");
+    if (tabFirst) QTest::keyClick(Focused(), Qt::Key_Tab);
+    Click("Toolbar_AddEntity");
+    outcomes[tabFirst] = VenueProperties();
+    for (int k = 0; k < Stack()->count(); ++k) entries[tabFirst] << Stack()->text(k);
+  }
+  ASSERT_EQ(outcomes[true].size(), 2u);
+  EXPECT_EQ(outcomes[false], outcomes[true]);
+  EXPECT_EQ(entries[false], entries[true]);
+  ASSERT_EQ(entries[false].size(), 2);
+  EXPECT_TRUE(entries[false][1].startsWith("Add ")) << entries[false][1].toStdString();
+  EXPECT_DOUBLE_EQ(FrontMiddleX(*first), 20.0);
+  auto second = std::dynamic_pointer_cast<QuadNode>(Root()->children().back());
+  ASSERT_TRUE(second && second != first);
+  EXPECT_NE(FrontMiddleX(*second), 20.0);
 }
 
 TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
