@@ -307,6 +307,83 @@ TEST_F(LineEditProperty, ValueSetWhileTypingKeepsTheTypingUnlessTheValueChanged)
   }
 }
 
+// The units switched while a number is typed: what is committed is what was typed, to its
+// last digit, and never a number read back from a rounded text or left in the other units.
+TEST_F(LineEditProperty, UnitSwitchWhileTypingCommitsWhatWasTyped) {
+  const double held = 1.7;  // metres
+  const struct {
+    const char* typed;  // in metres; "" clears the field, Backspace on the selected text
+    const char* shownAfterSwitch;
+    bool commits;
+    double committed;  // metres
+  } cases[] = {
+      {"2.5", "8.2021", true, 2.5},  // 8.20 ft, read back, was 2.49936 m
+      {"", "", true, held},          // a cleared field goes back to its own value
+      {"-", "5.58", false, held},    // a sign alone stood for nothing (it committed 0)
+      {"1e", "5.58", false, held},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("typed '") + c.typed + "'");
+    setUnits(0, 0);
+    listener_.clear();
+    field(LineEditLength).setBoundValue(held, false);
+    focusIn();
+    if (*c.typed) {
+      type(c.typed);
+    } else {
+      QTest::keyClick(field_->getLineEditRef(), Qt::Key_Backspace);
+    }
+    setUnits(1, 0);
+    EXPECT_EQ(text(), c.shownAfterSwitch);
+    leave();
+    if (c.commits) {
+      ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+      EXPECT_NEAR(listener_.events[1].value.toDouble(), c.committed, 1e-12);
+    } else {
+      EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+      EXPECT_NEAR(field_->boundValue().toDouble(), c.committed, 1e-12);
+    }
+  }
+  // Switched back while still typed: the same number, not its rounding twice over.
+  setUnits(0, 0);
+  field(LineEditLength).setBoundValue(held, false);
+  focusIn();
+  type("2.5");
+  setUnits(1, 0);
+  setUnits(0, 0);
+  EXPECT_EQ(text(), "2.5");
+  listener_.clear();
+  leave();
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{0, 2}));
+  EXPECT_NEAR(listener_.events[0].value.toDouble(), 2.5, 1e-12);
+}
+
+// Held over an undo or redo, typing is never committed: a focus loss drops it and the field
+// shows the value it stood for again; dropped while focused, the editing view comes back.
+TEST_F(LineEditProperty, HeldTypingIsDroppedOnAFocusLossAndNeverCommitted) {
+  field(LineEditLength).setBoundValue(1.7, false);
+  focusIn();
+  type("9");
+  EXPECT_TRUE(field_->hasPendingTyping());
+  field_->holdPendingTyping(true);
+  listener_.clear();
+  leave();
+  field_->holdPendingTyping(false);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{2}));
+  EXPECT_EQ(text(), "1.70");
+  EXPECT_FALSE(field_->hasPendingTyping());
+
+  focusIn();
+  type("9");
+  field_->dropPendingTyping();
+  EXPECT_EQ(text(), "1.7");
+  EXPECT_FALSE(field_->hasPendingTyping());
+  listener_.clear();
+  leave();
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{2}));
+  EXPECT_NEAR(field_->boundValue().toDouble(), 1.7, 1e-12);
+}
+
 TEST_F(LineEditProperty, OutOfRangeModelValueIsClampedOnScreenButNotCommittedWithoutTyping) {
   field(LineEditNumber, -10.0, 10.0).setBoundValue(25.0, false);
   EXPECT_EQ(text(), "25.00");  // setting never clamps

@@ -492,6 +492,27 @@ TEST_F(VenueTabTest, TypingLeftInAFieldIsCommittedToItsOwnSurfaceBeforeANewOne) 
   EXPECT_NE(FrontMiddleX(*second), 20.0);
 }
 
+// Delete takes the typing's surface away, and the typing with it: the other surfaces and
+// the history get nothing of it, and Undo brings the surface back as it was.
+TEST_F(VenueTabTest, TypingLeftInAFieldGoesWithItsDeletedSurface) {
+  LogCapture log;
+  auto first = AddSurface();
+  AddSurface();
+  Select({first});
+  const auto before = VenueProperties();
+  TypeInto(Edit("Quad_FrontWidth"), "12");
+  Click("Toolbar_DeleteEntity");
+  ASSERT_EQ(Stack()->count(), 1);
+  EXPECT_TRUE(Stack()->text(0).startsWith("Delete")) << Stack()->text(0).toStdString();
+  auto after = before;
+  after.erase(first->name());
+  EXPECT_TRUE(VenueProperties() == after);
+  Click("Toolbar_Undo");
+  EXPECT_TRUE(VenueProperties() == before);
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0);
+}
+
 TEST_F(VenueTabTest, LinkViewsCommittedOnOneBarSetsAllThree) {
   QAbstractButton* planLink = Button("VenuePlanViewToolBar", "Toolbar_LinkViews");
   QAbstractButton* sideLink = Button("VenueSideViewToolBar", "Toolbar_LinkViews");
