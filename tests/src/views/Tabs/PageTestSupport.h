@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
+#include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/ProjectVenue.h"
 #include "tests/support/SettleTime.h"
 
@@ -135,6 +138,78 @@ inline std::map<std::string, PropertyMap> VenueProperties() {
   std::map<std::string, PropertyMap> venue;
   for (auto const& node : Root()->children()) node->ToPropertyMap(venue[node->name()]);
   return venue;
+}
+
+// One step through the history, as a person takes it.
+enum class HistoryStep { UndoButton, RedoButton, RedoKey };
+
+// A history built on a page, typing left in a panel field, then one step taken with the
+// typing still there.
+struct TypingAcrossAStep {
+  const char* name;
+  std::function<void()> history;  // builds the history, recording the venue at each index
+  const char* field;
+  const char* typed;
+  HistoryStep step;
+};
+
+// The venue at each index of the undo stack, as a history recorded it.
+using VenueHistory = std::map<int, std::map<std::string, PropertyMap>>;
+
+// Types into the case's field once its history is built, takes the step and checks that
+// the typing was dropped: the step's own state, no entry added or lost, nothing committed
+// when the field is left afterwards, and the step still goes back and forth.
+inline void ExpectTypingDroppedByTheStep(QWidget* page, QString const& bar, TypingAcrossAStep const& c,
+                                         VenueHistory const& states) {
+  const auto click = [page, &bar](char const* control) { ClickTool(page, bar, control); };
+  const int count = Stack()->count();
+  const int index = Stack()->index();
+  auto* edit = page->findChild<QLineEdit*>(QString(c.field) + "Edit");
+  ASSERT_TRUE(edit);
+  TypeInto(edit, c.typed);
+  ASSERT_EQ(Focused(), edit);
+  ASSERT_EQ(edit->text().toStdString(), c.typed);
+
+  const int expected = c.step == HistoryStep::UndoButton ? index - 1 : index + 1;
+  if (c.step == HistoryStep::RedoKey) {
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  } else {
+    click(c.step == HistoryStep::UndoButton ? "Toolbar_Undo" : "Toolbar_Redo");
+  }
+  ASSERT_TRUE(QTest::qWaitFor([expected] { return Stack()->index() == expected; }, kSettleMs));
+  Settle();
+  EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
+  EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
+  EXPECT_NE(edit->text().toStdString(), c.typed);
+
+  // Leaving the field commits nothing: the typing is gone, not waiting.
+  if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Stack()->index(), expected);
+  EXPECT_TRUE(VenueProperties() == states.at(expected));
+  // The history is whole: the step goes back and forth again.
+  click(c.step == HistoryStep::UndoButton ? "Toolbar_Redo" : "Toolbar_Undo");
+  EXPECT_EQ(Stack()->index(), index);
+  EXPECT_TRUE(VenueProperties() == states.at(index));
+}
+
+// Runs each case from an empty page (reset empties it) and checks, once all have run, that
+// no path of the page asked to record anything while a step ran.
+inline void ExpectTypingDroppedByEachStep(QWidget* page, QString const& bar,
+                                          std::vector<TypingAcrossAStep> const& cases,
+                                          std::function<void()> const& reset, VenueHistory& states) {
+  LogCapture log;
+  for (TypingAcrossAStep const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    reset();
+    Stack()->clear();
+    states.clear();
+    c.history();
+    ExpectTypingDroppedByTheStep(page, bar, c, states);
+  }
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
 }
 
 // The colour of an opaque pixel (no premultiplied rounding involved).

@@ -340,16 +340,7 @@ TEST_F(SpeakerAnalysisTabTest, TypingNotYetCommittedOutlivesTheUndoOfAMove) {
 // row (a beam count or a beam shape), was for a state the step leaves behind: it is
 // dropped, never committed in the middle of the step or to another array.
 TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeavesItsArrayOrRow) {
-  enum class Step { UndoButton, RedoButton, RedoKey };
-  struct Case {
-    const char* name;
-    std::function<void()> history;  // builds the history; the typing follows at its end
-    const char* field;
-    const char* typed;
-    Step step;
-  };
-  LogCapture log;
-  std::map<int, std::map<std::string, PropertyMap>> states;  // the venue at each index of the stack
+  VenueHistory states;
   const auto record = [&states] { states[Stack()->index()] = VenueProperties(); };
   const auto addedAndTakenBack = [&] {
     Select({AddArray()});
@@ -386,53 +377,15 @@ TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeaves
     Click("Toolbar_Undo");
     ASSERT_TRUE(Edit("Beam_SteeringAngle1")->isVisible());
   };
-  const Case cases[] = {
-      {"a redo key brings back an array", addedAndTakenBack, "Cluster_Delay", "2", Step::RedoKey},
-      {"a redo button brings back an array", addedAndTakenBack, "Beam_YawPosition", "5", Step::RedoButton},
-      {"an undo brings back a deleted array", deletedThenOtherSelected, "Beam_PosX", "12", Step::UndoButton},
-      {"an undo hides the second beam", madeDual, "Beam_SteeringAngle2", "12", Step::UndoButton},
-      {"a redo hides the steering", raked, "Beam_SteeringAngle1", "12", Step::RedoKey},
+  const std::vector<TypingAcrossAStep> cases = {
+      {"a redo key brings back an array", addedAndTakenBack, "Cluster_Delay", "2", HistoryStep::RedoKey},
+      {"a redo button brings back an array", addedAndTakenBack, "Beam_YawPosition", "5", HistoryStep::RedoButton},
+      {"an undo brings back a deleted array", deletedThenOtherSelected, "Beam_PosX", "12", HistoryStep::UndoButton},
+      {"an undo hides the second beam", madeDual, "Beam_SteeringAngle2", "12", HistoryStep::UndoButton},
+      {"a redo hides the steering", raked, "Beam_SteeringAngle1", "12", HistoryStep::RedoKey},
   };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (QWidget* focused = Focused()) focused->clearFocus();
-    page_->adapter->Clean(false);
-    Stack()->clear();
-    states.clear();
-    c.history();
-    const int count = Stack()->count();
-    const int index = Stack()->index();
-    QLineEdit* edit = Edit(c.field);
-    ASSERT_TRUE(edit);
-    TypeInto(edit, c.typed);
-    ASSERT_EQ(Focused(), edit);
-    ASSERT_EQ(edit->text().toStdString(), c.typed);
-
-    const int expected = c.step == Step::UndoButton ? index - 1 : index + 1;
-    if (c.step == Step::RedoKey) {
-      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    } else {
-      Click(c.step == Step::UndoButton ? "Toolbar_Undo" : "Toolbar_Redo");
-    }
-    ASSERT_TRUE(QTest::qWaitFor([expected] { return Stack()->index() == expected; }, kSettleMs));
-    Settle();
-    EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
-    EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
-    EXPECT_NE(edit->text().toStdString(), c.typed);
-
-    // Leaving the field commits nothing: the typing is gone, not waiting.
-    if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
-    Settle();
-    EXPECT_EQ(Stack()->index(), expected);
-    EXPECT_TRUE(VenueProperties() == states.at(expected));
-    // The history is whole: the step goes back and forth again.
-    Click(c.step == Step::UndoButton ? "Toolbar_Redo" : "Toolbar_Undo");
-    EXPECT_EQ(Stack()->index(), index);
-    EXPECT_TRUE(VenueProperties() == states.at(index));
-  }
-  // No path of the page asked to record anything while a step ran.
-  log.settle();
-  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
+  ExpectTypingDroppedByEachStep(
+      page_.get(), "SpeakerPlanViewToolBar", cases, [this] { page_->adapter->Clean(false); }, states);
 }
 
 // Typing left in a field when New is clicked on the tool bar (which takes no focus) is

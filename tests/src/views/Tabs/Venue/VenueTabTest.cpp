@@ -368,16 +368,7 @@ TEST_F(VenueTabTest, TypingNotYetCommittedOutlivesThePagesUndoAndRedo) {
 // middle of the step (where the push deleted the entry being redone and the program died),
 // never to another surface, never into a state the page forbids (corners typed at a turn).
 TEST_F(VenueTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeavesItsSurfaceOrField) {
-  enum class Step { UndoButton, RedoButton, RedoKey };
-  struct Case {
-    const char* name;
-    std::function<void()> history;  // builds the history; the typing follows at its end
-    const char* field;
-    const char* typed;
-    Step step;
-  };
-  LogCapture log;
-  std::map<int, std::map<std::string, PropertyMap>> states;  // the venue at each index of the stack
+  VenueHistory states;
   const auto record = [&states] { states[Stack()->index()] = VenueProperties(); };
   const auto addedAndTakenBack = [&] {
     Select({AddSurface()});
@@ -412,53 +403,16 @@ TEST_F(VenueTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeavesItsSurface
     ClickRow(list_, 0);
     ASSERT_EQ(page_->adapter->GetNumberSelected(), 1u);
   };
-  const Case cases[] = {
-      {"a redo key brings back a surface", addedAndTakenBack, "Quad_Rotation", "5", Step::RedoKey},
-      {"a redo button brings back a surface", addedAndTakenBack, "Quad_P0X", "20", Step::RedoButton},
-      {"a redo turns the surface", turnedAndTakenBack, "Quad_P1Z", "3", Step::RedoKey},
-      {"an undo turns the surface", turnedAndStraightened, "Quad_P1Z", "3", Step::UndoButton},
-      {"an undo brings back a deleted surface", deletedThenOtherSelected, "Quad_FrontWidth", "12", Step::UndoButton},
+  const std::vector<TypingAcrossAStep> cases = {
+      {"a redo key brings back a surface", addedAndTakenBack, "Quad_Rotation", "5", HistoryStep::RedoKey},
+      {"a redo button brings back a surface", addedAndTakenBack, "Quad_P0X", "20", HistoryStep::RedoButton},
+      {"a redo turns the surface", turnedAndTakenBack, "Quad_P1Z", "3", HistoryStep::RedoKey},
+      {"an undo turns the surface", turnedAndStraightened, "Quad_P1Z", "3", HistoryStep::UndoButton},
+      {"an undo brings back a deleted surface", deletedThenOtherSelected, "Quad_FrontWidth", "12",
+       HistoryStep::UndoButton},
   };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (QWidget* focused = Focused()) focused->clearFocus();
-    page_->adapter->Clean(false);
-    Stack()->clear();
-    states.clear();
-    c.history();
-    const int count = Stack()->count();
-    const int index = Stack()->index();
-    QLineEdit* edit = Edit(c.field);
-    TypeInto(edit, c.typed);
-    ASSERT_EQ(Focused(), edit) << (Focused() ? Focused()->objectName().toStdString() : "none") << " selected "
-                               << page_->adapter->GetNumberSelected() << " enabled " << edit->isEnabled();
-    ASSERT_EQ(edit->text().toStdString(), c.typed);
-
-    const int expected = c.step == Step::UndoButton ? index - 1 : index + 1;
-    if (c.step == Step::RedoKey) {
-      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    } else {
-      Click(c.step == Step::UndoButton ? "Toolbar_Undo" : "Toolbar_Redo");
-    }
-    ASSERT_TRUE(QTest::qWaitFor([expected] { return Stack()->index() == expected; }, kSettleMs));
-    Settle();
-    EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
-    EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
-    EXPECT_NE(edit->text().toStdString(), c.typed);
-
-    // Leaving the field commits nothing: the typing is gone, not waiting.
-    if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
-    Settle();
-    EXPECT_EQ(Stack()->index(), expected);
-    EXPECT_TRUE(VenueProperties() == states.at(expected));
-    // The history is whole: the step goes back and forth again.
-    Click(c.step == Step::UndoButton ? "Toolbar_Redo" : "Toolbar_Undo");
-    EXPECT_EQ(Stack()->index(), index);
-    EXPECT_TRUE(VenueProperties() == states.at(index));
-  }
-  // No path of the page asked to record anything while a step ran.
-  log.settle();
-  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
+  ExpectTypingDroppedByEachStep(
+      page_.get(), "VenuePlanViewToolBar", cases, [this] { page_->adapter->Clean(false); }, states);
 }
 
 // The tool-bar buttons take no focus, so typing left in a field is still waiting when New
