@@ -354,11 +354,14 @@ TEST_F(ProjectFileTest, ASaveFailingPartWayKeepsTheFileAndTheProjectModified) {
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == before) << "the saved file changed";
     saved.close();
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"Hall.kv"});
+    EXPECT_EQ(QDir(folder)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .join('|')
+                  .toStdString(),
+              "Hall.kv");
     EXPECT_TRUE(Project()->fileModified());
     EXPECT_FALSE(undo->isClean());
-    EXPECT_EQ(Project()->fileName(), path);
+    EXPECT_EQ(Project()->fileName().toStdString(), path.toStdString());
 
     // Once the file can be written, the same project is saved whole.
     ASSERT_TRUE(Project()->Save());

@@ -244,7 +244,9 @@ TEST_F(AppSettingsTest, AWriteFailingPartWayKeepsTheFileWhole) {
   AppSettings* settings = AppSettings::Instance();
   const QDir folder = QFileInfo(AppSettings::FilePath()).dir();
   const auto entries = [&folder] {
-    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .join('|')
+        .toStdString();
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,7 +260,7 @@ TEST_F(AppSettingsTest, AWriteFailingPartWayKeepsTheFileWhole) {
     }
     const QString before = ReadFile();
     EXPECT_EQ(before.toUtf8().size() > 16 * 1024, c.large) << before.toUtf8().size();
-    const QStringList entriesBefore = entries();
+    const std::string entriesBefore = entries();
     Logged();
     {
       testing::FileSizeLimit limit(before.toUtf8().size() / 2);
@@ -267,7 +269,7 @@ TEST_F(AppSettingsTest, AWriteFailingPartWayKeepsTheFileWhole) {
     }
     EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + AppSettings::FilePath().toStdString(),
                                                   "Unable to write settings file"}));
-    EXPECT_EQ(ReadFile(), before);
+    EXPECT_EQ(ReadFile().toStdString(), before.toStdString());
     EXPECT_EQ(entries(), entriesBefore);
     settings->Load();
     EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Day);

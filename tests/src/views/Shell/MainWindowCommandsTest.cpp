@@ -185,20 +185,24 @@ TEST_F(MainWindowCommandsTest, ASaveFailingPartWayWarnsAndKeepsTheProjectModifie
   }
   EXPECT_FALSE(saved);
   EXPECT_TRUE(answers.allAnswered());
-  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1),
-            "WARNING|The project could not be saved to " + QDir::toNativeSeparators(path("Hall A.kv")) + ".");
-  EXPECT_EQ(window_->windowTitle(), "Hall A* - Kestova");
+  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
+            ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(path("Hall A.kv")) + ".")
+                .toStdString());
+  EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
   EXPECT_TRUE(ReadFile(path("Hall A.kv")) == before) << "the saved file changed";
-  EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-            QStringList{"Hall A.kv"});
+  EXPECT_EQ(QDir(folder_)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join('|')
+                .toStdString(),
+            "Hall A.kv");
 
   answers.box(QMessageBox::Cancel);
   EXPECT_FALSE(window_->close());
   EXPECT_TRUE(answers.allAnswered());
-  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1),
+  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
             "Save changes?|The file has been modified. Do you want to save the changes before closing?");
   EXPECT_TRUE(window_->isVisible());
-  EXPECT_EQ(window_->windowTitle(), "Hall A* - Kestova");
+  EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
   EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
 }
 

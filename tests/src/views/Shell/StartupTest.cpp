@@ -337,7 +337,8 @@ TEST_F(StartupTest, ASavePastTheFileSizeLimitFailsWithoutEndingTheProgram) {
   EXPECT_EQ(OutputValue(run.out, "box"), "WARNING|The project could not be saved to " + project + ".") << run.out;
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll() == before) << "the project file changed";
-  EXPECT_EQ(QDir(QString::fromStdString(folder_)).entryList(QDir::Files | QDir::Hidden), QStringList{"limited.kv"});
+  EXPECT_EQ(QDir(QString::fromStdString(folder_)).entryList(QDir::Files | QDir::Hidden).join('|').toStdString(),
+            "limited.kv");
 }
 
 TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {

@@ -289,10 +289,12 @@ TEST_F(BillOfMaterialsTest, APreviewFailingPartWayKeepsTheLastPageWhole) {
     adapter_->buttonPreviewClicked();
     EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
   }
-  EXPECT_EQ(ReadFile(path), before);
-  EXPECT_EQ(
-      QDir(runtime_ + "/Kestova").entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-      QStringList{"Report Preview.html"});
+  EXPECT_EQ(ReadFile(path).toStdString(), before.toStdString());
+  EXPECT_EQ(QDir(runtime_ + "/Kestova")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join('|')
+                .toStdString(),
+            "Report Preview.html");
   EXPECT_EQ(urls_.urls.size(), 1);
 }
 

@@ -122,8 +122,8 @@ TEST_F(SpeakerSend, ACopyFailingPartWayKeepsThePreviousCopyWhole) {
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
   EXPECT_TRUE(copy.readAll() == before) << "the previous copy changed";
   const QDir folder = QFileInfo(DebugCopyPath()).dir();
-  EXPECT_EQ(folder.entryList({"*beamInfo*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
-            QStringList{"beamInfo.xml"});
+  EXPECT_EQ(folder.entryList({"*beamInfo*"}, QDir::AllEntries | QDir::Hidden | QDir::System).join('|').toStdString(),
+            "beamInfo.xml");
   ASSERT_TRUE(peer.receiveToEnd());
   EXPECT_EQ(peer.received(), document);
   ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() > 0; }, kWaitMs));
