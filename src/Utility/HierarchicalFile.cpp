@@ -2,13 +2,12 @@
 
 #include <QDomDocument>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlDefaultHandler>
 #include <QXmlInputSource>
 #include <QXmlSimpleReader>
 
 #include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/FileReplacer.h"
 #include "src/Utility/HierarchicalFileElementImpl.h"
 
 namespace vornsys {
@@ -76,42 +75,17 @@ class HierarchicalFile::Impl {
   }
 
   bool Store(QString const& path) const {
-    // Compare with the encoded length: a text with non-ASCII characters has more bytes
-    // than characters.
-    const QByteArray bytes = document_.toByteArray(kIndent);
-    if (!QFileInfo(path).exists() || QFileInfo(path).isFile()) return StoreReplacing(path, bytes);
-    return StoreInPlace(path, bytes);
-  }
-
-  // The new content goes to a temporary file beside the target, which replaces the
-  // target only once it is complete: a failed save never destroys the previous file.
-  static bool StoreReplacing(QString const& path, QByteArray const& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-      LogError(QStringLiteral("Unable to open %1 for writing").arg(path));
-      return false;
+    switch (FileReplacer::Write(path, document_.toByteArray(kIndent), true)) {
+      case FileReplacer::Result::Written:
+        return true;
+      case FileReplacer::Result::OpenFailed:
+        LogError(QStringLiteral("Unable to open %1 for writing").arg(path));
+        return false;
+      case FileReplacer::Result::WriteFailed:
+        break;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-      file.cancelWriting();
-      LogError(QStringLiteral("Error writing to %1").arg(path));
-      return false;
-    }
-    return true;
-  }
-
-  // Devices and other special files cannot be replaced; they are written directly.
-  static bool StoreInPlace(QString const& path, QByteArray const& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-      LogError(QStringLiteral("Unable to open %1 for writing").arg(path));
-      return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-      LogError(QStringLiteral("Error writing to %1").arg(path));
-      return false;
-    }
-    file.close();
-    return true;
+    LogError(QStringLiteral("Error writing to %1").arg(path));
+    return false;
   }
 
   QString ToString() const { return document_.toString(kIndent); }

@@ -35,7 +35,9 @@ class HierarchicalFile {
   // and the reader reports that.
   static bool NestsDeeperThan(QString const& path, int levels);
 
-  // Writes the document as UTF-8 with 4 spaces of indent per level.
+  // Writes the document as UTF-8 with 4 spaces of indent per level, through FileReplacer:
+  // false (and one error line) when it could not be written whole, and then the file
+  // that was there is left as it was.
   bool Store(QString const& path) const;
   QString ToString() const;
 

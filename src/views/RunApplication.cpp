@@ -9,6 +9,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -77,6 +78,15 @@ QString CommandLineProject(const QCommandLineParser& parser) {
   if (positional.isEmpty()) return QString();
   const QFileInfo file(positional.last());
   return file.isFile() ? file.absoluteFilePath() : QString();
+}
+
+// A write past the process's file-size limit raises SIGXFSZ, which by default ends the
+// process on the spot, unsaved work and all. Ignored, the write fails with EFBIG instead,
+// and the save that made it reports the failure and keeps the previous file.
+void IgnoreFileSizeSignal() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 // Everything between the application object and its exit step; the objects made here
@@ -159,6 +169,7 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
 }  // namespace
 
 int RunApplication(int& argc, char** argv, StartupHooks const& hooks) {
+  IgnoreFileSizeSignal();
   AllocatorTuning::Configure();
   QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache, true);
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

@@ -18,6 +18,7 @@
 
 #include "src/Utility/ApiChecker.h"
 #include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/FileReplacer.h"
 #include "src/data/BOMTableModel/BOMTableModel.h"
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/Project/ProjectDefinition.h"
@@ -186,14 +187,11 @@ void BillOfMaterialsAdapter::buttonPreviewClicked() {
 }
 
 bool BillOfMaterialsAdapter::writePreview(QString const& path) const {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  // A page cut short by a full disk must not be opened as if it were the report; the one
+  // shown before stays whole.
   const std::string page = formatAsHtml();
-  // A page cut short by a full disk must not be opened as if it were the report.
-  const bool written = file.write(page.data(), static_cast<qint64>(page.size())) == static_cast<qint64>(page.size());
-  const bool flushed = file.flush();
-  file.close();
-  return written && flushed && file.error() == QFileDevice::NoError;
+  const QByteArray bytes(page.data(), static_cast<int>(page.size()));
+  return FileReplacer::Write(path, bytes) == FileReplacer::Result::Written;
 }
 
 std::string BillOfMaterialsAdapter::formatAsHtml() const {

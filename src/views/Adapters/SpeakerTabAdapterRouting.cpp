@@ -1,11 +1,10 @@
 // Edits from the SPEAKERS / ANALYSIS page's entity list and array panel, routed by field to
 // the operations that change an array; focus highlights; sending the beam document.
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include "src/Utility/DuskwrenLogger.h"
+#include "src/Utility/FileReplacer.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/views/Adapters/BeamXmlGenerator.h"
 #include "src/views/Adapters/PropertyValue.h"
@@ -151,13 +150,11 @@ void SpeakerTabAdapter::handleSendToQLNClicked() {
   if (!debugMode_) return;
   const QString path =
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + "beamInfo.xml";
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) return;
-  file.resize(0);
-  QTextStream stream(&file);
-  stream << document << "\n";
-  stream.flush();
-  file.close();
+  // UTF-8, as the document is sent; a copy that cannot be written whole leaves the
+  // previous one as it was.
+  if (FileReplacer::Write(path, (document + QStringLiteral("\n")).toUtf8()) != FileReplacer::Result::Written) {
+    DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("Unable to write %1").arg(path));
+  }
 }
 
 }  // namespace vornsys

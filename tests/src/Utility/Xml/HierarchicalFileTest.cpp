@@ -10,6 +10,7 @@
 #include "src/Utility/HierarchicalFile.h"
 #include "src/Utility/Logger.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -140,6 +141,50 @@ TEST_F(HierarchicalFileTest, StoreReplacesAnExistingFileWhole) {
   EXPECT_EQ(ReadBytes(path), MakeSettings()->ToString().toStdString());
   // Nothing is left beside the file once the new content has replaced the old.
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// A write that stops part way (at a file-size limit here, as on a full disk) leaves the
+// file that was there as it was, and nothing beside it. A document that fits the file's
+// write buffer (16 KB) fails only when the buffer is written out, a larger one already
+// while it is written.
+TEST_F(HierarchicalFileTest, AWriteFailingPartWayKeepsThePreviousFileWhole) {
+  const struct {
+    const char* name;
+    int noteLength;
+    bool previous;
+  } cases[] = {
+      {"small over a file", 3000, true},
+      {"large over a file", 100000, true},
+      {"small where none was", 3000, false},
+      {"large where none was", 100000, false},
+  };
+  const std::string old = "<Settings Version=\"0\">\n    <Name>before</Name>\n</Settings>\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = testing::MakeTemporaryFolder("limited");
+    const QString path = QString::fromStdString(folder + "/Settings.xml");
+    if (c.previous) WriteBytes(path, old);
+    auto file = MakeSettings();
+    file->GetTopLevelElement()->CreateChildElement(QStringLiteral("Notes"))->SetValue(QString(c.noteLength, 'n'));
+    const qint64 size = file->ToString().toUtf8().size();
+    bool stored = true;
+    {
+      testing::FileSizeLimit limit(size / 2);
+      ASSERT_TRUE(limit.set());
+      stored = file->Store(path);
+    }
+    EXPECT_FALSE(stored);
+    if (c.previous) {
+      EXPECT_EQ(ReadBytes(path), old);
+    } else {
+      EXPECT_FALSE(fs::exists(path.toStdString()));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.previous ? 1 : 0);
+    EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Error writing to " + path.toStdString()});
+    // Without the limit the same document is written whole.
+    ASSERT_TRUE(file->Store(path));
+    EXPECT_EQ(ReadBytes(path), file->ToString().toStdString());
+  }
 }
 
 TEST_F(HierarchicalFileTest, EmptyDocumentHasANullRootHandle) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
@@ -19,6 +20,7 @@
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/Venue.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -305,6 +307,68 @@ TEST_F(ProjectFileTest, ModifiedFlagFollowsSettingsUndoAndSaves) {
   ASSERT_TRUE(Project()->Load(Path("m.kv")));
   EXPECT_FALSE(Project()->fileModified());
   EXPECT_EQ(Project()->projectSettings()->designer(), "B");
+}
+
+// A save that stops part way (at a file-size limit here, as on a full disk) reports the
+// failure and leaves the project's file as it was, with nothing beside it; the project
+// stays modified and keeps its file's name. A project that fits the file's write buffer
+// (16 KB) fails only when the buffer is written out, a larger one already while written.
+TEST_F(ProjectFileTest, ASaveFailingPartWayKeepsTheFileAndTheProjectModified) {
+  const struct {
+    const char* name;
+    int stages;
+    bool large;
+  } cases[] = {{"small", 1, false}, {"large", 200, true}};
+  QUndoStack* undo = CommandProcessor::Instance()->GetUndoStack();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProject();
+    const QString folder = QString::fromStdString(testing::MakeTemporaryFolder("limited"));
+    const QString path = folder + "/Hall.kv";
+    for (int i = 0; i < c.stages; ++i) BuildScene();
+    ASSERT_TRUE(Project()->Save(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    EXPECT_EQ(before.size() > 16 * 1024, c.large) << before.size();
+
+    int value = 0;
+    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+        "Set", [&value] { value = 1; }, [&value] { value = 0; }));
+    Project()->projectSettings()->setDesigner("Changed");
+    ASSERT_TRUE(Project()->fileModified());
+    log_.Flush();
+    bool sameFile = true;
+    bool otherFile = true;
+    {
+      testing::FileSizeLimit limit(before.size() / 2);
+      ASSERT_TRUE(limit.set());
+      sameFile = Project()->Save();
+      otherFile = Project()->Save(folder + "/Other.kv");
+    }
+    EXPECT_FALSE(sameFile);
+    EXPECT_FALSE(otherFile);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + path.toStdString(),
+                                                  "Error writing to " + (folder + "/Other.kv").toStdString()}));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == before) << "the saved file changed";
+    saved.close();
+    EXPECT_EQ(QDir(folder)
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .join('|')
+                  .toStdString(),
+              "Hall.kv");
+    EXPECT_TRUE(Project()->fileModified());
+    EXPECT_FALSE(undo->isClean());
+    EXPECT_EQ(Project()->fileName().toStdString(), path.toStdString());
+
+    // Once the file can be written, the same project is saved whole.
+    ASSERT_TRUE(Project()->Save());
+    EXPECT_FALSE(Project()->fileModified());
+    ASSERT_TRUE(Project()->Load(path));
+    EXPECT_EQ(Project()->projectSettings()->designer(), "Changed");
+  }
 }
 
 // A change that is not on the undo stack (a project setting, a project marked modified by

@@ -15,6 +15,7 @@
 #include "src/data/Settings/UiSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TextMutator.h"
 
 namespace vornsys {
@@ -228,6 +229,53 @@ TEST_F(AppSettingsTest, EarlyDamageDoesNotHideANestingTooDeep) {
     EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Night);
   }
   settings->GetUiSettings()->setTheme(UiTypes::Day);
+}
+
+// A settings write that stops part way (at a file-size limit here, as on a full disk) is
+// logged and leaves the file as it was, with nothing beside it; the next start reads the
+// settings of before. A file that fits the write buffer (16 KB) fails only when the buffer
+// is written out, a larger one (many window placements) already while it is written.
+TEST_F(AppSettingsTest, AWriteFailingPartWayKeepsTheFileWhole) {
+  const struct {
+    const char* name;
+    int placements;
+    bool large;
+  } cases[] = {{"small", 0, false}, {"large", 150, true}};
+  AppSettings* settings = AppSettings::Instance();
+  const QDir folder = QFileInfo(AppSettings::FilePath()).dir();
+  const auto entries = [&folder] {
+    return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .join('|')
+        .toStdString();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings->GetUiSettings()->setTheme(UiTypes::Night);
+    settings->GetUiSettings()->setTheme(UiTypes::Day);  // a real change: the file is written
+    for (int i = 0; i < c.placements; ++i) {
+      WindowSettings placement;
+      placement.setObjectName(QStringLiteral("vornsys__Placement%1").arg(i));
+      placement.setX(i);
+      settings->SetWindowSettings(placement);
+    }
+    const QString before = ReadFile();
+    EXPECT_EQ(before.toUtf8().size() > 16 * 1024, c.large) << before.toUtf8().size();
+    const std::string entriesBefore = entries();
+    Logged();
+    {
+      testing::FileSizeLimit limit(before.toUtf8().size() / 2);
+      ASSERT_TRUE(limit.set());
+      settings->GetUiSettings()->setTheme(UiTypes::Night);
+    }
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + AppSettings::FilePath().toStdString(),
+                                                  "Unable to write settings file"}));
+    EXPECT_EQ(ReadFile().toStdString(), before.toStdString());
+    EXPECT_EQ(entries(), entriesBefore);
+    settings->Load();
+    EXPECT_EQ(settings->GetUiSettings()->getTheme(), UiTypes::Day);
+    for (int i = 0; i < c.placements; ++i)
+      settings->RemoveWindowSettings(QStringLiteral("vornsys__Placement%1").arg(i));
+  }
 }
 
 // Bounded random-mutation run of the settings reader (last in this program: it leaves the

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "src/Utility/CommandProcessor.h"
+#include "src/Utility/GenericFunctorCommand.h"
 #include "src/data/Node.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
@@ -27,6 +28,7 @@
 #include "src/views/MainWindow.h"
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProjectVenue.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -155,6 +157,53 @@ TEST_F(MainWindowCommandsTest, SaveIntoAFolderThatIsAPlainFileWarnsAndKeepsThePr
   EXPECT_EQ(window_->windowTitle(), "good* - Kestova");
   EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
   EXPECT_EQ(ProjectDefinition::recentFileList().value(0), path("good.kv"));
+}
+
+// A save that stops part way (at a file-size limit here, as on a full disk) of a project
+// small enough for the file's write buffer: the user is told, the file stays as it was,
+// and the project stays modified, so closing still asks.
+TEST_F(MainWindowCommandsTest, ASaveFailingPartWayWarnsAndKeepsTheProjectModified) {
+  DialogAnswerer answers;
+  answers.file(path("Hall A.kv"));
+  Project()->venue()->rootNode()->AddChild(
+      Node::Create<QuadNode>("Floor", math::Vec3(0, -10, 0), math::Vec3(0, 10, 0), math::Vec3(30, 10, 0),
+                             math::Vec3(30, -10, 0), QColor(200, 200, 200, 128), 1.2, 0.3));
+  ASSERT_TRUE(MainWindow::fileSaveAs());
+  const QByteArray before = ReadFile(path("Hall A.kv"));
+  ASSERT_FALSE(before.isEmpty());
+  int value = 0;
+  CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+      "Edit", [&value] { value = 1; }, [&value] { value = 0; }));
+  ASSERT_EQ(window_->windowTitle(), "Hall A* - Kestova");
+
+  answers.box(QMessageBox::Ok);
+  bool saved = true;
+  {
+    testing::FileSizeLimit limit(before.size() / 2);
+    ASSERT_TRUE(limit.set());
+    saved = MainWindow::fileSave();
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
+            ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(path("Hall A.kv")) + ".")
+                .toStdString());
+  EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
+  EXPECT_TRUE(ReadFile(path("Hall A.kv")) == before) << "the saved file changed";
+  EXPECT_EQ(QDir(folder_)
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join('|')
+                .toStdString(),
+            "Hall A.kv");
+
+  answers.box(QMessageBox::Cancel);
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(answers.allAnswered());
+  EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
+            "Save changes?|The file has been modified. Do you want to save the changes before closing?");
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
+  EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
 }
 
 TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {

@@ -2,11 +2,13 @@
 // of this program (one application object per process), which reports what it found as
 // "key=value" lines and closes the main window.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -126,6 +128,28 @@ void CloseWhileCalculating(MainWindow& window) {
   poll->start(10);
 }
 
+// Saves the loaded project, marked modified, with the process's file-size limit at half
+// the project file's size, as the program itself runs under such a limit: SIGXFSZ keeps
+// its disposition.
+void SaveOverSizeLimit(MainWindow& window) {
+  QTimer::singleShot(0, &window, [&window] {
+    ProjectDefinition* project = ProjectDefinition::instance();
+    project->setFileModified(true);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limit = previous;
+    limit.rlim_cur = static_cast<rlim_t>(QFileInfo(project->fileName()).size() / 2);
+    const bool limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    const bool saved = MainWindow::fileSave();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    Print("limited", limited ? "1" : "0");
+    Print("saved", saved ? "1" : "0");
+    Print("modified", project->fileModified() ? "1" : "0");
+    project->setFileModified(false);
+    window.close();
+  });
+}
+
 int RunAsChild(int argc, char** argv) {
   const std::string scenario = argv[2];
   if (scenario == "write-reference") {
@@ -154,6 +178,8 @@ int RunAsChild(int argc, char** argv) {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &KeepLoadedLibrariesForLeakCheck);
     if (scenario == "close-while-calculating") {
       CloseWhileCalculating(window);
+    } else if (scenario == "save-over-size-limit") {
+      SaveOverSizeLimit(window);
     } else {
       ReportAndClose(window, boxes);
     }
@@ -291,6 +317,28 @@ TEST_F(StartupTest, AMainWindowThatCannotBeBuiltEndsWithCodeOneNotAnAbort) {
   ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("the main window could not be built"), std::string::npos) << run.err;
+}
+
+// A save past the file-size limit the program runs under must not end the program (the
+// signal such a write raises would, with the unsaved work): the save fails, says so, and
+// the file stays as it was.
+TEST_F(StartupTest, ASavePastTheFileSizeLimitFailsWithoutEndingTheProgram) {
+  const std::string project = writeProject("limited.kv");
+  QFile file(QString::fromStdString(project));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  const ChildResult run = start("save-over-size-limit", {project});
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(OutputValue(run.out, "limited"), "1") << run.out;
+  EXPECT_EQ(OutputValue(run.out, "saved"), "0") << run.out;
+  EXPECT_EQ(OutputValue(run.out, "modified"), "1") << run.out;
+  EXPECT_EQ(OutputValue(run.out, "box"), "WARNING|The project could not be saved to " + project + ".") << run.out;
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll() == before) << "the project file changed";
+  EXPECT_EQ(QDir(QString::fromStdString(folder_)).entryList(QDir::Files | QDir::Hidden).join('|').toStdString(),
+            "limited.kv");
 }
 
 TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {

@@ -23,6 +23,7 @@
 #include "src/views/Adapters/BillOfMaterialsAdapter.h"
 #include "tests/src/data/SceneNodes/SceneFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/ProjectVenue.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UrlRecorder.h"
@@ -270,6 +271,31 @@ TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
     EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
   }
   EXPECT_TRUE(urls_.urls.isEmpty());
+}
+
+// A page that cannot be written whole (a full disk; a file-size limit here) is not opened,
+// and the page shown before stays as it was, with nothing beside it.
+TEST_F(BillOfMaterialsTest, APreviewFailingPartWayKeepsTheLastPageWhole) {
+  Root()->AddChild(MakeArray(2, 1));
+  adapter_->buttonPreviewClicked();
+  const QString path = RuntimePage();
+  const QString before = ReadFile(path);
+  ASSERT_EQ(urls_.urls.size(), 1);
+  Settings()->setNotes(QString(3000, 'n'));
+  {
+    WarningBoxCloser closer;
+    testing::FileSizeLimit limit(before.size() / 2);
+    ASSERT_TRUE(limit.set());
+    adapter_->buttonPreviewClicked();
+    EXPECT_EQ(closer.shown, QStringList{"Failed Preview|Failed to preview the Bill of Materials"});
+  }
+  EXPECT_EQ(ReadFile(path).toStdString(), before.toStdString());
+  EXPECT_EQ(QDir(runtime_ + "/Kestova")
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .join('|')
+                .toStdString(),
+            "Report Preview.html");
+  EXPECT_EQ(urls_.urls.size(), 1);
 }
 
 // The page's folder must be the user's alone: one that others can write to, or a link in

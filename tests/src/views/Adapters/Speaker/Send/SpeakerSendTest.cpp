@@ -3,6 +3,7 @@
 // the debug switch keeps a copy in the application-data folder.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -10,6 +11,7 @@
 #include "tests/src/views/Adapters/BeamDocument/LoopbackPeer.h"
 #include "tests/src/views/Adapters/Speaker/SpeakerFixture.h"
 #include "tests/src/views/WarningBoxCloser.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SettleTime.h"
 
 namespace vornsys::testing {
@@ -90,6 +92,40 @@ TEST_F(SpeakerSend, TheDebugSwitchKeepsACopyOfEachDocument) {
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << DebugCopyPath().toStdString();
   EXPECT_EQ(QString::fromUtf8(copy.readAll()), Document(array) + "\n");
   ASSERT_TRUE(peer.receiveToEnd());
+  ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() > 0; }, kWaitMs));
+  EXPECT_TRUE(done.front().at(0).toBool());
+}
+
+// A copy that cannot be written whole (a full disk; a file-size limit here) leaves the
+// previous copy as it was, with nothing beside it; the document is still sent.
+TEST_F(SpeakerSend, ACopyFailingPartWayKeepsThePreviousCopyWhole) {
+  Peer peer;
+  ASSERT_TRUE(peer.listen()) << "port 10003: " << peer.error().toStdString();
+  ArrayPtr array = AddArray(Vec3(0, 0, 2), 3, 2);
+  ASSERT_TRUE(array);
+  const QByteArray before = "<?xml version=\"1.0\"?>\n<LN24VT/>\n";
+  {
+    QFile previous(DebugCopyPath());
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly)) << DebugCopyPath().toStdString();
+    ASSERT_EQ(previous.write(before), before.size());
+  }
+  const QByteArray document = Document(array).toUtf8();
+  page_->setDebugMode(true);
+  Select({array});
+  QSignalSpy done(page_, &SpeakerTabAdapter::qlnTransferCompleted);
+  {
+    FileSizeLimit limit(document.size() / 2);
+    ASSERT_TRUE(limit.set());
+    page_->handleSendToQLNClicked();
+  }
+  QFile copy(DebugCopyPath());
+  ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(copy.readAll() == before) << "the previous copy changed";
+  const QDir folder = QFileInfo(DebugCopyPath()).dir();
+  EXPECT_EQ(folder.entryList({"*beamInfo*"}, QDir::AllEntries | QDir::Hidden | QDir::System).join('|').toStdString(),
+            "beamInfo.xml");
+  ASSERT_TRUE(peer.receiveToEnd());
+  EXPECT_EQ(peer.received(), document);
   ASSERT_TRUE(QTest::qWaitFor([&done] { return done.count() > 0; }, kWaitMs));
   EXPECT_TRUE(done.front().at(0).toBool());
 }
