@@ -1,6 +1,8 @@
 #include "src/views/Tabs/BaseComponents/SplLiveMapControls.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <exception>
@@ -23,6 +25,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("SplLiveMapCon
 
 constexpr int kPollMilliseconds = 1000;
 constexpr int kStatusSteps = 4;
+constexpr int kSpacerColumn = 7;
 
 }  // namespace
 
@@ -73,17 +76,35 @@ void SplLiveMapControls::setupUi() {
   addWidget(autoCalculateLabel_, 0, 3);
   addWidget(autoCalculate->getWidget(), 0, 4);
   addWidget(createSpacingLabel(16), 0, 5);
-  addWidget(statusLabel_, 0, 6, 1, 2);
-  addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 7);
-  addWidget(recalculateButton_, 0, 8);
+  addWidget(statusLabel_, 0, 6);
+  addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, kSpacerColumn);
+  addWidget(recalculateButton_, 0, kSpacerColumn + 1);
 
   show->getWidget()->setToolTip(Tr("Show/hide the SPL map"));
   autoCalculate->getWidget()->setToolTip(Tr("Automatically calculate SPL as objects in the venue change"));
   recalculateButton_->setFixedSize(160, 24);
   recalculateButton_->setToolTip(Tr("Recalculate the SPL map"));
+  holdPlaces();
   QObject::connect(recalculateButton_, &QPushButton::clicked, recalculateButton_, [this] {
     onBoundPropertyChanged(PropertyValuePreview, Key(PropertyFieldId::Spl_RecalculateButton), QVariant());
   });
+}
+
+// The switches keep their places whatever the row shows: a hand reaching for the
+// auto-calculation switch as a calculation starts must not land on the status text. The
+// text gets the width of its longest form from the start, the button keeps its room while
+// hidden, and only the spacer before it takes up any width the row has to spare.
+void SplLiveMapControls::holdPlaces() {
+  const QFontMetrics metrics(statusLabel_->font());
+  const QString longest = Tr("SPL calculating") + QString(kStatusSteps - 1, '.');
+  statusLabel_->setFixedWidth(metrics.horizontalAdvance(longest) + metrics.averageCharWidth());
+  QSizePolicy policy = recalculateButton_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  recalculateButton_->setSizePolicy(policy);
+  if (auto* grid = qobject_cast<QGridLayout*>(getWidget()->layout())) {
+    for (int column = 0; column < grid->columnCount(); ++column)
+      grid->setColumnStretch(column, column == kSpacerColumn ? 1 : 0);
+  }
 }
 
 void SplLiveMapControls::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,

@@ -36,6 +36,7 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   bool isRecalculateVisible() const;
 
  private:
+  void holdPlaces();
   void applyVisibility(const QString& name, const QVariant& value);
   bool autoCalculateOn() const;
 
