@@ -139,9 +139,9 @@ void SplLiveMapControls::applyVisibility(const QString& name, const QVariant& va
 }
 
 void SplLiveMapControls::pollCalcEngineStatus() {
-  bool calculating = false;
+  bool calculating = calculationAsked_ && calculationAsked_();
   if (const auto host = engineHost_.lock()) {
-    if (const auto engine = host->engine()) calculating = engine->AnyJobsRunning();
+    if (const auto engine = host->engine()) calculating = calculating || engine->AnyJobsRunning();
   }
   updateCalcEngineStatus(calculating);
 }

@@ -107,6 +107,16 @@ TEST_F(SplLiveMapControlsTest, StatusCyclesItsDotsWhileCalculatingAndClearsWhenI
   // Without an application object there is no engine, so nothing is being calculated.
   panel_.pollCalcEngineStatus();
   EXPECT_FALSE(panel_.isSplCalculating());
+
+  // A calculation asked for shows while it is held, engine jobs or not.
+  bool asked = true;
+  panel_.setCalculationAsked([&asked] { return asked; });
+  const auto forget = qScopeGuard([&] { panel_.setCalculationAsked(nullptr); });
+  panel_.pollCalcEngineStatus();
+  EXPECT_EQ(status()->text(), base);
+  asked = false;
+  panel_.pollCalcEngineStatus();
+  EXPECT_FALSE(panel_.isSplCalculating());
 }
 
 TEST_F(SplLiveMapControlsTest, RecalculateClickReachesTheListenerAsItsOwnKind) {
