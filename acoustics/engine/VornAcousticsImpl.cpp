@@ -155,7 +155,11 @@ void VornAcousticsImpl::RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluste
   clusters_->removeCluster(impl);
   changes_.onPropChange(PropChange::ChangeClusterRemoved);
   changes_.removeProp(impl.get());
-  if (clusters_->empty()) cancelCalculation(true);
+  if (!clusters_->empty()) return;
+  cancelCalculation(true);
+  // Nothing makes a sound any more: a calculation asked for has nothing left to compute.
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  answerAsked();
 }
 
 void VornAcousticsImpl::AddFieldPoints(std::uint64_t id, std::shared_ptr<FieldPoints> points) {

@@ -1,7 +1,6 @@
 #include "src/views/Tabs/BaseComponents/SplLiveMapControls.h"
 
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
@@ -72,10 +71,10 @@ void SplLiveMapControls::setupUi() {
 
   addWidget(createLabel("Show SPL Map:", -1), 0, 0);
   addWidget(show->getWidget(), 0, 1);
-  addWidget(createSpacingLabel(14), 0, 2);
+  addWidget(fixedGap(10), 0, 2);
   addWidget(autoCalculateLabel_, 0, 3);
   addWidget(autoCalculate->getWidget(), 0, 4);
-  addWidget(createSpacingLabel(16), 0, 5);
+  addWidget(fixedGap(6), 0, 5);
   addWidget(statusLabel_, 0, 6);
   addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, kSpacerColumn);
   addWidget(recalculateButton_, 0, kSpacerColumn + 1);
@@ -90,14 +89,23 @@ void SplLiveMapControls::setupUi() {
   });
 }
 
+// A gap that keeps its width: squeezed, the gap before the auto-calculation switch would
+// move the switch, and the one after it the status text; the status text and the spacer
+// give way instead.
+QLabel* SplLiveMapControls::fixedGap(int pixels) {
+  QLabel* gap = createSpacingLabel(1);
+  gap->setFixedWidth(pixels);
+  return gap;
+}
+
 // The switches keep their places whatever the row shows: a hand reaching for the
 // auto-calculation switch as a calculation starts must not land on the status text. The
-// text gets the width of its longest form from the start, the button keeps its room while
-// hidden, and only the spacer before it takes up any width the row has to spare.
+// columns before the status text never change width; the text asks for no width of its
+// own (in a row too narrow for it, it is cut short rather than push the switch aside, and
+// it leaves the row's minimum width as it was), the button keeps its room while hidden,
+// and only the spacer before it takes up any width the row has to spare.
 void SplLiveMapControls::holdPlaces() {
-  const QFontMetrics metrics(statusLabel_->font());
-  const QString longest = Tr("SPL calculating") + QString(kStatusSteps - 1, '.');
-  statusLabel_->setFixedWidth(metrics.horizontalAdvance(longest) + metrics.averageCharWidth());
+  statusLabel_->setMinimumWidth(1);
   QSizePolicy policy = recalculateButton_->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   recalculateButton_->setSizePolicy(policy);

@@ -41,6 +41,7 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   bool isRecalculateVisible() const;
 
  private:
+  QLabel* fixedGap(int pixels);
   void holdPlaces();
   void applyVisibility(const QString& name, const QVariant& value);
   bool autoCalculateOn() const;
