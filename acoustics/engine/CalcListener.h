@@ -18,6 +18,10 @@ class CalcListener {
   // set keeps its previous result). The library keeps no log of its own, so this is
   // where a listener may log what went wrong.
   virtual void OnCalcError(const std::string& what) {}
+  // A calculation asked for has run to its end (after its OnCalcEnd, if it computed
+  // anything): it answers every request up to `ticket`. Reported also when there was
+  // nothing to compute, so that whoever asked is never left waiting.
+  virtual void OnAskedCalcEnd(std::uint64_t ticket) {}
   virtual ~CalcListener() = default;
 };
 

@@ -112,11 +112,16 @@ class EngineThread::Impl : public juce::Thread {
   void waitForAll(int ms) {
     if (!pool) return;
     const int64_t start = NowMs();
-    while (!queueEmpty()) {
-      if (TimedOut(start, ms)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    pool->waitForAll(ms);
+    // A job may queue others as it runs (a calculation's top job queues its chunks), and
+    // they may reach the queue just as the pool runs dry: the wait ends only when the
+    // queue is found empty after the pool has been.
+    do {
+      while (!queueEmpty()) {
+        if (TimedOut(start, ms)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      pool->waitForAll(ms);
+    } while (!queueEmpty() && !TimedOut(start, ms));
   }
 
   std::atomic<bool> paused{false};

@@ -35,11 +35,13 @@ class IVornAcoustics {
   virtual void AddListener(CalcListener* listener) = 0;
   virtual void RemoveListener(CalcListener* listener) = 0;
   virtual bool AnyJobsRunning() const = 0;
-  // Whether a calculation asked for with Calculate has yet to run to its end. Until it
-  // has, a change starts it again (after a settle wait) instead of only cancelling it,
-  // also with automatic calculation off: what was asked for is computed, for the state
-  // the changes left.
-  virtual bool AskedCalculationPending() const = 0;
+  // As Calculate(false), for a request named by a ticket (tickets only grow). Until a
+  // calculation asked for has run to its end, a change starts it again (after a settle
+  // wait) instead of only cancelling it, also with automatic calculation off, and
+  // switching automatic calculation off leaves it running. Its end is reported to the
+  // listeners with OnAskedCalcEnd and the highest ticket asked for before it ended: that
+  // calculation includes everything the engine was handed before those requests.
+  virtual void CalculateAsked(std::uint64_t ticket) = 0;
 };
 
 }  // namespace vornsys::acoustics

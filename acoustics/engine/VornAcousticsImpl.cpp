@@ -155,7 +155,11 @@ void VornAcousticsImpl::RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluste
   clusters_->removeCluster(impl);
   changes_.onPropChange(PropChange::ChangeClusterRemoved);
   changes_.removeProp(impl.get());
-  if (clusters_->empty()) cancelCalculation(true);
+  if (!clusters_->empty()) return;
+  cancelCalculation(true);
+  // Nothing makes a sound any more: a calculation asked for has nothing left to compute.
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  answerAsked();
 }
 
 void VornAcousticsImpl::AddFieldPoints(std::uint64_t id, std::shared_ptr<FieldPoints> points) {
@@ -180,11 +184,14 @@ void VornAcousticsImpl::SetAutocalc(bool on) {
   autocalc_.store(on);
   if (!on) {
     {
-      // Switching automatic calculation off stops whatever runs, a calculation asked for
-      // included: none is pending any more.
+      // A calculation asked for runs on to its end: it was asked for whatever automatic
+      // calculation did meanwhile, and what it has computed so far would otherwise be
+      // left on the maps half done. Decided under the steps lock, so a calculation that
+      // ends just now is not mistaken for one still running.
       std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-      askedPending_ = false;
+      if (askedPending_) return;
     }
+    // Only what automatic calculation started runs: it stops.
     cancelCalculation(true);
     return;
   }
@@ -198,7 +205,9 @@ void VornAcousticsImpl::SetAutocalc(bool on) {
 
 bool VornAcousticsImpl::GetAutocalc() const { return autocalc_.load(); }
 
-void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait, true); }
+void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait, true, 0); }
+
+void VornAcousticsImpl::CalculateAsked(std::uint64_t ticket) { onCalcNeeded(changes_, false, true, ticket); }
 
 std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const { return results_.getData(id); }
 
@@ -217,11 +226,6 @@ void VornAcousticsImpl::RemoveListener(CalcListener* listener) {
 
 bool VornAcousticsImpl::AnyJobsRunning() const { return engineThread_->anyJobsRunning(); }
 
-bool VornAcousticsImpl::AskedCalculationPending() const {
-  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  return askedPending_;
-}
-
 void VornAcousticsImpl::onPropsChanged(PropChangeCollection& changes) {
   if (!GetAutocalc()) {
     // Decided under the steps lock, so a calculation asked for just now is not taken for
@@ -237,7 +241,7 @@ void VornAcousticsImpl::onPropsChanged(PropChangeCollection& changes) {
   // A calculation asked for and not yet ended would otherwise be lost to the change, and
   // the maps it was to bring would never come: it starts again with the change, once the
   // changes settle.
-  onCalcNeeded(changes, false, false);
+  onCalcNeeded(changes, false, false, 0);
 }
 
 std::shared_ptr<VornAcousticsImpl> VornAcousticsImpl::GetEngine(EngineFactory::EngineId id) {
@@ -254,13 +258,22 @@ void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const { engineThrea
 
 // ---- the request ----
 
-void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked) {
-  if (clusters_->empty()) return;
+void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t ticket) {
+  if (clusters_->empty()) {
+    // Nothing makes a sound: a calculation asked for has nothing to compute, and ends now.
+    if (asked) {
+      std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+      askedPending_ = true;
+      askedTicket_ = std::max(askedTicket_, ticket);
+      answerAsked();
+    }
+    return;
+  }
   StartEngine();
   auto request = std::make_shared<CalcRequest>();
   request->wait = wait;
   request->settle = GetAutocalc() || !asked;
-  if (!claimPreparation(*request, asked)) return;
+  if (!claimPreparation(*request, asked, ticket)) return;
   // Taken outside the steps lock: a change being raised holds the collection's lock
   // while it reaches the engine.
   request->changeStamp = changes.getChangeStamp();
@@ -274,11 +287,17 @@ void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, b
   if (wait) waitForRequest(*request, topJob);
 }
 
-bool VornAcousticsImpl::claimPreparation(CalcRequest& request, bool asked) {
+bool VornAcousticsImpl::claimPreparation(CalcRequest& request, bool asked, std::uint64_t ticket) {
   // Check and claim under one lock, so two requests can't both find no preparation.
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  // Also when it joins a calculation being prepared: that one computes what was asked.
-  if (asked) askedPending_ = true;
+  // Also when it joins a calculation being prepared: that one computes what was asked,
+  // as it collects the field points only once its preparation has ended. A calculation
+  // past its preparation is cancelled below; so whichever calculation ends next, for the
+  // generation current then, answers this ticket.
+  if (asked) {
+    askedPending_ = true;
+    askedTicket_ = std::max(askedTicket_, ticket);
+  }
   // A calculation being prepared takes this change into account in its settle wait.
   if (preparingGeneration_ == generation_) return false;
   cancelCalculation(false);
@@ -323,7 +342,12 @@ void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request, s
       queueChunks(set);
     }
   } catch (...) {
-    if (stepOpen) closeStep(request->generation);
+    // A calculation that failed has ended too: whoever asked for it is not left waiting.
+    if (stepOpen) {
+      closeStep(request->generation);
+    } else {
+      endWithoutSteps(request->generation);
+    }
     throw;
   }
   if (stepOpen) {
@@ -451,12 +475,18 @@ bool VornAcousticsImpl::openStep(std::uint64_t generation) {
 
 void VornAcousticsImpl::closeStep(std::uint64_t generation) {
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  if (generation == generation_ && results_.onCalcStepEnd()) askedPending_ = false;
+  if (generation == generation_ && results_.onCalcStepEnd()) answerAsked();
 }
 
 void VornAcousticsImpl::endWithoutSteps(std::uint64_t generation) {
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  if (generation == generation_) askedPending_ = false;
+  if (generation == generation_) answerAsked();
+}
+
+void VornAcousticsImpl::answerAsked() {
+  if (!askedPending_) return;
+  askedPending_ = false;
+  results_.onAskedCalcEnd(askedTicket_);
 }
 
 void VornAcousticsImpl::publish(std::uint64_t generation, std::uint64_t setId,

@@ -82,7 +82,7 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   void AddListener(CalcListener* listener) override;
   void RemoveListener(CalcListener* listener) override;
   bool AnyJobsRunning() const override;
-  bool AskedCalculationPending() const override;
+  void CalculateAsked(std::uint64_t ticket) override;
 
   void onPropsChanged(PropChangeCollection& changes) override;
   void onSpeedOfSoundChanged() override;
@@ -94,10 +94,11 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   std::shared_ptr<FieldPointsData> makeDiagData(std::uint64_t id, DiagMode mode) const;
 
  private:
-  // asked: a request made with Calculate, not one that follows a change.
-  void onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked);
+  // asked: a request made with Calculate, not one that follows a change; ticket: the
+  // ticket it was asked for with (0 for none).
+  void onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t ticket);
   void waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const;
-  bool claimPreparation(CalcRequest& request, bool asked);
+  bool claimPreparation(CalcRequest& request, bool asked, std::uint64_t ticket);
   void endPreparation(std::uint64_t generation);
   void runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel);
   bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
@@ -115,6 +116,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   void closeStep(std::uint64_t generation);
   // A current calculation that found nothing to compute has run to its end all the same.
   void endWithoutSteps(std::uint64_t generation);
+  // A calculation asked for has run to its end: the listeners hear which requests it
+  // answers. Called with the steps lock held.
+  void answerAsked();
   void publish(std::uint64_t generation, std::uint64_t setId, std::shared_ptr<FieldPointsData> setData);
   bool isCurrent(std::uint64_t generation) const;
   // Discards queued jobs, tells running ones to stop and ends the open steps with
@@ -142,6 +146,8 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   // asked for, kept across the generations of the calculations started again after
   // changes, cleared when a current calculation ends uncancelled.
   bool askedPending_ = false;
+  // The highest ticket asked for so far; the end of a calculation asked for answers it.
+  std::uint64_t askedTicket_ = 0;
   std::unordered_set<CalcListener*> errorListeners_;
 };
 

@@ -51,6 +51,11 @@ void DataSetList::onMaybeCancelSteps() {
   tellListeners([](CalcListener& l) { l.OnCalcEnd(true); });
 }
 
+void DataSetList::onAskedCalcEnd(std::uint64_t ticket) {
+  Lock lock(lock_);
+  tellListeners([ticket](CalcListener& l) { l.OnAskedCalcEnd(ticket); });
+}
+
 void DataSetList::addCalcDataListener(CalcListener* listener) {
   if (listener == nullptr) return;
   Lock lock(lock_);

@@ -31,6 +31,8 @@ class DataSetList {
   bool onCalcStepEnd();
   // Reports a cancelled calculation once and forgets the steps in flight.
   void onMaybeCancelSteps();
+  // Tells every listener OnAskedCalcEnd(ticket).
+  void onAskedCalcEnd(std::uint64_t ticket);
 
   // Set semantics; a null listener is ignored.
   void addCalcDataListener(CalcListener* listener);

@@ -1,5 +1,6 @@
 // The main window's steps that concern the work pages: making them, wiring their
 // adapters to each other and to the SPL maps, clearing, loading and tearing them down.
+#include <QPointer>
 #include <QStackedWidget>
 
 #include "src/Utility/ApiChecker.h"
@@ -85,6 +86,9 @@ void MainWindow::wirePages() {
   speaker->setSplAdapter(splAdapter_);
   splPanel->setPropertyEventListener(splAdapter_);
   connect(splAdapter_, &SplAdapter::EntityUpdate, speaker, &SpeakerTabAdapter::SplEntityUpdate);
+  // The adapter is a child of this window and goes with it, after the page's timers.
+  speakerAnalysisTab_->setCalculationAsked(
+      [adapter = QPointer<SplAdapter>(splAdapter_)] { return adapter && adapter->calculationAsked(); });
   splAdapter_->medialPlaneProvider_ = [speaker](const std::shared_ptr<LoudspeakerClusterNode>& node) {
     SplAdapter::QuadPoints points;
     speaker->GetMedialPlane(node, points.corners[0], points.corners[1], points.corners[2], points.corners[3]);

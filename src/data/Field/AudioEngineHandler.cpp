@@ -109,9 +109,16 @@ void AudioEngineHandler::ProcessMessage(const std::shared_ptr<FieldMessage>& mes
     case FieldMessage::ChunksUpdated:
       for (const auto& chunk : message->chunks) ProcessChunk(chunk);
       break;
-    case FieldMessage::Calculate:
-      if (auto engine = CurrentEngine()) engine->Calculate(false);
+    case FieldMessage::Calculate: {
+      // A request made for an engine since replaced (another project, or the same one
+      // cleared) was asked of nobody the current engine serves: it is dropped. Compared
+      // by owner, so the handler never holds a replaced engine itself.
+      const auto engine = CurrentEngine();
+      const bool meantForIt =
+          engine && !message->engine.owner_before(engine) && !engine.owner_before(message->engine);
+      if (meantForIt) engine->CalculateAsked(message->ticket);
       break;
+    }
     case FieldMessage::DebugDump: {
       qDebug() << "Dump SPL EngineHandler:";
       Lock lock(mutex_);
@@ -183,6 +190,11 @@ void AudioEngineHandler::OnCalcEnd(bool cancelled) {
   if (cancelled) return;
   Lock lock(mutex_);
   if (messenger_) messenger_->PostFieldMessage(FieldMessage::CalculationDone);
+}
+
+void AudioEngineHandler::OnAskedCalcEnd(std::uint64_t ticket) {
+  Lock lock(mutex_);
+  if (messenger_) messenger_->PostFieldMessage(FieldMessage::AskedCalculationEnded, ticket, {});
 }
 
 void AudioEngineHandler::OnData(std::uint64_t id) {

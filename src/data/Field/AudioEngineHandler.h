@@ -25,7 +25,8 @@ class IFieldMessenger;
 // The audio side of the SPL maps: its thread turns the user-interface side's field
 // messages into engine calls, and as the engine's calculation listener it stores results
 // into the chunks and tells the user-interface side. It asks the engine host it was given
-// for the engine every time, since the engine is replaced with every new project.
+// for the engine every time, since the engine is replaced with every new project; a
+// calculation request names the engine it was made for, and goes to no other.
 class AudioEngineHandler : public acoustics::CalcListener {
  public:
   // Registers with the host's current engine; the host (possibly none) is kept for good.
@@ -47,6 +48,7 @@ class AudioEngineHandler : public acoustics::CalcListener {
   void OnCalcEnd(bool cancelled) override;
   void OnData(std::uint64_t id) override;
   void OnCalcError(const std::string& what) override;
+  void OnAskedCalcEnd(std::uint64_t ticket) override;
 
   void MessageProcessor();
   void ProcessMessage(const std::shared_ptr<FieldMessage>& message);

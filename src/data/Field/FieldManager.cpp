@@ -30,6 +30,14 @@ void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Nod
 
 void FieldManager::Messenger::PostFieldMessage(int kind) { PostFieldMessage(kind, FieldMessage::Chunks{}); }
 
+void FieldManager::Messenger::PostFieldMessage(int kind, std::uint64_t ticket,
+                                               std::weak_ptr<acoustics::IVornAcoustics> engine) {
+  auto message = std::make_shared<FieldMessage>(onRelease_, kind, FieldMessage::Chunks{});
+  message->ticket = ticket;
+  message->engine = std::move(engine);
+  manager_->PostFieldMessage(audioSide_, message);
+}
+
 std::shared_ptr<FieldMessage> FieldManager::Messenger::GetOwnership(const FieldMessage::Chunks& chunks) {
   return manager_->GetOwnership(audioSide_, chunks);
 }

@@ -29,6 +29,7 @@ class FieldManager {
     void PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) override;
     void PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) override;
     void PostFieldMessage(int kind) override;
+    void PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) override;
     std::shared_ptr<FieldMessage> GetOwnership(const FieldMessage::Chunks& chunks) override;
 
    private:

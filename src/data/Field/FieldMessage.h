@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace vornsys {
 class Node;
+}
+namespace vornsys::acoustics {
+class IVornAcoustics;
 }
 
 namespace vornsys::field {
@@ -26,9 +30,12 @@ struct FieldMessage {
     SpeakerChanged = 6,
     MapShown = 7,
     MapHidden = 8,
+    // A calculation asked for: its ticket and the engine it is meant for.
     Calculate = 9,
     CalculationDone = 11,
     DebugDump = 12,
+    // The end of a calculation asked for: the highest ticket it answers.
+    AskedCalculationEnded = 13,
   };
   using Chunks = std::vector<std::shared_ptr<FieldChunk>>;
   using Nodes = std::vector<std::shared_ptr<Node>>;
@@ -46,6 +53,10 @@ struct FieldMessage {
   int kind;
   Nodes nodes;
   Chunks chunks;
+  std::uint64_t ticket = 0;
+  // Held weakly: a request queued for an engine that has since been replaced must neither
+  // keep it alive nor reach its successor.
+  std::weak_ptr<acoustics::IVornAcoustics> engine;
   ReleaseFunction onRelease;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ class IFieldMessenger {
   virtual void PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) = 0;
   virtual void PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) = 0;
   virtual void PostFieldMessage(int kind) = 0;
+  // A message of a kind that names a ticket and the engine it concerns.
+  virtual void PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) = 0;
   // A token through which this side owns all the chunks until it is destroyed, or empty
   // when they cannot all be owned now.
   virtual std::shared_ptr<FieldMessage> GetOwnership(const FieldMessage::Chunks& chunks) = 0;

@@ -109,6 +109,7 @@ std::string FormatPosition(const math::Vec3& p) {
 const double SplAdapter::DEFAULT_LOW_SPL = 80.0;
 const double SplAdapter::DEFAULT_HIGH_SPL = 110.0;
 std::uint64_t SplAdapter::Pairing::eventIndex_ = 1;
+std::uint64_t SplAdapter::lastTicket_ = 0;
 
 // ---- Pairing ----------------------------------------------------------------------
 
@@ -201,6 +202,10 @@ void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) {
 }
 
 void SplAdapter::PostFieldMessage(int kind) { fieldMessenger_->PostFieldMessage(kind); }
+
+void SplAdapter::PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) {
+  fieldMessenger_->PostFieldMessage(kind, ticket, std::move(engine));
+}
 
 std::shared_ptr<FieldMessage> SplAdapter::GetOwnership(const FieldMessage::Chunks& chunks) {
   return fieldMessenger_->GetOwnership(chunks);
@@ -313,6 +318,9 @@ void SplAdapter::RemovePairingFromSystem(Pairing* pairing, bool post) {
 
 void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node>& node) {
   if (change == Cleared) {
+    // The project closes: a calculation asked for in it goes with it, and so do its
+    // requests still queued.
+    askedTicket_ = 0;
     Clean(false);
     return;
   }
@@ -329,9 +337,10 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
     return;
   }
   // The engine starts a calculation asked for again when an edit reaches it; the grids the
-  // edit moved reach it later, and might come after that calculation has ended. Asked for
-  // again behind them, the calculation ends with the maps of the edited scene.
-  if (calculating) RequestCalculationBehindQueuedWork();
+  // edit moved reach it later, and might come after that calculation has ended, or before
+  // the request has reached the engine at all. Asked for again behind them, the
+  // calculation ends with the maps of the edited scene.
+  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
@@ -392,11 +401,7 @@ void SplAdapter::EnsureSideSplPlaneAdded() {
 
 bool SplAdapter::EditsReachThePlanes() const { return autoCalculate_ || AskedCalculationRuns(); }
 
-bool SplAdapter::AskedCalculationRuns() const {
-  if (autoCalculate_) return false;
-  const auto engine = Engine();
-  return engine && engine->AskedCalculationPending();
-}
+bool SplAdapter::AskedCalculationRuns() const { return askedTicket_ != 0; }
 
 void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
   if (action == Remove) {
@@ -439,7 +444,7 @@ void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
   const bool calculating = AskedCalculationRuns();
   pairing->ClearEntity();
   ProcessSpeaker(Update, node, true);
-  if (calculating) RequestCalculationBehindQueuedWork();
+  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::ChangeSpeakerSelection(const std::shared_ptr<Node>& node) {
@@ -598,6 +603,8 @@ void SplAdapter::ProcessFieldMessages() {
     if (!message) break;
     if (message->kind == FieldMessage::ChunksUpdated) {
       TakeResults(message);
+    } else if (message->kind == FieldMessage::AskedCalculationEnded) {
+      TakeAskedCalculationEnd(message->ticket);
     } else if (message->kind == FieldMessage::CalculationDone) {
       if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFitBehindQueuedWork();
       // Behind the summations of the calculation's results: by then the results they
@@ -901,13 +908,31 @@ void SplAdapter::SetAutoCalculate(bool on) {
 
 void SplAdapter::RecalculateSPL() {
   TesselateAllSpeakers();
-  RequestCalculationBehindQueuedWork();
+  AskForCalculation();
 }
 
-void SplAdapter::RequestCalculationBehindQueuedWork() {
+void SplAdapter::AskForCalculation() {
+  askedTicket_ = ++lastTicket_;
+  RequestCalculationBehindQueuedWork(askedTicket_);
+}
+
+void SplAdapter::RequestCalculationBehindQueuedWork(std::uint64_t ticket) {
+  // Bound now to the engine of the project it is asked in: should that engine be replaced
+  // before the request is taken, the request reaches no other.
+  std::weak_ptr<acoustics::IVornAcoustics> engine = Engine();
   // Behind every tessellation queued so far, so the engine side has all their points
-  // before it is asked to calculate.
-  taskQueue_.EnqueueTask([] {}, [this] { PostFieldMessage(FieldMessage::Calculate); });
+  // before it is asked to calculate. A request asked again meanwhile is left to the newer
+  // one, queued behind it; one of a project closed since is left altogether.
+  taskQueue_.EnqueueTask([] {},
+                         [this, ticket, engine] {
+                           if (ticket == askedTicket_) PostFieldMessage(FieldMessage::Calculate, ticket, engine);
+                         });
+}
+
+void SplAdapter::TakeAskedCalculationEnd(std::uint64_t ticket) {
+  // An end that answers an older request leaves the calculation held: a newer request,
+  // made for an edit since, is on its way and will be answered in turn.
+  if (askedTicket_ != 0 && ticket >= askedTicket_) askedTicket_ = 0;
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -998,8 +1023,11 @@ void SplAdapter::SetSplRange(double low, double high) {
 
 void SplAdapter::SetSplDensity(double resolution) {
   if (math::FuzzyEqual(resolution, Settings()->splResolution())) return;
+  const bool calculating = AskedCalculationRuns();
   Settings()->setSplResolution(resolution);
   ReloadSplFromVenue(true);
+  // Every grid is new: a calculation asked for computes them.
+  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::SetAutoAdjustRange(bool on) {

@@ -166,6 +166,7 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   void PostFieldMessage(int kind, const field::FieldMessage::Chunks& chunks) override;
   void PostFieldMessage(int kind, const field::FieldMessage::Nodes& nodes) override;
   void PostFieldMessage(int kind) override;
+  void PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) override;
   std::shared_ptr<field::FieldMessage> GetOwnership(const field::FieldMessage::Chunks& chunks) override;
 
   // The audio side's end of the exchange, for the engine handler.
@@ -250,6 +251,9 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   const std::shared_ptr<field::FieldChunk>& sideSplPlaneChunk() const { return sideSplPlaneChunk_; }
   const std::shared_ptr<Node>& selectedSpeaker() const { return selectedSpeaker_; }
   bool autoCalculate() const { return autoCalculate_; }
+  // Whether a calculation asked for with "Recalculate" is held: from the request until
+  // the engine side reports the end of a calculation that includes every edit made since.
+  bool calculationAsked() const { return askedTicket_ != 0; }
   // Whether a summation, tessellation or range fit is still queued or running.
   bool workQueued() const { return !taskQueue_.Idle(); }
   bool showSplMap() const { return showSplMap_; }
@@ -289,11 +293,15 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   // their maps, and a range fitted to them, stay those of that calculation until the next
   // "Recalculate".
   bool EditsReachThePlanes() const;
-  // Whether a calculation asked for by hand has yet to end; automatic calculation follows
-  // every edit on its own.
+  // Whether a calculation asked for by hand has yet to end.
   bool AskedCalculationRuns() const;
-  // Asks the engine side to calculate once every tessellation queued so far has reached it.
-  void RequestCalculationBehindQueuedWork();
+  // Asks for a calculation, or asks again for the one held, under a fresh ticket: held
+  // until a calculation answering that ticket has ended.
+  void AskForCalculation();
+  // Asks the engine side, once every tessellation queued so far has reached it, to
+  // calculate for the ticket; unless it was asked again meanwhile, or the project closed.
+  void RequestCalculationBehindQueuedWork(std::uint64_t ticket);
+  void TakeAskedCalculationEnd(std::uint64_t ticket);
   static std::shared_ptr<acoustics::IVornAcoustics> Engine();
 
   QTimer messageTimer_;
@@ -310,6 +318,11 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   double storedMaxSpl_ = 0.0;
   const double splRangeSpan_ = 30.0;
   std::weak_ptr<field::AudioEngineHandler> engineHandler_;
+  // The ticket of the newest request for the calculation asked for, 0 while none is held.
+  // Tickets come from one count for the whole process and are never used twice, so the
+  // report of an older request, or one from an engine replaced since, releases nothing.
+  std::uint64_t askedTicket_ = 0;
+  static std::uint64_t lastTicket_;
   ThreadedTaskQueue taskQueue_;
 };
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "acoustics/beam/BeamConstraints.h"
@@ -314,6 +316,76 @@ TEST_F(EngineFixture, AChangeDuringAnAskedCalculationCancelsItOnceAndStartsItAga
   EXPECT_FALSE(engine->AnyJobsRunning());
   EXPECT_EQ(steps.begun(), 1);
   EXPECT_EQ(listener.count("start"), 2);
+}
+
+// Hears which requests the ends of calculations asked for answer.
+struct AnsweredTickets : CalcListener {
+  void OnCalcStart() override {}
+  void OnCalcEnd(bool) override {}
+  void OnData(std::uint64_t) override {}
+  void OnAskedCalcEnd(std::uint64_t ticket) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    tickets.push_back(ticket);
+    changed.notify_all();
+  }
+  std::vector<std::uint64_t> Tickets() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return tickets;
+  }
+  bool WaitFor(std::size_t count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, 30s, [&] { return tickets.size() >= count; });
+  }
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::uint64_t> tickets;
+};
+
+// A calculation asked for runs to its end through automatic calculation switched on and
+// off again, and its end answers every ticket asked for before it: once, with the highest.
+// With nothing to make a sound, a request is answered at once.
+TEST_F(EngineFixture, ACalculationAskedForOutlastsAutomaticCalculationAndAnswersEveryTicket) {
+  AnsweredTickets answers;
+  engine->AddListener(&answers);
+  engine->AddFieldPoints(1, MakeLine(20));
+  engine->CalculateAsked(2);
+  ASSERT_EQ(answers.Tickets(), std::vector<std::uint64_t>{2}) << "no array: nothing to compute";
+
+  auto cluster = MakeCluster(3);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(2, MakeLine(6000, -1.0, 1000));
+  engine->CalculateAsked(3);
+  ASSERT_TRUE(listener.waitFor("start"));
+  // A change starts it again; it waits in its settle step while the switch is worked and
+  // asked for once more.
+  NextMillisecond();
+  cluster->setGain(-20.0);
+  ASSERT_TRUE(steps.waitForBegun(1));
+  engine->CalculateAsked(7);
+  engine->SetAutocalc(true);
+  engine->SetAutocalc(false);
+  EXPECT_EQ(listener.count("cancelled"), 1) << "only the change cancelled it";
+  steps.endStep();
+  ASSERT_TRUE(listener.waitFor("end"));
+  ASSERT_TRUE(answers.WaitFor(2));
+  engine->WaitForAll(-1);
+  EXPECT_EQ(answers.Tickets(), (std::vector<std::uint64_t>{2, 7}));
+  EXPECT_EQ(listener.count("end"), 1);
+  ASSERT_NE(engine->GetData(2), nullptr);
+  const FieldPoint first = MakeLine(20)->getPoint(0);
+  EXPECT_NEAR(Levels(*engine, 1, 1000.0).at(1), DirectLevel(*cluster, Vec3(first.x, first.y, first.z), 15), 0.01)
+      << "the result is that of the changed gain";
+
+  // Once answered, switching automatic calculation on and off stops what it started.
+  NextMillisecond();
+  cluster->setGain(-25.0);
+  engine->SetAutocalc(true);
+  ASSERT_TRUE(steps.waitForBegun(2));
+  engine->SetAutocalc(false);
+  engine->WaitForAll(-1);
+  EXPECT_EQ(listener.count("end"), 1);
+  EXPECT_EQ(answers.Tickets(), (std::vector<std::uint64_t>{2, 7}));
+  engine->RemoveListener(&answers);
 }
 
 // Each settle step lasts until the test ends it, so which change falls into which step is

@@ -1,6 +1,7 @@
 #include "src/views/Tabs/BaseComponents/SplLiveMapControls.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QSpacerItem>
 #include <exception>
@@ -23,6 +24,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("SplLiveMapCon
 
 constexpr int kPollMilliseconds = 1000;
 constexpr int kStatusSteps = 4;
+constexpr int kSpacerColumn = 7;
 
 }  // namespace
 
@@ -69,21 +71,48 @@ void SplLiveMapControls::setupUi() {
 
   addWidget(createLabel("Show SPL Map:", -1), 0, 0);
   addWidget(show->getWidget(), 0, 1);
-  addWidget(createSpacingLabel(14), 0, 2);
+  addWidget(fixedGap(10), 0, 2);
   addWidget(autoCalculateLabel_, 0, 3);
   addWidget(autoCalculate->getWidget(), 0, 4);
-  addWidget(createSpacingLabel(16), 0, 5);
-  addWidget(statusLabel_, 0, 6, 1, 2);
-  addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 7);
-  addWidget(recalculateButton_, 0, 8);
+  addWidget(fixedGap(6), 0, 5);
+  addWidget(statusLabel_, 0, 6);
+  addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, kSpacerColumn);
+  addWidget(recalculateButton_, 0, kSpacerColumn + 1);
 
   show->getWidget()->setToolTip(Tr("Show/hide the SPL map"));
   autoCalculate->getWidget()->setToolTip(Tr("Automatically calculate SPL as objects in the venue change"));
   recalculateButton_->setFixedSize(160, 24);
   recalculateButton_->setToolTip(Tr("Recalculate the SPL map"));
+  holdPlaces();
   QObject::connect(recalculateButton_, &QPushButton::clicked, recalculateButton_, [this] {
     onBoundPropertyChanged(PropertyValuePreview, Key(PropertyFieldId::Spl_RecalculateButton), QVariant());
   });
+}
+
+// A gap that keeps its width: squeezed, the gap before the auto-calculation switch would
+// move the switch, and the one after it the status text; the status text and the spacer
+// give way instead.
+QLabel* SplLiveMapControls::fixedGap(int pixels) {
+  QLabel* gap = createSpacingLabel(1);
+  gap->setFixedWidth(pixels);
+  return gap;
+}
+
+// The switches keep their places whatever the row shows: a hand reaching for the
+// auto-calculation switch as a calculation starts must not land on the status text. The
+// columns before the status text never change width; the text asks for no width of its
+// own (in a row too narrow for it, it is cut short rather than push the switch aside, and
+// it leaves the row's minimum width as it was), the button keeps its room while hidden,
+// and only the spacer before it takes up any width the row has to spare.
+void SplLiveMapControls::holdPlaces() {
+  statusLabel_->setMinimumWidth(1);
+  QSizePolicy policy = recalculateButton_->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  recalculateButton_->setSizePolicy(policy);
+  if (auto* grid = qobject_cast<QGridLayout*>(getWidget()->layout())) {
+    for (int column = 0; column < grid->columnCount(); ++column)
+      grid->setColumnStretch(column, column == kSpacerColumn ? 1 : 0);
+  }
 }
 
 void SplLiveMapControls::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
@@ -118,9 +147,9 @@ void SplLiveMapControls::applyVisibility(const QString& name, const QVariant& va
 }
 
 void SplLiveMapControls::pollCalcEngineStatus() {
-  bool calculating = false;
+  bool calculating = calculationAsked_ && calculationAsked_();
   if (const auto host = engineHost_.lock()) {
-    if (const auto engine = host->engine()) calculating = engine->AnyJobsRunning();
+    if (const auto engine = host->engine()) calculating = calculating || engine->AnyJobsRunning();
   }
   updateCalcEngineStatus(calculating);
 }

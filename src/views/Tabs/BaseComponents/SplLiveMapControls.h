@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "src/views/GridControl/BoundPropertiesGrid.h"
@@ -30,12 +31,18 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   // The host whose engine the status follows; the page that owns the panel hands over
   // the application's host. Without one the panel shows no calculation.
   void setEngineHost(std::weak_ptr<const EngineHost> host) { engineHost_ = std::move(host); }
+  // Whether a calculation asked for is held though no engine job runs at the moment (its
+  // request still on the way, or between a cancelled run and the one started again): the
+  // status shows until it has ended.
+  void setCalculationAsked(std::function<bool()> asked) { calculationAsked_ = std::move(asked); }
   void pollCalcEngineStatus();
   void updateCalcEngineStatus(bool calculating);
   bool isSplCalculating() const;
   bool isRecalculateVisible() const;
 
  private:
+  QLabel* fixedGap(int pixels);
+  void holdPlaces();
   void applyVisibility(const QString& name, const QVariant& value);
   bool autoCalculateOn() const;
 
@@ -45,6 +52,7 @@ class SplLiveMapControls : public BoundPropertiesGrid {
   int statusStep_ = 0;
   QTimer pollTimer_;
   std::weak_ptr<const EngineHost> engineHost_;
+  std::function<bool()> calculationAsked_;
 };
 
 }  // namespace vornsys

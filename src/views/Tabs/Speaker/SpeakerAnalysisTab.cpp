@@ -264,6 +264,10 @@ void SpeakerAnalysisTab::setupSplProperties() {
   updateBoundPropertyValue(fieldName(PropertyFieldId::Spl_AutoCalculate), projectSettings()->splAutocalculate());
 }
 
+void SpeakerAnalysisTab::setCalculationAsked(std::function<bool()> asked) {
+  liveMapControls_->setCalculationAsked(std::move(asked));
+}
+
 void SpeakerAnalysisTab::setUpGeometry() {
   ui_->stackedWidgetSpeakerProperties->setCurrentIndex(0);
   ui_->buttonSendToQLN->setFixedSize(120, 24);

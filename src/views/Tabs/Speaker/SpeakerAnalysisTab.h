@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "src/views/GridControl/IAppThemeListener.h"
@@ -48,6 +49,8 @@ class SpeakerAnalysisTab : public QWidget,
   void collapseSplPanel();
   void setOpacity(bool opaque);
   bool isRightToolbarVisible() const;
+  // What the live-map row asks whether a calculation asked for is still held.
+  void setCalculationAsked(std::function<bool()> asked);
   bool isSplMapControlsVisible() const;
 
   void onAppThemeChanged(UiTypes::UiTheme const& theme) override;

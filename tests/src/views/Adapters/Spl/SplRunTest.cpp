@@ -7,6 +7,7 @@
 #include <new>
 
 #include "acoustics/engine/ISurface.h"
+#include "acoustics/engine/VornAcousticsImpl.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/SettleTime.h"
@@ -191,6 +192,52 @@ class SplRunTest : public SplAdapterFixture {
     const math::Vec3 up(0, 0, 10);
     return {{math::Vec3(first - 5.0, 0, 0), math::Vec3(last + 35.0, 0, 0), math::Vec3(last + 35.0, 0, 0) + up,
              math::Vec3(first - 5.0, 0, 0) + up}};
+  }
+
+  // The array moved sideways by dy, as a typed position moves it.
+  void MoveSideways(const std::shared_ptr<BeamSpeakerClusterNode>& array, double dy) {
+    math::Mat4 moved = array->transform();
+    moved[7] += dy;
+    array->setTransform(moved);
+    adapter_->VenueChanged(Changed, array);
+  }
+
+  // A fresh venue with array A (selected, its side plane along x through it) and a floor,
+  // calculated once and shown.
+  void CalculatedScene(std::shared_ptr<BeamSpeakerClusterNode>& a, std::shared_ptr<QuadNode>& floor) {
+    adapter_->VenueChanged(Cleared, nullptr);
+    ClearVenue();
+    a = AddToVenue(MakeArray(3, 2, "A"));
+    floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
+    adapter_->ChangeSpeakerSelection(a);
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)) && MapShown(PairingOf(a)); }, kSettleMs));
+    ASSERT_TRUE(Idle());
+  }
+
+  // Ticks until a calculation heard by the listener has ended and the floor's and A's maps
+  // show results computed from `since` on, with A's side plane at the side offset given.
+  bool EndedWithMapsOfTheScene(RecordingListener& calculations, const std::shared_ptr<QuadNode>& floor,
+                               const std::shared_ptr<BeamSpeakerClusterNode>& a, std::uint64_t since,
+                               double offsetOfA) {
+    return WaitFor(
+               [&] {
+                 adapter_->ProcessFieldMessages();
+                 return calculations.Ended() && ShownSince(PairingOf(floor), since) &&
+                        ShownSince(PairingOf(a), since);
+               },
+               kSettleMs) &&
+           Idle() && PlaneOffset(*PairingOf(a)) == offsetOfA;
+  }
+
+  // The side offset of a side plane's map; NaN when its points do not share one.
+  static double PlaneOffset(const SplAdapter::Pairing& pairing) {
+    const auto& vertices = pairing.entity->vertices();
+    if (vertices.empty()) return std::numeric_limits<double>::quiet_NaN();
+    for (const auto& p : vertices) {
+      if (std::fabs(p.y - vertices.front().y) > 1e-9) return std::numeric_limits<double>::quiet_NaN();
+    }
+    return std::round(vertices.front().y * 1e6) / 1e6;
   }
 
   // The steady-clock milliseconds a result's data set is stamped with.
@@ -700,6 +747,146 @@ TEST_F(SplRunTest, AnEditDuringACalculationAskedForEndsWithMapsOfTheEditedScene)
     adapter_->ChangeSpeakerSelection(nullptr);
     EXPECT_TRUE(ShownSince(SharedPlane(), edited));
   }
+}
+
+// Lets go of the surface's hold should the calculation it holds be cancelled: a
+// cancellation waits for the held job, and would otherwise wait for ever.
+struct LetGoOnCancel : acoustics::CalcListener {
+  explicit LetGoOnCancel(HoldingSurface& surface) : holding(surface) {}
+  void OnCalcStart() override {}
+  void OnCalcEnd(bool cancelled) override {
+    if (cancelled) holding.Release();
+  }
+  void OnData(std::uint64_t) override {}
+  HoldingSurface& holding;
+};
+
+// An edit made right after "Recalculate", before the request has reached the engine side,
+// is in the calculation: the moved array's side map lies where the array is now. The
+// engine side is kept from taking the request (its handler detached, the request waiting
+// in the exchange) until the edit is made.
+TEST_F(SplRunTest, AnEditMadeBeforeTheRequestReachesTheEngineIsInTheCalculation) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  CalculatedScene(a, floor);
+
+  handler_->StopAndDetach();
+  RecordingListener calculations;
+  Engine()->AddListener(&calculations);
+  const auto unlisten = qScopeGuard([&] { Engine()->RemoveListener(&calculations); });
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(Idle()) << "the request is posted";
+  const std::uint64_t edited = Now();
+  MoveSideways(a, 3.0);
+  ASSERT_TRUE(Idle());
+  handler_->Start(adapter_->audioMessenger());
+  EXPECT_TRUE(EndedWithMapsOfTheScene(calculations, floor, a, edited, 3.0))
+      << "A's side map lies at " << PlaneOffset(*PairingOf(a));
+}
+
+// Automatic calculation switched on and off again while a calculation asked for runs
+// leaves that calculation running to its end, with the edits made before, while and after
+// automatic calculation was on: every map is of the edited scene.
+TEST_F(SplRunTest, AutomaticCalculationSwitchedOnAndOffLetsTheCalculationAskedForEnd) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  const auto moveA = [&] { MoveSideways(a, 3.0); };
+  const auto none = [] {};
+  const struct Row {
+    const char* what;
+    std::function<void()> beforeOn, whileOn, afterOff;
+    double offsetOfA;
+  } rows[] = {
+      {"no edit", none, none, none, 0.0},
+      {"an array moved before switching on", moveA, none, none, 3.0},
+      {"an array moved while on", none, moveA, none, 3.0},
+      {"an array moved after switching off", none, none, moveA, 3.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CalculatedScene(a, floor);
+    // The calculation asked for is held at its first sound path while the switch is
+    // worked; a cancellation lets go.
+    auto holding = std::make_shared<HoldingSurface>();
+    LetGoOnCancel letGoOnCancel(*holding);
+    RecordingListener calculations;
+    Engine()->AddListener(&letGoOnCancel);
+    Engine()->AddListener(&calculations);
+    const auto cleanUp = qScopeGuard([&] {
+      holding->Release();
+      Engine()->RemoveListener(&calculations);
+      Engine()->RemoveListener(&letGoOnCancel);
+      Engine()->RemoveSurface(holding);
+    });
+    Engine()->AddSurface(holding);
+    const std::uint64_t asked = Now();
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(WaitFor([&] { return holding->Holding(); }, kSettleMs));
+    row.beforeOn();
+    adapter_->SetAutoCalculate(true);
+    row.whileOn();
+    adapter_->SetAutoCalculate(false);
+    row.afterOff();
+    holding->Release();
+    EXPECT_TRUE(EndedWithMapsOfTheScene(calculations, floor, a, asked, row.offsetOfA))
+        << "A's side map lies at " << PlaneOffset(*PairingOf(a));
+  }
+}
+
+// A request still queued when the project is replaced reaches no engine: the fresh one
+// would otherwise calculate the next project's maps, though nobody asked for them. The old
+// project's moved side plane is held on this side, so the requests queued behind its new
+// grid wait while the next project's maps reach the engine side.
+TEST_F(SplRunTest, ARequestQueuedWhenTheProjectIsReplacedReachesNoEngine) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  CalculatedScene(a, floor);
+
+  handler_->StopAndDetach();
+  MoveSideways(a, 3.0);
+  adapter_->RecalculateSPL();
+  math::Mat4 moved = floor->transform();
+  moved[3] += 5.0;
+  floor->setTransform(moved);
+  adapter_->VenueChanged(Changed, floor);
+  ASSERT_TRUE(Idle()) << "the requests are posted";
+  const std::shared_ptr<FieldChunk> plane = PairingOf(a)->chunk;
+  std::shared_ptr<FieldMessage> held = adapter_->GetOwnership({plane});
+  ASSERT_TRUE(held);
+
+  // Replaced as the main window replaces a project.
+  ASSERT_TRUE(VornApp::Get()->RecreateEngine());
+  adapter_->VenueChanged(Cleared, nullptr);
+  ClearVenue();
+  auto next = AddToVenue(MakeArray(1, 1, "Next"));
+  auto nextFloor = AddToVenue(MakeFloor("Next floor", 2, -10, 30, 20));
+  ASSERT_TRUE(GridsSettled());
+  RecordingListener calculations;
+  const auto engine = std::dynamic_pointer_cast<acoustics::VornAcousticsImpl>(Engine());
+  ASSERT_TRUE(engine);
+  engine->AddListener(&calculations);
+  const auto unlisten = qScopeGuard([&] { engine->RemoveListener(&calculations); });
+  handler_->Start(adapter_->audioMessenger());
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return std::all_of(adapter_->pairings().begin(), adapter_->pairings().end(),
+                           [&](const SplAdapter::Pairing& p) { return handler_->KnowsChunk(p.chunk->id); });
+      },
+      kSettleMs))
+      << "the next project's maps reached the engine side";
+
+  // Let go: the requests, and then the old plane's removal, are taken in turn.
+  held.reset();
+  ASSERT_TRUE(WaitFor([&] { return !handler_->KnowsChunk(plane->id); }, kSettleMs));
+  engine->WaitForAll(-1);
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(calculations.Ids().empty()) << "the fresh engine calculated";
+  {
+    std::lock_guard<std::mutex> lock(calculations.mutex);
+    EXPECT_FALSE(calculations.started);
+  }
+  EXPECT_FALSE(MapShown(PairingOf(nextFloor)));
+  EXPECT_FALSE(MapShown(SharedPlane()));
 }
 
 }  // namespace

@@ -53,7 +53,14 @@ class SplSceneChangeTest : public SplAdapterFixture {
           adapter_->ProcessFieldMessages();
           NameChunks();
           while (auto message = adapter_->audioMessenger()->GetFieldMessage()) {
-            if (message->kind == FieldMessage::Calculate) return true;
+            if (message->kind == FieldMessage::Calculate) {
+              // Answered as the end of the calculation would answer it: the marker leaves
+              // no calculation asked for behind, which would draw the next edits in.
+              adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::AskedCalculationEnded,
+                                                                          message->ticket, {});
+              adapter_->ProcessFieldMessages();
+              return true;
+            }
             posted.push_back(Describe(*message));
           }
           return false;

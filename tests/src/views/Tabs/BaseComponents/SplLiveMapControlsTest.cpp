@@ -2,8 +2,12 @@
 // passed on unchanged, and the animated status text while the engine calculates.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QWidget>
 
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/Tabs/BaseComponents/SplLiveMapControls.h"
@@ -103,6 +107,16 @@ TEST_F(SplLiveMapControlsTest, StatusCyclesItsDotsWhileCalculatingAndClearsWhenI
   // Without an application object there is no engine, so nothing is being calculated.
   panel_.pollCalcEngineStatus();
   EXPECT_FALSE(panel_.isSplCalculating());
+
+  // A calculation asked for shows while it is held, engine jobs or not.
+  bool asked = true;
+  panel_.setCalculationAsked([&asked] { return asked; });
+  const auto forget = qScopeGuard([&] { panel_.setCalculationAsked(nullptr); });
+  panel_.pollCalcEngineStatus();
+  EXPECT_EQ(status()->text(), base);
+  asked = false;
+  panel_.pollCalcEngineStatus();
+  EXPECT_FALSE(panel_.isSplCalculating());
 }
 
 TEST_F(SplLiveMapControlsTest, RecalculateClickReachesTheListenerAsItsOwnKind) {
@@ -112,6 +126,53 @@ TEST_F(SplLiveMapControlsTest, RecalculateClickReachesTheListenerAsItsOwnKind) {
   EXPECT_EQ(listener_.events[0].name, "Spl_RecalculateButton");
   EXPECT_FALSE(listener_.events[0].value.isValid());
   EXPECT_TRUE(panel_.isRecalculateVisible());  // no visibility rule for the button's event
+}
+
+// The row laid out for real, as the loudspeaker page holds it, at the narrowest width
+// its layout allows and wider: the auto-calculation switch stays where it is while the
+// status text comes and goes and the button shows and hides, so a hand reaching for it
+// as a calculation starts does not land on the text instead.
+TEST_F(SplLiveMapControlsTest, TheAutoCalculationSwitchStaysInPlaceWhateverTheRowShows) {
+  QWidget window;
+  auto* row = new QHBoxLayout(&window);
+  row->setContentsMargins(5, 5, 5, 5);
+  row->addWidget(panel_.getWidget());
+  // The panel owns its widget: it leaves the window before the window goes.
+  const auto giveBack = qScopeGuard([&] { panel_.getWidget()->setParent(nullptr); });
+  QWidget* toggle = panel_.findProperty("Spl_AutoCalculate")->getWidget();
+  const auto place = [&] {
+    // The layouts settle through posted requests, as they do in the running program.
+    QCoreApplication::sendPostedEvents();
+    return QRect(toggle->mapTo(&window, QPoint(0, 0)), toggle->size());
+  };
+  const int narrowest = window.minimumSizeHint().width();
+  for (const int width : {narrowest, narrowest + 40, 700, 1100}) {
+    SCOPED_TRACE(width);
+    window.resize(std::max(width, narrowest), 40);
+    window.show();
+    panel_.updateCalcEngineStatus(false);
+    commit("Spl_AutoCalculate", false);
+    const QRect home = place();
+    ASSERT_FALSE(home.isEmpty());
+    const struct Step {
+      const char* what;
+      std::function<void()> act;
+    } steps[] = {
+        {"calculating", [&] { panel_.updateCalcEngineStatus(true); }},
+        {"calculating with dots",
+         [&] {
+           for (int dots = 0; dots < 3; ++dots) panel_.updateCalcEngineStatus(true);
+         }},
+        {"button hidden while calculating", [&] { commit("Spl_AutoCalculate", true); }},
+        {"idle without the button", [&] { panel_.updateCalcEngineStatus(false); }},
+        {"button back", [&] { commit("Spl_AutoCalculate", false); }},
+    };
+    for (const Step& step : steps) {
+      step.act();
+      EXPECT_EQ(place(), home) << step.what;
+    }
+    window.hide();
+  }
 }
 
 }  // namespace
