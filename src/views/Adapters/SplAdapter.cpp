@@ -1,5 +1,6 @@
 #include "src/views/Adapters/SplAdapter.h"
 
+#include <QUndoStack>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "acoustics/engine/IVornAcoustics.h"
 #include "acoustics/math/DataSet.h"
 #include "src/Utility/AllocatorTuning.h"
+#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/EngineHost.h"
@@ -163,6 +165,13 @@ SplAdapter::SplAdapter(SplPropertiesControl* panel, QObject* parent)
   taskQueue_.Start();
   connect(&messageTimer_, &QTimer::timeout, this, &SplAdapter::ProcessFieldMessages);
   if (!messageTimer_.isActive()) messageTimer_.start(kTickMilliseconds);
+  // Every change of the model runs through the undo stack, also those this adapter never
+  // hears of (a gain, a module count). While a calculation asked for is held, each is asked
+  // for again: one made after the engine has ended but before its end is heard here would
+  // otherwise be left out, as the engine no longer holds the request then.
+  connect(CommandProcessor::Instance()->GetUndoStack(), &QUndoStack::indexChanged, this, [this] {
+    if (AskedCalculationRuns()) AskForCalculation();
+  });
   FillUIPanel();
 }
 

@@ -1,13 +1,18 @@
 // The adapter with the real engine and engine handler: maps computed end to end, and
 // the faults of removed, moved and re-tessellated maps.
 #include <QScopeGuard>
+#include <QUndoStack>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <new>
+#include <thread>
 
 #include "acoustics/engine/ISurface.h"
 #include "acoustics/engine/VornAcousticsImpl.h"
+#include "src/Utility/CommandProcessor.h"
+#include "src/Utility/GenericFunctorCommand.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/SettleTime.h"
@@ -831,6 +836,42 @@ TEST_F(SplRunTest, AutomaticCalculationSwitchedOnAndOffLetsTheCalculationAskedFo
     EXPECT_TRUE(EndedWithMapsOfTheScene(calculations, floor, a, asked, row.offsetOfA))
         << "A's side map lies at " << PlaneOffset(*PairingOf(a));
   }
+}
+
+// An edit the adapter does not hear of itself (a gain), recorded after the engine has ended
+// the calculation asked for but before that end has reached the adapter, is in the maps all
+// the same: the engine no longer holds the request then, so the adapter asks again. The
+// adapter is kept from hearing the end by not spinning its event loop meanwhile.
+TEST_F(SplRunTest, AnEditRecordedAfterTheEngineEndedButBeforeTheAdapterHeardIsInTheMaps) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  CalculatedScene(a, floor);
+
+  handler_->StopAndDetach();
+  RecordingListener first;
+  Engine()->AddListener(&first);
+  const auto unlistenFirst = qScopeGuard([&] { Engine()->RemoveListener(&first); });
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(Idle()) << "the request is posted";
+  handler_->Start(adapter_->audioMessenger());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+  while (!first.Ended() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(first.Ended());
+  ASSERT_TRUE(adapter_->calculationAsked()) << "the adapter has not heard the end yet";
+
+  RecordingListener second;
+  Engine()->AddListener(&second);
+  const auto unlistenSecond = qScopeGuard([&] { Engine()->RemoveListener(&second); });
+  const auto forget = qScopeGuard([] { CommandProcessor::Instance()->GetUndoStack()->clear(); });
+  const std::uint64_t edited = Now();
+  const double gain = a->clusterGain();
+  CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+      QStringLiteral("Modify %1 gain"), [a, gain] { a->setClusterGain(gain - 12.0); },
+      [a, gain] { a->setClusterGain(gain); }));
+  EXPECT_TRUE(EndedWithMapsOfTheScene(second, floor, a, edited, 0.0));
+  EXPECT_FALSE(adapter_->calculationAsked());
 }
 
 // A request still queued when the project is replaced reaches no engine: the fresh one
