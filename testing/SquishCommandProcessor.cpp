@@ -118,17 +118,13 @@ bool SquishCommandProcessor::canRedo() { return UndoStack()->canRedo(); }
 // A test tool's step knows no page: typing left in a field is dropped, never committed in
 // the middle of the step or to another item.
 bool SquishCommandProcessor::undo() {
-  PendingTyping typing;
-  const bool stepped = CommandProcessor::Instance()->Undo();
-  typing.Release(false);
-  return stepped;
+  const PendingTyping typing;  // dropped as the hold ends
+  return CommandProcessor::Instance()->Undo();
 }
 
 bool SquishCommandProcessor::redo() {
-  PendingTyping typing;
-  const bool stepped = CommandProcessor::Instance()->Redo();
-  typing.Release(false);
-  return stepped;
+  const PendingTyping typing;  // dropped as the hold ends
+  return CommandProcessor::Instance()->Redo();
 }
 
 int SquishCommandProcessor::getUndoStackSize() { return UndoStack()->count(); }

@@ -170,7 +170,7 @@ SplAdapter::SplAdapter(SplPropertiesControl* panel, QObject* parent)
   // for again: one made after the engine has ended but before its end is heard here would
   // otherwise be left out, as the engine no longer holds the request then.
   connect(CommandProcessor::Instance()->GetUndoStack(), &QUndoStack::indexChanged, this, [this] {
-    if (AskedCalculationRuns()) AskForCalculation();
+    if (calculationAsked()) AskForCalculation();
   });
   FillUIPanel();
 }
@@ -337,7 +337,7 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
   if (!node) return;
   if (change != Removed && !InVenue(node)) return;
   const NodeAction action = change == Added ? Add : change == Changed ? Update : Remove;
-  const bool calculating = AskedCalculationRuns();
+  const bool calculating = calculationAsked();
   if (IsArray(node)) {
     ProcessSpeaker(action, node, true);
   } else if (std::dynamic_pointer_cast<QuadNode>(node)) {
@@ -408,9 +408,7 @@ void SplAdapter::EnsureSideSplPlaneAdded() {
   TesselateSpeakerIfQuadChanged(plane, Add, true);
 }
 
-bool SplAdapter::EditsReachThePlanes() const { return autoCalculate_ || AskedCalculationRuns(); }
-
-bool SplAdapter::AskedCalculationRuns() const { return askedTicket_ != 0; }
+bool SplAdapter::EditsReachThePlanes() const { return autoCalculate_ || calculationAsked(); }
 
 void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
   if (action == Remove) {
@@ -450,7 +448,7 @@ void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& 
 void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
   Pairing* pairing = LookupByNode(node);
   if (!pairing || !pairing->entity) return;
-  const bool calculating = AskedCalculationRuns();
+  const bool calculating = calculationAsked();
   pairing->ClearEntity();
   ProcessSpeaker(Update, node, true);
   if (calculating) AskForCalculation();
@@ -1032,7 +1030,7 @@ void SplAdapter::SetSplRange(double low, double high) {
 
 void SplAdapter::SetSplDensity(double resolution) {
   if (math::FuzzyEqual(resolution, Settings()->splResolution())) return;
-  const bool calculating = AskedCalculationRuns();
+  const bool calculating = calculationAsked();
   Settings()->setSplResolution(resolution);
   ReloadSplFromVenue(true);
   // Every grid is new: a calculation asked for computes them.

@@ -293,8 +293,6 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   // their maps, and a range fitted to them, stay those of that calculation until the next
   // "Recalculate".
   bool EditsReachThePlanes() const;
-  // Whether a calculation asked for by hand has yet to end.
-  bool AskedCalculationRuns() const;
   // Asks for a calculation, or asks again for the one held, under a fresh ticket: held
   // until a calculation answering that ticket has ended.
   void AskForCalculation();

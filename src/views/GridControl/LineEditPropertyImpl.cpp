@@ -256,7 +256,7 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
       LogInvariantFailure("Property Control got an invalid property type", __FILE__, "onSetBoundValue", __LINE__);
       return false;
     }
-    if (isBeingTyped() && value.toString() == boundText_) {
+    if (hasPendingTyping() && value.toString() == boundText_) {
       return true;  // the typing stays, as in a number field below
     }
     boundText_ = value.toString();
@@ -274,7 +274,7 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   if (doesRequireConversion()) {
     shown = toDisplay(shown);
   }
-  if (isBeingTyped() && math::FuzzyEqual(shown, displayValue_)) {
+  if (hasPendingTyping() && math::FuzzyEqual(shown, displayValue_)) {
     // A page shows its item anew in every field after a change of any one of them, an
     // undo or redo included. What the user is typing here is not the model's yet: it
     // stays, with its own undo history, unless the value it would replace has changed.
@@ -286,9 +286,7 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
   return true;
 }
 
-bool LineEditPropertyImpl::isBeingTyped() const { return edited_ && edit_->hasFocus(); }
-
-bool LineEditPropertyImpl::hasPendingTyping() const { return isBeingTyped(); }
+bool LineEditPropertyImpl::hasPendingTyping() const { return edited_ && edit_->hasFocus(); }
 
 void LineEditPropertyImpl::holdPendingTyping(bool held) { typingHeld_ = held; }
 

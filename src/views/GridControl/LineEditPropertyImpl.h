@@ -74,8 +74,6 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   QString editingText(double shownValue) const;
   void showEditingView();
   void handleReturnPressed();
-  // Whether the user has typed into the focused field and not yet committed or dropped it.
-  bool isBeingTyped() const;
   void discardUnfinishedNumber();
   void clampShownText();
 
