@@ -65,7 +65,7 @@ bool CommandProcessor::Execute(ICommand const& command) {
   if (!copy) return false;
   QUndoCommand* entry = copy->GetUndoCommand();
   if (!entry) return false;
-  if (impl_->replaying_ > 0) {
+  if (IsBusy()) {
     impl_->LogRefusal(QStringLiteral("Recording \"%1\"").arg(entry->text()));
     return false;
   }
@@ -89,6 +89,8 @@ bool CommandProcessor::Redo() {
 }
 
 bool CommandProcessor::IsReplaying() const { return impl_->replaying_ > 0; }
+
+bool CommandProcessor::IsBusy() const { return impl_->replaying_ > 0 || impl_->pushing_ > 0; }
 
 void CommandProcessor::StartUndoGroup(QString const& text) { impl_->groups_.push_back({text, false}); }
 

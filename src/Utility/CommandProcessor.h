@@ -24,7 +24,9 @@ class CommandProcessor {
   // true when pushed, false when there is no clone or no undo entry. An exception from the
   // do operation passes to the caller and nothing is recorded.
   // While an undo or redo runs, nothing runs and nothing is recorded: the push would delete
-  // the entries from the stack's index on, the one being undone or redone among them. The
+  // the entries from the stack's index on, the one being undone or redone among them. Nor
+  // while another command is being pushed: the stack would take the inner entry before the
+  // outer one whose first run made it, so undoing the outer one would come second. The
   // refusal is logged as an error and false returned.
   bool Execute(ICommand const& command);
 
@@ -35,6 +37,9 @@ class CommandProcessor {
   bool Redo();
   // Whether an undo or redo runs: its commands and everything the stack announces meanwhile.
   bool IsReplaying() const;
+  // Whether a step of the history runs: an undo, a redo, or a command being recorded. Nothing
+  // may be recorded until it ends.
+  bool IsBusy() const;
 
   // Commands executed between the two calls are undone and redone as one step. The
   // group's entry is opened only by its first recorded command: a group that records

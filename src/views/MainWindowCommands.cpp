@@ -20,6 +20,7 @@
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Dashboard/Dashboard.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/MainWindow.h"
 #include "src/views/TabToolBarWidget.h"
 #include "src/views/Tabs/BaseComponents/WarningMessage.h"
@@ -91,12 +92,9 @@ std::vector<std::pair<QString, QString>> buildRecentFileLabels(bool numbered, in
   return labels;
 }
 
-// A field commits what was typed when it loses the focus (or on Return). Anything that
-// saves, prompts or drops the project takes the focus away first, so the typed value is
-// part of the project it acts on.
-void CommitPendingEdit() {
-  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
-}
+// Anything that saves, prompts or drops the project commits typing left in a field first,
+// so the typed value is part of the project it acts on.
+void CommitPendingEdit() { PendingTyping::Commit(); }
 
 // The wait cursor for as long as a load takes, restored however the load ends.
 class WaitCursor {

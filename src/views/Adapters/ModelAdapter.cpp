@@ -222,7 +222,12 @@ void ModelAdapter::StepThroughHistory(bool forward) {
   const std::vector<unsigned long long> selected = selectionManager_.getSetSelected();
   CommandProcessor* processor = CommandProcessor::Instance();
   forward ? processor->Redo() : processor->Undo();
-  typing.Release(selectionManager_.getSetSelected() == selected);
+  // A field of the selection's panel was typed for the item selected; any other field (the
+  // SPL panel's, an entity's name in the list) is bound to what it shows whatever the
+  // selection, and keeps its typing where the step left its value alone.
+  EntitySelectionControl* list = entityList();
+  const bool forSelection = list != nullptr && list->panelHolds(typing.Field());
+  typing.Release(!forSelection || selectionManager_.getSetSelected() == selected);
 }
 
 void ModelAdapter::onZoomPairedChanged(ProjectSettings::Tab tab) {

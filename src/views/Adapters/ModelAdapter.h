@@ -249,6 +249,12 @@ class ModelAdapter : public AdapterBase,
   EntityPtr ValueTarget(NodePtr const& node) const;
   bool ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id, bool undoable, QString const& text,
                            std::function<void()> doFunction, std::function<void()> undoFunction);
+  // Records an edit of the node. Refused (nothing may be recorded in the middle of another
+  // step), the edit never reached the project, so the page shows the node's values again and
+  // typing left in the field is dropped: a value the project does not hold is never shown
+  // as taken. False when refused.
+  bool RecordValueCommand(NodePtr const& node, QString const& text, std::function<void()> doFunction,
+                          std::function<void()> undoFunction);
   void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, std::string const& value);
   void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, QString const& value);
   void SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, double value);

@@ -8,6 +8,7 @@
 #include "src/data/Node.h"
 #include "src/views/Adapters/ModelAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/Entity.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 
@@ -107,11 +108,21 @@ bool ModelAdapter::ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id
                                        std::function<void()> doFunction, std::function<void()> undoFunction) {
   const bool editable = IsEditable(node, id);
   if (undoable && editable) {
-    CommandProcessor::Instance()->Execute(
-        GenericFunctorCommand(text, std::move(doFunction), std::move(undoFunction)));
+    RecordValueCommand(node, text, std::move(doFunction), std::move(undoFunction));
     return true;
   }
   return !editable;
+}
+
+bool ModelAdapter::RecordValueCommand(NodePtr const& node, QString const& text, std::function<void()> doFunction,
+                                      std::function<void()> undoFunction) {
+  if (CommandProcessor::Instance()->Execute(
+          GenericFunctorCommand(text, std::move(doFunction), std::move(undoFunction)))) {
+    return true;
+  }
+  PendingTyping::Drop();
+  if (EntityPtr entity = node ? EntityOf(node->GetId()) : nullptr) FillPanelFromEntity(entity);
+  return false;
 }
 
 void ModelAdapter::SetPanelValue(NodePtr node, PropertyFieldId::FieldId id, std::string const& value) {

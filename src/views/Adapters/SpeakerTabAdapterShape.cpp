@@ -295,9 +295,12 @@ void SpeakerTabAdapter::ModifyAngleDistance(BeamSpeakerNodePtr const& node, unsi
       beams->setDirty(true);
       FillPanelFromEntity(beams);
     };
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        NodeText(tr("Modify %1 beam shape"), node), [show, node, beam, after] { show(node, beam, after); },
-        [show, node, beam, before] { show(node, beam, before); }));
+    // The shape is already the array's; refused, it goes back to what the history holds.
+    if (!RecordValueCommand(
+            node, NodeText(tr("Modify %1 beam shape"), node), [show, node, beam, after] { show(node, beam, after); },
+            [show, node, beam, before] { show(node, beam, before); })) {
+      show(node, beam, before);
+    }
     return;
   }
   shown->setTopRearDistance(topDistance);

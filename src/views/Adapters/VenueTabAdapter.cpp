@@ -173,10 +173,10 @@ void VenueTabAdapter::SetListenerHeight(QuadNodePtr const& node, double height, 
   const double old = node->listenerHeight();
   if (undoable) {
     if (!IsEditable(node, PropertyFieldId::Quad_ListenerHeight)) return;
-    QString text = NodeText(QStringLiteral("Modify %1 listener"), node);
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        text, [this, node, height] { SetListenerHeight(node, height, false); },
-        [this, node, old] { SetListenerHeight(node, old, false); }));
+    RecordValueCommand(
+        node, NodeText(QStringLiteral("Modify %1 listener"), node),
+        [this, node, height] { SetListenerHeight(node, height, false); },
+        [this, node, old] { SetListenerHeight(node, old, false); });
     return;
   }
   if (!OnPage(node)) return;

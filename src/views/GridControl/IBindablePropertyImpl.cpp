@@ -1,10 +1,21 @@
 #include "src/views/GridControl/IBindablePropertyImpl.h"
 
+#include <QWidget>
+
 namespace vornsys {
 
 IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : type_(type) {}
 
 BindablePropertyType IBindablePropertyImpl::boundType() const { return type_; }
+
+void IBindablePropertyImpl::commitPendingTyping() { setBoundPropertyFocus(false); }
+
+bool IBindablePropertyImpl::keepsPendingTyping() const {
+  const QWidget* widget = getWidget();
+  return boundPropertyFocus() && widget->isEnabled() && widget->isVisible();
+}
+
+QWidget* IBindablePropertyImpl::typingWidget() const { return getWidget(); }
 
 void IBindablePropertyImpl::squish_set_bound_value(const QVariant& value) { setBoundValue(value, true); }
 

@@ -8,6 +8,7 @@
 #include "src/views/GridControl/BoundPropertyEvent.h"
 #include "src/views/GridControl/IBindablePropertyEventListener.h"
 #include "src/views/GridControl/ISquishInterface.h"
+#include "src/views/GridControl/ITypingField.h"
 
 class QWidget;
 
@@ -15,7 +16,7 @@ namespace vornsys {
 
 // The contract between a bindable property and the widget that shows it. Every property
 // widget derives from its Qt widget class first and from this second.
-class IBindablePropertyImpl : public ISquishInterface {
+class IBindablePropertyImpl : public ISquishInterface, public ITypingField {
  public:
   explicit IBindablePropertyImpl(BindablePropertyType type);
   ~IBindablePropertyImpl() override = default;
@@ -34,12 +35,14 @@ class IBindablePropertyImpl : public ISquishInterface {
   // Shows the value; true when the widget accepted it.
   virtual bool onSetBoundValue(const QVariant& value) = 0;
 
-  // Typing the user left in the widget and has not committed yet (only text fields have
-  // any). Held, it is never committed: a focus loss drops it. Dropped, the widget shows
-  // the value it stood for again.
-  virtual bool hasPendingTyping() const { return false; }
-  virtual void holdPendingTyping(bool /*held*/) {}
-  virtual void dropPendingTyping() {}
+  // Only the text fields take typing that waits for a commit; the others commit each
+  // change at once.
+  bool hasPendingTyping() const override { return false; }
+  void dropPendingTyping() override {}
+  // Leaving the field commits it.
+  void commitPendingTyping() override;
+  bool keepsPendingTyping() const override;
+  QWidget* typingWidget() const override;
 
   void squish_set_bound_value(const QVariant& value) override;
   QVariant squish_bound_value() const override;

@@ -17,6 +17,7 @@
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/MyLineEdit.h"
 #include "src/views/GridControl/WidgetFocus.h"
 
@@ -288,8 +289,6 @@ bool LineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
 
 bool LineEditPropertyImpl::hasPendingTyping() const { return edited_ && edit_->hasFocus(); }
 
-void LineEditPropertyImpl::holdPendingTyping(bool held) { typingHeld_ = held; }
-
 void LineEditPropertyImpl::dropPendingTyping() {
   if (!edited_) {
     return;
@@ -357,9 +356,9 @@ void LineEditPropertyImpl::clampShownText() {
 }
 
 void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
-  if (typingHeld_) {
-    // The focus leaves in the middle of an undo or redo (the field's item went, or the
-    // field went out of use): the typing was for a state that is gone.
+  if (!PendingTyping::MayCommit()) {
+    // The focus leaves in the middle of an undo, a redo or another command (the field's
+    // item went, or the field went out of use): the typing was for a state that is gone.
     dropPendingTyping();
   }
   if (isNumeric()) {
@@ -381,7 +380,11 @@ void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
 
 void LineEditPropertyImpl::handleReturnPressed() {
   if (!isNumeric()) {
-    firePropertyEventListener(PropertyValueChanged, QVariant());
+    if (PendingTyping::MayCommit()) {
+      firePropertyEventListener(PropertyValueChanged, QVariant());
+    } else {
+      dropPendingTyping();
+    }
     return;
   }
   // Leaving and re-entering commits exactly as a focus loss does and leaves the user

@@ -50,7 +50,6 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   QVariant squish_display_value() const override;
   bool onSetBoundValue(const QVariant& value) override;
   bool hasPendingTyping() const override;
-  void holdPendingTyping(bool held) override;
   void dropPendingTyping() override;
 
  protected:
@@ -88,7 +87,6 @@ class LineEditPropertyImpl : public QWidget, public IBindablePropertyImpl {
   QString boundText_;
   Qt::FocusPolicy editFocusPolicy_ = Qt::StrongFocus;
   bool edited_ = false;
-  bool typingHeld_ = false;
   // Typing switched to other units: it stands for typedValue_, to its full precision, not
   // for the rounded text it shows.
   bool typingConverted_ = false;

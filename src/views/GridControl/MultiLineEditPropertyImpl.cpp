@@ -10,6 +10,7 @@
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/FieldUndoKeys.h"
 #include "src/views/GridControl/InvariantLog.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {
@@ -21,7 +22,12 @@ MultiLineEditPropertyImpl::MultiLineEditPropertyImpl(const QString& name)
   setBoundName(name);
   setWordWrapMode(QTextOption::WordWrap);
   focusPolicy_ = focusPolicy();
-  connect(this, &QPlainTextEdit::textChanged, this, &MultiLineEditPropertyImpl::enforceMaxLength);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showingText_) {
+      edited_ = true;
+    }
+    enforceMaxLength();
+  });
 }
 
 void MultiLineEditPropertyImpl::setMaxLength(int maxLength) {
@@ -72,9 +78,32 @@ void MultiLineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
 }
 
 void MultiLineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
-  firePropertyEventListener(PropertyValueChanged, QVariant());
+  if (PendingTyping::MayCommit()) {
+    firePropertyEventListener(PropertyValueChanged, QVariant());
+  } else {
+    // The focus leaves in the middle of an undo, a redo or another command: the typing was
+    // for a state that is gone, and the text is not the user's to commit.
+    dropPendingTyping();
+  }
+  edited_ = false;
   firePropertyEventListener(PropertyFocusLost, QVariant());
   QPlainTextEdit::focusOutEvent(event);
+}
+
+bool MultiLineEditPropertyImpl::hasPendingTyping() const { return edited_ && hasFocus(); }
+
+void MultiLineEditPropertyImpl::dropPendingTyping() {
+  if (!edited_) {
+    return;
+  }
+  edited_ = false;
+  showText(boundText_);
+}
+
+void MultiLineEditPropertyImpl::showText(const QString& text) {
+  showingText_ = true;
+  setPlainText(text.left(maxLength_));
+  showingText_ = false;
 }
 
 void MultiLineEditPropertyImpl::setBoundPropertyFocus(bool focus) { SetWidgetFocus(this, focus); }
@@ -131,7 +160,15 @@ bool MultiLineEditPropertyImpl::onSetBoundValue(const QVariant& value) {
     LogInvariantFailure("Bound type was of an unexpected type", __FILE__, "onSetBoundValue", __LINE__);
     return false;
   }
-  setPlainText(value.toString().left(maxLength_));
+  if (hasPendingTyping() && value.toString() == boundText_) {
+    // A page shows its item anew in every field after a change of any one of them, an undo
+    // or redo included. What the user is typing here is not the model's yet: it stays,
+    // unless the value it would replace has changed.
+    return true;
+  }
+  boundText_ = value.toString();
+  edited_ = false;
+  showText(boundText_);
   return true;
 }
 

@@ -6,7 +6,9 @@
 
 namespace vornsys {
 
-// A plain multi-line text with a maximum length, committed on every focus loss.
+// A plain multi-line text with a maximum length, committed on every focus loss that is not
+// in the middle of another step. What the user types is pending typing until then, settled as
+// PendingTyping rules.
 class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropertyImpl {
   Q_OBJECT
   Q_PROPERTY(QVariant squish_display_value READ squish_display_value WRITE squish_set_display_value)
@@ -28,6 +30,8 @@ class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropert
   void squish_set_display_value(const QVariant& value) override;
   QVariant squish_display_value() const override;
   bool onSetBoundValue(const QVariant& value) override;
+  bool hasPendingTyping() const override;
+  void dropPendingTyping() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -37,9 +41,15 @@ class MultiLineEditPropertyImpl : public QPlainTextEdit, public IBindablePropert
 
  private:
   void enforceMaxLength();
+  // Shows a text that is not the user's typing.
+  void showText(const QString& text);
 
   int maxLength_ = 280;
   Qt::FocusPolicy focusPolicy_;
+  // What the field last showed of the model, for dropped typing to go back to.
+  QString boundText_;
+  bool edited_ = false;
+  bool showingText_ = false;
 };
 
 }  // namespace vornsys

@@ -2,14 +2,17 @@
 
 #include <QApplication>
 
-#include "src/views/GridControl/IBindablePropertyImpl.h"
+#include "src/Utility/CommandProcessor.h"
+#include "src/views/GridControl/ITypingField.h"
 
 namespace vornsys {
 
-IBindablePropertyImpl* PendingTyping::TypedField() {
-  // The focus sits on the text box inside a property widget; the widget is an ancestor.
+bool PendingTyping::MayCommit() { return !CommandProcessor::Instance()->IsBusy(); }
+
+ITypingField* PendingTyping::TypedField() {
+  // The focus may sit on a text box inside the field's widget; the field is an ancestor.
   for (QWidget* widget = QApplication::focusWidget(); widget != nullptr; widget = widget->parentWidget()) {
-    if (auto* field = dynamic_cast<IBindablePropertyImpl*>(widget)) {
+    if (auto* field = dynamic_cast<ITypingField*>(widget)) {
       return field->hasPendingTyping() ? field : nullptr;
     }
   }
@@ -17,34 +20,44 @@ IBindablePropertyImpl* PendingTyping::TypedField() {
 }
 
 void PendingTyping::Commit() {
-  if (IBindablePropertyImpl* field = TypedField()) {
-    field->setBoundPropertyFocus(false);
+  ITypingField* field = TypedField();
+  if (field == nullptr) {
+    return;
+  }
+  if (MayCommit()) {
+    field->commitPendingTyping();
+  } else {
+    field->dropPendingTyping();
+  }
+}
+
+void PendingTyping::Drop() {
+  if (ITypingField* field = TypedField()) {
+    field->dropPendingTyping();
   }
 }
 
 PendingTyping::PendingTyping() {
-  if (IBindablePropertyImpl* field = TypedField()) {
-    widget_ = field->getWidget();
-    field->holdPendingTyping(true);
+  if (ITypingField* field = TypedField()) {
+    widget_ = field->typingWidget();
   }
 }
 
 PendingTyping::~PendingTyping() { Release(false); }
 
-IBindablePropertyImpl* PendingTyping::Held() const {
-  return widget_ ? dynamic_cast<IBindablePropertyImpl*>(widget_.data()) : nullptr;
+ITypingField* PendingTyping::Held() const {
+  return widget_ ? dynamic_cast<ITypingField*>(widget_.data()) : nullptr;
 }
 
+QWidget* PendingTyping::Field() const { return widget_.data(); }
+
 void PendingTyping::Release(bool itemUnchanged) {
-  IBindablePropertyImpl* field = Held();
+  ITypingField* field = Held();
   widget_.clear();
-  if (field == nullptr) {
+  if (field == nullptr || !field->hasPendingTyping()) {
     return;
   }
-  field->holdPendingTyping(false);
-  QWidget* widget = field->getWidget();
-  const bool inUse = field->boundPropertyFocus() && widget->isEnabled() && widget->isVisible();
-  if (!itemUnchanged || !inUse) {
+  if (!itemUnchanged || !field->keepsPendingTyping()) {
     field->dropPendingTyping();
   }
 }

@@ -5,18 +5,30 @@
 
 namespace vornsys {
 
-class IBindablePropertyImpl;
+class ITypingField;
 
-// Typing the user left in the focused field without committing it belongs to the item and
-// the field it was typed for. An action that can select another item or take the field out
-// of use settles it first: any other action commits it, as a click elsewhere would; an undo
-// or redo holds it, so it is never committed in the middle of the step, and keeps it
-// afterwards only where nothing it was typed for has changed.
+// The one owner of typing the user left in a field without committing it: every field that
+// takes such typing (number, text, multi-line text, an entity name in a list) asks it before
+// it commits, and every action asks it before it changes the project.
+//
+// The typing belongs to the item and the field it was typed for:
+// - an action that is not an undo or redo commits it first, to its own item and as its own
+//   step (Commit);
+// - an undo or redo holds it (an instance for the step's length) and keeps it afterwards
+//   only where its item and field stay and the value it would replace is unchanged;
+// - it is never committed inside an undo or redo, nor while another command is being
+//   recorded (MayCommit), where it would land in the middle of that step and on whatever
+//   item the step has just shown: a field that loses the focus then drops it.
 class PendingTyping {
  public:
-  // Commits the focused field's typing to its own item, as its own step, by taking the
-  // focus away as a click in the entity list does.
+  // Whether a field may commit now: not while an undo, a redo or another recording runs.
+  static bool MayCommit();
+
+  // Commits the focused field's typing to its own item, as its own step, as leaving the
+  // field does. When nothing may be committed now, the typing is dropped instead.
   static void Commit();
+  // Drops the focused field's typing: what it would commit cannot be taken.
+  static void Drop();
 
   // Holds the focused field's typing from here on.
   PendingTyping();
@@ -25,15 +37,18 @@ class PendingTyping {
   PendingTyping(const PendingTyping&) = delete;
   PendingTyping& operator=(const PendingTyping&) = delete;
 
-  // Ends the hold. The typing stays only when the caller's item is still the one shown
-  // (itemUnchanged) and the field still has the focus, is enabled and shown; else it is
-  // dropped.
+  // The widget whose typing is held; null when there is none.
+  QWidget* Field() const;
+
+  // Ends the hold. The typing stays only when the field's item is still the one it shows
+  // (itemUnchanged) and the field keeps it (see ITypingField::keepsPendingTyping); else it
+  // is dropped.
   void Release(bool itemUnchanged);
 
  private:
-  // The field of the focused widget and its typing, if it has any.
-  static IBindablePropertyImpl* TypedField();
-  IBindablePropertyImpl* Held() const;
+  // The field of the focused widget, if it holds typing.
+  static ITypingField* TypedField();
+  ITypingField* Held() const;
 
   QPointer<QWidget> widget_;
 };

@@ -10,7 +10,9 @@
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/PropertyFieldId.h"
+#include "src/views/Tabs/BaseComponents/EntityNameDelegate.h"
 #include "src/views/Tabs/BaseComponents/EntityNameTableWidgetItem.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionData.h"
 #include "src/views/Tabs/BaseComponents/IEntityChangeListener.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kColumnCount = 6;
 constexpr int kRowHeight = 35;
+constexpr int kNameColumn = 1;
 
 // Header texts per page; the headers are hidden but keep the columns named.
 const QStringList kVenueHeaders = {"Color", "Name", "Transparency", "Visibility", "Lock", "F"};
@@ -55,6 +58,7 @@ EntitySelectionControl::EntitySelectionControl(TabUtil::TabId tabId, QString con
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setShowGrid(false);
   setFocusPolicy(Qt::NoFocus);
+  setItemDelegateForColumn(kNameColumn, new EntityNameDelegate(this));
   connect(this, &QTableWidget::itemSelectionChanged, this, &EntitySelectionControl::handleItemSelectionChanged);
   connect(this, &QTableWidget::itemChanged, this, &EntitySelectionControl::handleEntityNameChanged);
 }
@@ -72,6 +76,10 @@ void EntitySelectionControl::setBoundProperties(BoundPropertiesGrid* panel) {
 
 BindableProperty* EntitySelectionControl::findProperty(QString const& name) const {
   return panel_ ? panel_->findProperty(name) : nullptr;
+}
+
+bool EntitySelectionControl::panelHolds(QWidget const* widget) const {
+  return panel_ != nullptr && widget != nullptr && panel_->getWidget()->isAncestorOf(widget);
 }
 
 void EntitySelectionControl::addEntity(Id const& id, QString const& name, bool transparent, bool visible, bool locked,
@@ -171,8 +179,9 @@ void EntitySelectionControl::markAllUnselected() {
 
 void EntitySelectionControl::handleItemSelectionChanged() {
   if (echoGuard_ || !selectionListener_) return;
-  // An edit still open in the panel commits to the entity it was made for.
-  if (panel_) panel_->clearFocus();
+  // Typing still open in a field commits to the entity it was made for, before the panel
+  // shows another.
+  PendingTyping::Commit();
   markAllUnselected();
   const QString style = formatSelectionColor(selectedColor_);
   std::list<Id> ids;

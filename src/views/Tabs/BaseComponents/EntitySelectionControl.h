@@ -48,6 +48,8 @@ class EntitySelectionControl : public QTableWidget,
   void setEntitySelectionListener(IEntitySelectionListener* listener) { selectionListener_ = listener; }
   void setBoundProperties(BoundPropertiesGrid* panel);
   BindableProperty* findProperty(QString const& name) const;
+  // Whether the widget is one of the panel's, which show the entity selected.
+  bool panelHolds(QWidget const* widget) const;
 
   void addEntity(Id const& id, QString const& name, bool transparent, bool visible, bool locked, QColor const& color,
                  bool muted);

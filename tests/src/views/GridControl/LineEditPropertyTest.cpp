@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/Utility/CommandProcessor.h"
 #include "src/data/Settings/AppSettings.h"
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/LineEditPropertyImpl.h"
@@ -358,17 +359,18 @@ TEST_F(LineEditProperty, UnitSwitchWhileTypingCommitsWhatWasTyped) {
   EXPECT_NEAR(listener_.events[0].value.toDouble(), 2.5, 1e-12);
 }
 
-// Held over an undo or redo, typing is never committed: a focus loss drops it and the field
-// shows the value it stood for again; dropped while focused, the editing view comes back.
-TEST_F(LineEditProperty, HeldTypingIsDroppedOnAFocusLossAndNeverCommitted) {
+// In the middle of an undo or redo, typing is never committed: a focus loss drops it and the
+// field shows the value it stood for again; dropped while focused, the editing view comes back.
+TEST_F(LineEditProperty, TypingIsDroppedOnAFocusLossInsideAStepAndNeverCommitted) {
   field(LineEditLength).setBoundValue(1.7, false);
   focusIn();
   type("9");
   EXPECT_TRUE(field_->hasPendingTyping());
-  field_->holdPendingTyping(true);
   listener_.clear();
-  leave();
-  field_->holdPendingTyping(false);
+  {
+    const CommandProcessor::ReplayScope undo(false);
+    leave();
+  }
   EXPECT_EQ(listener_.kinds(), (std::vector<int>{2}));
   EXPECT_EQ(text(), "1.70");
   EXPECT_FALSE(field_->hasPendingTyping());
