@@ -17,8 +17,8 @@
 #include "src/data/Settings/UnitSettings.h"
 #include "src/views/GridControl/AppStyleFormatter.h"
 #include "src/views/GridControl/InvariantLog.h"
-#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/MyLineEdit.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/WidgetFocus.h"
 
 namespace vornsys {

@@ -20,14 +20,13 @@ ITypingField* PendingTyping::TypedField() {
 }
 
 void PendingTyping::Commit() {
-  ITypingField* field = TypedField();
-  if (field == nullptr) {
+  // Inside a step nothing is committed: the field drops its typing if the step takes the
+  // focus from it, and the step's hold settles it otherwise.
+  if (!MayCommit()) {
     return;
   }
-  if (MayCommit()) {
+  if (ITypingField* field = TypedField()) {
     field->commitPendingTyping();
-  } else {
-    field->dropPendingTyping();
   }
 }
 
@@ -45,9 +44,7 @@ PendingTyping::PendingTyping() {
 
 PendingTyping::~PendingTyping() { Release(false); }
 
-ITypingField* PendingTyping::Held() const {
-  return widget_ ? dynamic_cast<ITypingField*>(widget_.data()) : nullptr;
-}
+ITypingField* PendingTyping::Held() const { return widget_ ? dynamic_cast<ITypingField*>(widget_.data()) : nullptr; }
 
 QWidget* PendingTyping::Field() const { return widget_.data(); }
 

@@ -25,7 +25,7 @@ class PendingTyping {
   static bool MayCommit();
 
   // Commits the focused field's typing to its own item, as its own step, as leaving the
-  // field does. When nothing may be committed now, the typing is dropped instead.
+  // field does. Nothing happens while nothing may be committed.
   static void Commit();
   // Drops the focused field's typing: what it would commit cannot be taken.
   static void Drop();

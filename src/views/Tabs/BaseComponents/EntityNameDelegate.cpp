@@ -27,7 +27,8 @@ void EntityNameDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     return;
   }
   if (!name->holdsTyping()) return;
-  if (!PendingTyping::MayCommit()) {
+  // Not in the middle of another step, and not over a name that changed under the typing.
+  if (!PendingTyping::MayCommit() || !name->cellUnchanged()) {
     name->dropPendingTyping();
     return;
   }

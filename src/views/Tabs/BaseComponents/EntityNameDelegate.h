@@ -5,8 +5,9 @@
 namespace vornsys {
 
 // Edits the names of the entity list in an EntityNameEditor, and writes a name into its cell
-// only when the user typed it and it may be committed now (see PendingTyping): a focus loss
-// in the middle of an undo or redo, or without typing, leaves the name as it is.
+// only when the user typed it, over the name the cell still holds, and it may be committed now
+// (see PendingTyping): a focus loss in the middle of an undo or redo, or without typing, leaves
+// the name as it is.
 class EntityNameDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

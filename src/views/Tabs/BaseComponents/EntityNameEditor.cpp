@@ -11,7 +11,9 @@ void EntityNameEditor::startFrom(QModelIndex const& index) {
   setModified(false);
 }
 
-QString EntityNameEditor::CellName() const { return cell_.isValid() ? cell_.data(Qt::EditRole).toString() : QString(); }
+QString EntityNameEditor::CellName() const {
+  return cell_.isValid() ? cell_.data(Qt::EditRole).toString() : QString();
+}
 
 bool EntityNameEditor::holdsTyping() const { return isModified(); }
 
@@ -27,9 +29,9 @@ void EntityNameEditor::commitPendingTyping() {
   clearFocus();
 }
 
-bool EntityNameEditor::keepsPendingTyping() const {
-  return hasFocus() && isVisible() && cell_.isValid() && CellName() == startName_;
-}
+bool EntityNameEditor::cellUnchanged() const { return cell_.isValid() && CellName() == startName_; }
+
+bool EntityNameEditor::keepsPendingTyping() const { return hasFocus() && isVisible() && cellUnchanged(); }
 
 QWidget* EntityNameEditor::typingWidget() const { return const_cast<EntityNameEditor*>(this); }
 

@@ -20,6 +20,8 @@ class EntityNameEditor : public QLineEdit, public ITypingField {
   void startFrom(QModelIndex const& index);
   // Whether what it shows is the user's typing, to be written into the cell.
   bool holdsTyping() const;
+  // Whether the cell still holds the name the typing would replace.
+  bool cellUnchanged() const;
 
   bool hasPendingTyping() const override;
   void dropPendingTyping() override;

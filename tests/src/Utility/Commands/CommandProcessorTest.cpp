@@ -2,8 +2,10 @@
 
 #include <QUndoStack>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "src/Utility/BaseCommand.h"
 #include "src/Utility/CommandProcessor.h"
@@ -295,6 +297,50 @@ TEST_F(CommandProcessorTest, AnUndoOrRedoInsideAnotherStepIsRefused) {
   EXPECT_TRUE(processor->Undo());
   EXPECT_EQ(log_, "+a-a");
   EXPECT_FALSE(processor->Undo()) << "nothing left to undo";
+}
+
+// A command recorded from inside another's first run would be taken by the stack before the
+// one that made it, so undoing the outer one would come second and act on a state that is
+// gone. It is refused, inside a group too; the outer command is recorded whole, and the
+// processor is free again afterwards.
+TEST_F(CommandProcessorTest, ARecordingInsideAnotherRecordingIsRefused) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  for (bool grouped : {false, true}) {
+    SCOPED_TRACE(grouped ? "in a group" : "alone");
+    Stack()->clear();
+    log_.clear();
+    testing::LogCollector log;
+    bool inner = true;
+    bool busyInside = false;
+    {
+      std::optional<CommandProcessor::ScopedUndoGroup> group;
+      if (grouped) group.emplace(QStringLiteral("Group"));
+      EXPECT_TRUE(processor->Execute(GenericFunctorCommand(
+          QStringLiteral("Outer"),
+          [&] {
+            log_ += "+outer";
+            busyInside = processor->IsBusy();
+            inner = processor->Execute(Recording("inner"));
+          },
+          [&] { log_ += "-outer"; })));
+    }
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(inner);
+    EXPECT_FALSE(processor->IsBusy());
+    EXPECT_EQ(log_, "+outer") << "the refused command ran";
+    ASSERT_EQ(Stack()->count(), 1);
+    EXPECT_EQ(Stack()->text(0), grouped ? QStringLiteral("Group") : QStringLiteral("Outer"));
+    const std::vector<std::string> lines = log.Flush();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](std::string const& line) {
+                              return line.find("Recording \"Move %1\" refused") != std::string::npos;
+                            }),
+              1);
+    EXPECT_TRUE(processor->Undo());
+    EXPECT_EQ(log_, "+outer-outer");
+    EXPECT_TRUE(processor->Execute(Recording("after")));
+    EXPECT_EQ(Stack()->count(), 1);
+  }
 }
 
 }  // namespace

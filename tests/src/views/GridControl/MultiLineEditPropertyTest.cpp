@@ -1,5 +1,6 @@
 // The multi-line edit: length limit on set and while typing, commit on every focus
-// loss, Tab kept out of the text, Undo and Redo keys, and the test tool's typing.
+// loss, typing pending until then, Tab kept out of the text, Undo and Redo keys, and the
+// test tool's typing.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "src/Utility/CommandProcessor.h"
 #include "src/views/GridControl/MultiLineEditPropertyImpl.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/src/views/GridControl/RecordingListener.h"
@@ -64,6 +66,38 @@ TEST_F(MultiLineEditProperty, EveryFocusLossCommitsTheText) {
   host_.park();
   ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
   EXPECT_EQ(listener_.events[1].value, QVariant("Left hang"));
+}
+
+// Typing is pending until the focus loss: a refresh with the value it would replace keeps
+// it, a changed value replaces it; a focus loss in the middle of an undo drops it and the
+// field shows the value it stood for; a drop while focused leaves nothing to commit.
+TEST_F(MultiLineEditProperty, TypingIsPendingUntilCommittedAndDroppedInsideAStep) {
+  edit_.setBoundValue(QString("Left hang"), false);
+  edit_.setBoundPropertyFocus(true);
+  EXPECT_FALSE(edit_.hasPendingTyping());
+  edit_.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&edit_, "!");
+  EXPECT_TRUE(edit_.hasPendingTyping());
+  edit_.setBoundValue(QString("Left hang"), false);
+  EXPECT_EQ(text(), "Left hang!");
+  edit_.setBoundValue(QString("Right hang"), false);
+  EXPECT_EQ(text(), "Right hang");
+  EXPECT_FALSE(edit_.hasPendingTyping());
+
+  QTest::keyClicks(&edit_, "?");
+  listener_.clear();
+  {
+    const CommandProcessor::ReplayScope undo(false);
+    host_.park();
+  }
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{2}));
+  EXPECT_EQ(text(), "Right hang");
+
+  edit_.setBoundPropertyFocus(true);
+  QTest::keyClicks(&edit_, "?");
+  edit_.dropPendingTyping();
+  EXPECT_EQ(text(), "Right hang");
+  EXPECT_FALSE(edit_.hasPendingTyping());
 }
 
 TEST_F(MultiLineEditProperty, TabInsertsNothing) {

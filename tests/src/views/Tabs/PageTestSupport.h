@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSize>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +101,20 @@ inline void Settle() {
 // The widget the keys go to.
 inline QWidget* Focused() { return QApplication::focusWidget(); }
 
+// The box the user types into for a panel field: the text box of a one-line field (named
+// after the field, with "Edit") or the multi-line field itself.
+inline QWidget* TypingBox(QWidget* page, QString const& field) {
+  if (auto* line = page->findChild<QLineEdit*>(field + "Edit")) return line;
+  return page->findChild<QPlainTextEdit*>(field);
+}
+
+// What a typing box shows.
+inline QString ShownText(QWidget const* box) {
+  if (auto const* line = qobject_cast<QLineEdit const*>(box)) return line->text();
+  if (auto const* text = qobject_cast<QPlainTextEdit const*>(box)) return text->toPlainText();
+  return QString();
+}
+
 // Clicks into a panel field as a person does (its window active, as the click makes it) and
 // types over the number the field selects on taking the focus.
 inline void TypeInto(QWidget* field, QString const& text) {
@@ -107,6 +122,19 @@ inline void TypeInto(QWidget* field, QString const& text) {
   QTest::mouseClick(field, Qt::LeftButton);
   Settle();
   if (Focused() == field) QTest::keyClicks(field, text);
+}
+
+// Opens the name of a row of the entity list for typing, as a double click does; the box
+// typed into, which has the focus, or null.
+inline QWidget* OpenNameEditor(EntitySelectionControl* list, int row) {
+  QApplication::setActiveWindow(list->window());
+  const QPoint at = list->visualRect(list->model()->index(row, 1)).center();
+  // The window system sends a click, then the double click (the test library's double
+  // click on a widget is that second event alone).
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  return qobject_cast<QLineEdit*>(Focused());
 }
 
 // Types into a panel field and commits with Tab.
@@ -164,11 +192,11 @@ inline void ExpectTypingDroppedByTheStep(QWidget* page, QString const& bar, Typi
   const auto click = [page, &bar](char const* control) { ClickTool(page, bar, control); };
   const int count = Stack()->count();
   const int index = Stack()->index();
-  auto* edit = page->findChild<QLineEdit*>(QString(c.field) + "Edit");
+  QWidget* edit = TypingBox(page, c.field);
   ASSERT_TRUE(edit);
   TypeInto(edit, c.typed);
   ASSERT_EQ(Focused(), edit);
-  ASSERT_EQ(edit->text().toStdString(), c.typed);
+  ASSERT_EQ(ShownText(edit).toStdString(), c.typed);
 
   const int expected = c.step == HistoryStep::UndoButton ? index - 1 : index + 1;
   if (c.step == HistoryStep::RedoKey) {
@@ -180,10 +208,10 @@ inline void ExpectTypingDroppedByTheStep(QWidget* page, QString const& bar, Typi
   Settle();
   EXPECT_EQ(Stack()->count(), count) << "an entry was added or lost";
   EXPECT_TRUE(VenueProperties() == states.at(expected)) << "the typing reached the venue";
-  EXPECT_NE(edit->text().toStdString(), c.typed);
+  EXPECT_NE(ShownText(edit).toStdString(), c.typed);
 
   // Leaving the field commits nothing: the typing is gone, not waiting.
-  if (QWidget* focused = Focused()) QTest::keyClick(focused, Qt::Key_Tab);
+  if (QWidget* focused = Focused()) focused->clearFocus();
   Settle();
   EXPECT_EQ(Stack()->index(), expected);
   EXPECT_TRUE(VenueProperties() == states.at(expected));

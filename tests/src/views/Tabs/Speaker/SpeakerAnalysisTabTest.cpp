@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -23,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "src/Utility/CommandProcessor.h"
+#include "src/Utility/GenericFunctorCommand.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Project/ProjectSettings.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
@@ -48,6 +51,7 @@ ProjectSettings* Settings() { return ProjectDefinition::instance()->projectSetti
 // wires it.
 std::unique_ptr<SplAdapter> MakeSplAdapter(SpeakerAnalysisTab& page) {
   auto spl = std::make_unique<SplAdapter>(page.splPropertiesControl);
+  page.splPropertiesControl->setPropertyEventListener(spl.get());
   SpeakerTabAdapter* adapter = page.adapter;
   QObject::connect(spl.get(), &SplAdapter::EntityUpdate, adapter, &SpeakerTabAdapter::SplEntityUpdate);
   spl->medialPlaneProvider_ = [adapter](std::shared_ptr<LoudspeakerClusterNode> const& node) {
@@ -383,6 +387,10 @@ TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsDroppedWhenAnUndoOrRedoLeaves
       {"an undo brings back a deleted array", deletedThenOtherSelected, "Beam_PosX", "12", HistoryStep::UndoButton},
       {"an undo hides the second beam", madeDual, "Beam_SteeringAngle2", "12", HistoryStep::UndoButton},
       {"a redo hides the steering", raked, "Beam_SteeringAngle1", "12", HistoryStep::RedoKey},
+      {"a redo button brings back an array, a comment typed", addedAndTakenBack, "Beam_Comments", "note for 1",
+       HistoryStep::RedoButton},
+      {"an undo brings back a deleted array, a comment typed", deletedThenOtherSelected, "Beam_Comments", "note",
+       HistoryStep::UndoButton},
   };
   ExpectTypingDroppedByEachStep(
       page_.get(), "SpeakerPlanViewToolBar", cases, [this] { page_->adapter->Clean(false); }, states);
@@ -395,31 +403,158 @@ TEST_F(SpeakerAnalysisTabTest, TypingLeftInAFieldIsCommittedToItsOwnArrayBeforeA
   struct Outcome {
     std::map<std::string, PropertyMap> venue;
     QStringList entries;
+    std::map<std::string, PropertyMap> undone;
   };
-  for (const char* field : {"Beam_PosX", "Cluster_Delay", "Beam_YawPosition"}) {
+  for (const char* field : {"Beam_PosX", "Cluster_Delay", "Beam_YawPosition", "Beam_Comments"}) {
     SCOPED_TRACE(field);
     std::map<bool, Outcome> outcomes;
     std::map<std::string, PropertyMap> before;
-    for (bool tabFirst : {true, false}) {
+    for (bool leftFirst : {true, false}) {
       if (QWidget* focused = Focused()) focused->clearFocus();
       page_->adapter->Clean(false);
       Stack()->clear();
       Select({AddArray()});
       before = VenueProperties();
-      TypeInto(Edit(field), "7");
-      if (tabFirst) QTest::keyClick(Focused(), Qt::Key_Tab);
+      TypeInto(TypingBox(page_.get(), field), "7");
+      // Left as a person leaves it: Tab, or a click into another field for the comments,
+      // where Tab writes nothing and stays.
+      if (leftFirst && qobject_cast<QLineEdit*>(Focused())) QTest::keyClick(Focused(), Qt::Key_Tab);
+      if (leftFirst && !qobject_cast<QLineEdit*>(Focused())) TypeInto(Edit("Beam_PosY"), "");
+      Settle();
       Click("Toolbar_AddEntity");
-      Outcome& outcome = outcomes[tabFirst];
+      Outcome& outcome = outcomes[leftFirst];
       outcome.venue = VenueProperties();
       for (int k = 0; k < Stack()->count(); ++k) outcome.entries << Stack()->text(k);
+      // The chain steps back exactly: the new array goes, then the edit of the first.
+      Click("Toolbar_Undo");
+      Click("Toolbar_Undo");
+      EXPECT_EQ(Stack()->index(), 0);
+      EXPECT_EQ(VenueProperties().size(), 1u);
+      outcome.undone = VenueProperties();
     }
     ASSERT_EQ(outcomes[true].venue.size(), 2u);
     EXPECT_EQ(outcomes[false].venue, outcomes[true].venue);
     EXPECT_EQ(outcomes[false].entries, outcomes[true].entries);
     EXPECT_EQ(outcomes[false].entries.size(), 2);
+    EXPECT_EQ(outcomes[false].undone, outcomes[true].undone);
     const std::string first = before.begin()->first;
     EXPECT_NE(outcomes[false].venue.at(first), before.at(first)) << "the typing did not reach its array";
   }
+}
+
+// The SPL panel's fields show the project's map settings whatever is selected: an undo that
+// selects another array leaves typing there alone, and it commits afterwards.
+TEST_F(SpeakerAnalysisTabTest, TypingInTheSplPanelOutlivesAnUndoThatSelectsAnotherArray) {
+  Settings()->setSplHighValue(105.0);
+  spl_->FillUIPanel();
+  Select({AddArray()});
+  Click("Toolbar_AddEntity");
+  ASSERT_EQ(Stack()->index(), 1);
+  const ModelAdapter& adapter = *page_->adapter;
+  const std::vector<unsigned long long> selected = adapter.selectionManager().getSetSelected();
+  QWidget* upper = TypingBox(page_.get(), "Spl_Max_dB");
+  ASSERT_TRUE(upper);
+  TypeInto(upper, "95");
+  ASSERT_EQ(ShownText(upper), "95");
+
+  Click("Toolbar_Undo");
+  ASSERT_EQ(Stack()->index(), 0);
+  ASSERT_NE(adapter.selectionManager().getSetSelected(), selected);
+  EXPECT_EQ(Focused(), upper);
+  EXPECT_EQ(ShownText(upper), "95");
+
+  QTest::keyClick(upper, Qt::Key_Tab);
+  Settle();
+  EXPECT_DOUBLE_EQ(Settings()->splHighValue(), 95.0);
+}
+
+// Typing whose commit would come in the middle of another step (a command whose first run
+// takes the focus away, as a panel showing another item does, or Enter pressed then) never
+// lands in that step nor on its item, and is never shown as taken: the field shows what the
+// array holds. No field reaches the history's refusal on the way.
+TEST_F(SpeakerAnalysisTabTest, TypingCommittedInsideAnotherStepIsDroppedAndTheFieldShowsTheArray) {
+  enum class Leave { FocusLoss, Enter };
+  struct Case {
+    const char* field;  // a panel field, or "list name" for the array's name in the list
+    const char* typed;
+    Leave leave;
+  };
+  const Case cases[] = {
+      {"Beam_PosX", "8", Leave::FocusLoss},
+      {"Cluster_Delay", "7", Leave::FocusLoss},
+      {"Beam_Comments", "note", Leave::FocusLoss},
+      {"list name", "Zed", Leave::FocusLoss},
+  };
+  LogCapture log;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + (c.leave == Leave::Enter ? " with Enter" : " with a focus loss"));
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    auto array = AddArray();
+    Select({array});
+    const auto before = VenueProperties();
+    const bool inList = std::string(c.field) == "list name";
+    QPointer<QWidget> box = inList ? OpenNameEditor(list_, 0) : TypingBox(page_.get(), c.field);
+    ASSERT_TRUE(box);
+    const QString shown = ShownText(box);
+    if (inList) {
+      ASSERT_EQ(Focused(), box);
+      QTest::keyClicks(box, c.typed);
+    } else {
+      TypeInto(box, c.typed);
+    }
+    ASSERT_TRUE(ShownText(box).endsWith(c.typed));
+
+    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
+        QStringLiteral("Another step"),
+        [&c, box] {
+          if (c.leave == Leave::Enter) {
+            QTest::keyClick(box, Qt::Key_Return);
+          } else {
+            box->clearFocus();
+          }
+        },
+        [] {}));
+    Settle();
+    ASSERT_EQ(Stack()->count(), 1) << "the typing was recorded inside the other step";
+    EXPECT_EQ(Stack()->text(0), QStringLiteral("Another step"));
+    EXPECT_TRUE(VenueProperties() == before) << "the typing reached the array";
+    if (inList) {
+      EXPECT_EQ(list_->item(0, 1)->text(), QString::fromStdString(array->name()));
+    } else {
+      EXPECT_EQ(ShownText(box), shown);
+    }
+    // Nothing is left to commit.
+    if (box) {
+      box->setFocus();
+      box->clearFocus();
+    }
+    Settle();
+    EXPECT_EQ(Stack()->count(), 1);
+  }
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();
+}
+
+// An edit the history refuses (here: asked for in the middle of an undo) never became the
+// array's: the panel shows the array's value again and the typing in its field is gone.
+TEST_F(SpeakerAnalysisTabTest, ARefusedEditShowsTheArraysValueAgain) {
+  auto array = AddArray();
+  Select({array});
+  const double delay = array->delay();
+  QWidget* field = TypingBox(page_.get(), "Cluster_Delay");
+  TypeInto(field, "8");
+  {
+    const CommandProcessor::ReplayScope undo(false);
+    page_->adapter->SetValue(array, PropertyFieldId::Cluster_Delay, 8.0, true);
+  }
+  EXPECT_EQ(Stack()->count(), 0);
+  EXPECT_DOUBLE_EQ(array->delay(), delay);
+  EXPECT_DOUBLE_EQ(ShownText(field).toDouble(), delay);
+  QTest::keyClick(field, Qt::Key_Tab);
+  Settle();
+  EXPECT_EQ(Stack()->count(), 0) << "the typing was still there";
 }
 
 TEST_F(SpeakerAnalysisTabTest, HideButtonAlternatesTheSplPanel) {

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -444,6 +445,88 @@ TEST_F(VenueTabTest, TypingLeftInAFieldIsCommittedToItsOwnSurfaceBeforeANewOne) 
   auto second = std::dynamic_pointer_cast<QuadNode>(Root()->children().back());
   ASSERT_TRUE(second && second != first);
   EXPECT_NE(FrontMiddleX(*second), 20.0);
+}
+
+// A name left typed in the entity list is committed to its own surface first, as its own
+// step, when New is clicked, exactly as when Enter commits it before the click.
+TEST_F(VenueTabTest, ANameLeftTypedInTheListIsCommittedToItsOwnSurfaceBeforeANewOne) {
+  std::map<bool, std::map<std::string, PropertyMap>> outcomes;
+  std::map<bool, QStringList> entries;
+  for (bool enterFirst : {true, false}) {
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    Select({AddSurface()});
+    QWidget* name = OpenNameEditor(list_, 0);
+    ASSERT_TRUE(name);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Stage");
+    if (enterFirst) QTest::keyClick(name, Qt::Key_Return);
+    Settle();
+    Click("Toolbar_AddEntity");
+    outcomes[enterFirst] = VenueProperties();
+    for (int k = 0; k < Stack()->count(); ++k) entries[enterFirst] << Stack()->text(k);
+  }
+  ASSERT_EQ(outcomes[true].size(), 2u);
+  EXPECT_EQ(outcomes[true].count("Stage"), 1u);
+  EXPECT_EQ(outcomes[false], outcomes[true]);
+  EXPECT_EQ(entries[false], entries[true]);
+  ASSERT_EQ(entries[false].size(), 2);
+  EXPECT_TRUE(entries[false][1].startsWith("Add ")) << entries[false][1].toStdString();
+}
+
+// A name being typed in the list across an undo: kept where the step left the surface's
+// name alone (it commits afterwards, as its own step), dropped where the step changed the
+// name it would replace, and never committed in the middle of the step.
+TEST_F(VenueTabTest, ANameTypedInTheListOutlivesAnUndoOnlyWhereTheNameStays) {
+  LogCapture log;
+  for (bool undoRenames : {true, false}) {
+    SCOPED_TRACE(undoRenames ? "the undo renames the surface" : "the undo moves the surface");
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    auto surface = AddSurface();
+    Select({surface});
+    const std::string original = surface->name();
+    if (undoRenames) {
+      QWidget* name = OpenNameEditor(list_, 0);
+      ASSERT_TRUE(name);
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, "Hall");
+      QTest::keyClick(name, Qt::Key_Return);
+      Settle();
+    } else {
+      CommitTyping(Edit("Quad_P0X"), "3");
+    }
+    ASSERT_EQ(Stack()->count(), 1);
+    const auto stepped = VenueProperties();
+    QPointer<QWidget> name = OpenNameEditor(list_, 0);
+    ASSERT_TRUE(name);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(name, "Stage");
+
+    Click("Toolbar_Undo");
+    ASSERT_EQ(Stack()->index(), 0);
+    EXPECT_EQ(surface->name(), original);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(ShownText(name), undoRenames ? QString::fromStdString(original) : QString("Stage"));
+
+    name->clearFocus();
+    Settle();
+    if (undoRenames) {
+      EXPECT_EQ(Stack()->index(), 0) << "the dropped name was committed";
+      EXPECT_EQ(surface->name(), original);
+      Click("Toolbar_Redo");
+      EXPECT_TRUE(VenueProperties() == stepped);
+    } else {
+      ASSERT_EQ(Stack()->count(), 1);
+      EXPECT_EQ(surface->name(), "Stage");
+      Click("Toolbar_Undo");
+      EXPECT_EQ(surface->name(), original);
+    }
+  }
+  log.settle();
+  EXPECT_EQ(log.count("refused"), 0);
 }
 
 // Delete takes the typing's surface away, and the typing with it: the other surfaces and
