@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 #include <QUndoStack>
+#include <algorithm>
 #include <vector>
 
 #include "src/Utility/DuskwrenLogger.h"
@@ -30,6 +31,20 @@ class CommandProcessor::Impl {
         LogLevel::Error, QStringLiteral("%1 refused: the undo history is in the middle of another step").arg(what));
   }
 
+  bool AnyGroupOpened() const {
+    return std::any_of(groups_.begin(), groups_.end(), [](Group const& group) { return group.opened; });
+  }
+
+  // Lets what is pending record itself before the command that is about to be recorded, as
+  // steps of its own: groups announced for that command are set aside meanwhile, so what is
+  // recorded now does not open them.
+  void SettleBeforeRecording() {
+    if (!beforeRecording_ || settling_ || AnyGroupOpened()) return;
+    const QScopedValueRollback<bool> settling(settling_, true);
+    const QScopedValueRollback<std::vector<Group>> announced(groups_, {});
+    beforeRecording_();
+  }
+
   // Runs one undo or redo of the stack with the replay marked, unless one already runs or a
   // command is being pushed.
   template <typename Step>
@@ -48,6 +63,8 @@ class CommandProcessor::Impl {
   std::vector<Group> groups_;
   int replaying_ = 0;
   int pushing_ = 0;
+  std::function<void()> beforeRecording_;
+  bool settling_ = false;
 };
 
 CommandProcessor* CommandProcessor::Instance() {
@@ -69,6 +86,7 @@ bool CommandProcessor::Execute(ICommand const& command) {
     impl_->LogRefusal(QStringLiteral("Recording \"%1\"").arg(entry->text()));
     return false;
   }
+  impl_->SettleBeforeRecording();
   // The stack runs the entry's redo before it takes the entry; when redo throws, the
   // copy is still ours to delete.
   impl_->OpenPendingGroups();
@@ -109,6 +127,10 @@ CommandProcessor::ScopedUndoGroup::ScopedUndoGroup(QString const& text, CommandP
 CommandProcessor::ScopedUndoGroup::~ScopedUndoGroup() { processor_->EndUndoGroup(); }
 
 QUndoStack* CommandProcessor::GetUndoStack() { return &impl_->stack_; }
+
+void CommandProcessor::SetBeforeRecording(std::function<void()> settle) {
+  impl_->beforeRecording_ = std::move(settle);
+}
 
 CommandProcessor::ReplayScope::ReplayScope(bool redo) {
   Impl& impl = *Instance()->impl_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QUndoStack;
@@ -62,6 +63,11 @@ class CommandProcessor {
   };
 
   QUndoStack* GetUndoStack();
+
+  // Called before a command is recorded outside any other step and group: whatever the user
+  // left pending (typing in a field) is recorded first, as its own step, so a command never
+  // overtakes an edit made before it. One function; a later call replaces it.
+  void SetBeforeRecording(std::function<void()> settle);
 
   // Marks a command's undo or redo as running while the stack is driven directly rather
   // than through Undo and Redo (a command's redo while it is being pushed is its first run,

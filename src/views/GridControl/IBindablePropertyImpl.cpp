@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
+#include "src/views/GridControl/PendingTyping.h"
+
 namespace vornsys {
 
-IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : type_(type) {}
+IBindablePropertyImpl::IBindablePropertyImpl(BindablePropertyType type) : type_(type) { PendingTyping::Install(); }
 
 BindablePropertyType IBindablePropertyImpl::boundType() const { return type_; }
 

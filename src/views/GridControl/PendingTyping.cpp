@@ -30,6 +30,14 @@ void PendingTyping::Commit() {
   }
 }
 
+void PendingTyping::Install() {
+  static const bool installed = [] {
+    CommandProcessor::Instance()->SetBeforeRecording([] { Commit(); });
+    return true;
+  }();
+  static_cast<void>(installed);
+}
+
 void PendingTyping::Drop() {
   if (ITypingField* field = TypedField()) {
     field->dropPendingTyping();

@@ -13,7 +13,7 @@ class ITypingField;
 //
 // The typing belongs to the item and the field it was typed for:
 // - an action that is not an undo or redo commits it first, to its own item and as its own
-//   step (Commit);
+//   step (Commit, which the command processor also calls before it records any command);
 // - an undo or redo holds it (an instance for the step's length) and keeps it afterwards
 //   only where its item and field stay and the value it would replace is unchanged;
 // - it is never committed inside an undo or redo, nor while another command is being
@@ -27,6 +27,10 @@ class PendingTyping {
   // Commits the focused field's typing to its own item, as its own step, as leaving the
   // field does. Nothing happens while nothing may be committed.
   static void Commit();
+  // Has every command recorded from now on commit the typing first (see
+  // CommandProcessor::SetBeforeRecording). Every field that takes typing calls it as it is
+  // made, so the history asks this owner whenever there can be typing to ask about.
+  static void Install();
   // Drops the focused field's typing: what it would commit cannot be taken.
   static void Drop();
 

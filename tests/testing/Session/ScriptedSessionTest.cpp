@@ -406,7 +406,9 @@ void ScriptedSessionTest::Script(MainWindow& window) {
   answers.file(savedAs);
   ASSERT_TRUE(MainWindow::fileSaveAs());
   ASSERT_TRUE(answers.allAnswered());
-  // Saving took the focus from the steering field, so the panel shows its display texts.
+  // Saving committed what was typed and left the focus where it was. Without the focus the
+  // steering field shows its display text, as every field of the reopened panel does.
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
   const auto panelBefore = tool.panel("BeamSpeakerPropertiesGridControl");
   ASSERT_FALSE(panelBefore.empty());
   const QByteArray firstSave = ReadFile(savedAs);

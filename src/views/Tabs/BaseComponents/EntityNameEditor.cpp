@@ -1,8 +1,13 @@
 #include "src/views/Tabs/BaseComponents/EntityNameEditor.h"
 
+#include "src/views/GridControl/PendingTyping.h"
+
 namespace vornsys {
 
-EntityNameEditor::EntityNameEditor(QWidget* parent) : QLineEdit(parent) { setFrame(false); }
+EntityNameEditor::EntityNameEditor(QWidget* parent) : QLineEdit(parent) {
+  setFrame(false);
+  PendingTyping::Install();
+}
 
 void EntityNameEditor::startFrom(QModelIndex const& index) {
   cell_ = index;

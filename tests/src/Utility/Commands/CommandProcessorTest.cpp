@@ -343,5 +343,46 @@ TEST_F(CommandProcessorTest, ARecordingInsideAnotherRecordingIsRefused) {
   }
 }
 
+// What the user left pending records itself first, as its own entry, before a command (a
+// group's first among them) is recorded; not while a group is already open, a step runs or
+// it records itself, and a command that cannot be undone does not ask.
+TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  int pending = 0;
+  int asked = 0;
+  processor->SetBeforeRecording([&] {
+    ++asked;
+    for (; pending > 0; --pending) processor->Execute(Recording("typed", QStringLiteral("Typed")));
+  });
+  struct Restore {
+    ~Restore() { CommandProcessor::Instance()->SetBeforeRecording({}); }
+  } restore;
+
+  pending = 1;
+  processor->Execute(Recording("a"));
+  EXPECT_EQ(log_, "+typed+a");
+
+  pending = 1;
+  {
+    const CommandProcessor::ScopedUndoGroup group(QStringLiteral("Delete"));
+    processor->Execute(Recording("b"));
+    pending = 1;  // asked only before the group's first entry
+    processor->Execute(Recording("c"));
+  }
+  EXPECT_EQ(log_, "+typed+a+typed+b+c");
+  ASSERT_EQ(Stack()->count(), 4);
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("Typed"));
+  EXPECT_EQ(Stack()->text(2), QStringLiteral("Typed"));
+  EXPECT_EQ(Stack()->text(3), QStringLiteral("Delete"));
+
+  processor->Undo();
+  EXPECT_EQ(log_, "+typed+a+typed+b+c-c-b");
+  const int askedBefore = asked;
+  processor->Execute(GenericFunctorCommand(QStringLiteral("Select"), [] {}, {}));
+  EXPECT_EQ(asked, askedBefore) << "a command that is not recorded";
+  EXPECT_EQ(Stack()->count(), 4);
+  EXPECT_EQ(pending, 1);
+}
+
 }  // namespace
 }  // namespace vornsys

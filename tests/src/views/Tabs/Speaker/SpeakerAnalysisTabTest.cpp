@@ -468,70 +468,48 @@ TEST_F(SpeakerAnalysisTabTest, TypingInTheSplPanelOutlivesAnUndoThatSelectsAnoth
   EXPECT_DOUBLE_EQ(Settings()->splHighValue(), 95.0);
 }
 
-// Typing whose commit would come in the middle of another step (a command whose first run
-// takes the focus away, as a panel showing another item does, or Enter pressed then) never
-// lands in that step nor on its item, and is never shown as taken: the field shows what the
-// array holds. No field reaches the history's refusal on the way.
-TEST_F(SpeakerAnalysisTabTest, TypingCommittedInsideAnotherStepIsDroppedAndTheFieldShowsTheArray) {
-  enum class Leave { FocusLoss, Enter };
+// Typing left in a field when a command is clicked that takes no focus (here the tool bar's
+// Delete) is committed to its own array first, as its own step: nothing typed is lost, and
+// the history steps back exactly. No field reaches the history's refusal on the way.
+TEST_F(SpeakerAnalysisTabTest, TypingLeftInAnyFieldIsItsOwnStepBeforeTheArrayIsDeleted) {
   struct Case {
     const char* field;  // a panel field, or "list name" for the array's name in the list
     const char* typed;
-    Leave leave;
   };
-  const Case cases[] = {
-      {"Beam_PosX", "8", Leave::FocusLoss},
-      {"Cluster_Delay", "7", Leave::FocusLoss},
-      {"Beam_Comments", "note", Leave::FocusLoss},
-      {"list name", "Zed", Leave::FocusLoss},
-  };
+  const Case cases[] = {{"Beam_PosX", "8"}, {"Cluster_Delay", "7"}, {"Beam_Comments", "note"}, {"list name", "Zed"}};
   LogCapture log;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.field) + (c.leave == Leave::Enter ? " with Enter" : " with a focus loss"));
+    SCOPED_TRACE(c.field);
     if (QWidget* focused = Focused()) focused->clearFocus();
     page_->adapter->Clean(false);
     Stack()->clear();
     auto array = AddArray();
+    AddArray();
     Select({array});
     const auto before = VenueProperties();
     const bool inList = std::string(c.field) == "list name";
-    QPointer<QWidget> box = inList ? OpenNameEditor(list_, 0) : TypingBox(page_.get(), c.field);
+    QWidget* box = inList ? OpenNameEditor(list_, 0) : TypingBox(page_.get(), c.field);
     ASSERT_TRUE(box);
-    const QString shown = ShownText(box);
     if (inList) {
-      ASSERT_EQ(Focused(), box);
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClicks(box, c.typed);
     } else {
       TypeInto(box, c.typed);
     }
     ASSERT_TRUE(ShownText(box).endsWith(c.typed));
 
-    CommandProcessor::Instance()->Execute(GenericFunctorCommand(
-        QStringLiteral("Another step"),
-        [&c, box] {
-          if (c.leave == Leave::Enter) {
-            QTest::keyClick(box, Qt::Key_Return);
-          } else {
-            box->clearFocus();
-          }
-        },
-        [] {}));
-    Settle();
-    ASSERT_EQ(Stack()->count(), 1) << "the typing was recorded inside the other step";
-    EXPECT_EQ(Stack()->text(0), QStringLiteral("Another step"));
-    EXPECT_TRUE(VenueProperties() == before) << "the typing reached the array";
-    if (inList) {
-      EXPECT_EQ(list_->item(0, 1)->text(), QString::fromStdString(array->name()));
-    } else {
-      EXPECT_EQ(ShownText(box), shown);
-    }
-    // Nothing is left to commit.
-    if (box) {
-      box->setFocus();
-      box->clearFocus();
-    }
-    Settle();
-    EXPECT_EQ(Stack()->count(), 1);
+    Click("Toolbar_DeleteEntity");
+    ASSERT_EQ(Stack()->count(), 2) << "the typing was not its own step";
+    EXPECT_TRUE(Stack()->text(1).startsWith("Delete")) << Stack()->text(1).toStdString();
+    EXPECT_EQ(VenueProperties().size(), 1u);
+    Click("Toolbar_Undo");
+    const auto edited = VenueProperties();
+    ASSERT_EQ(edited.size(), 2u);
+    EXPECT_FALSE(edited == before) << "the typing did not reach its array";
+    if (inList) EXPECT_EQ(edited.count(c.typed), 1u);
+    Click("Toolbar_Undo");
+    EXPECT_EQ(Stack()->index(), 0);
+    EXPECT_TRUE(VenueProperties() == before);
   }
   log.settle();
   EXPECT_EQ(log.count("refused"), 0) << log.lines().join("\n").toStdString();

@@ -529,9 +529,10 @@ TEST_F(VenueTabTest, ANameTypedInTheListOutlivesAnUndoOnlyWhereTheNameStays) {
   EXPECT_EQ(log.count("refused"), 0);
 }
 
-// Delete takes the typing's surface away, and the typing with it: the other surfaces and
-// the history get nothing of it, and Undo brings the surface back as it was.
-TEST_F(VenueTabTest, TypingLeftInAFieldGoesWithItsDeletedSurface) {
+// Typing left in a field when Delete is clicked is committed to its surface first, as its
+// own step, not inside the deletion's group: the other surfaces get nothing of it, and the
+// history steps back through the deletion, then the typing.
+TEST_F(VenueTabTest, TypingLeftInAFieldIsItsOwnStepBeforeItsSurfaceIsDeleted) {
   LogCapture log;
   auto first = AddSurface();
   AddSurface();
@@ -539,11 +540,13 @@ TEST_F(VenueTabTest, TypingLeftInAFieldGoesWithItsDeletedSurface) {
   const auto before = VenueProperties();
   TypeInto(Edit("Quad_FrontWidth"), "12");
   Click("Toolbar_DeleteEntity");
-  ASSERT_EQ(Stack()->count(), 1);
-  EXPECT_TRUE(Stack()->text(0).startsWith("Delete")) << Stack()->text(0).toStdString();
+  ASSERT_EQ(Stack()->count(), 2);
+  EXPECT_TRUE(Stack()->text(1).startsWith("Delete")) << Stack()->text(1).toStdString();
   auto after = before;
   after.erase(first->name());
   EXPECT_TRUE(VenueProperties() == after);
+  Click("Toolbar_Undo");
+  EXPECT_NEAR((Corners(*first)[0] - Corners(*first)[3]).Length(), 12.0, 1e-9);
   Click("Toolbar_Undo");
   EXPECT_TRUE(VenueProperties() == before);
   log.settle();
