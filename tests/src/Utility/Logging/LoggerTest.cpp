@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "src/Utility/Logger.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -187,6 +191,45 @@ TEST_F(LoggerTest, MissingFolderLeavesNoFileButOtherOutputsGoOn) {
   Logger::instance()->log(LogLevel::Error, "back");
   collector_.Flush();
   EXPECT_NE(ReadFile(Logger::instance()->logFile()).find("back"), std::string::npos);
+}
+
+// A failed write (at a file-size limit here, as on a full disk) loses its own lines, not
+// the rest of the run's: once the file can be written again, later lines reach it. The
+// failure is told once, with its reason, on standard error, as the log is what failed.
+TEST_F(LoggerTest, AfterAFailedWriteLaterLinesReachTheFileAgain) {
+  const std::string folder = testing::MakeTemporaryFolder("recover");
+  Logger::instance()->openLogFile(folder.c_str());
+  const std::string file = Logger::instance()->logFile();
+  // The limit holds for the file that takes standard error here too: the line before it
+  // is long enough for the report to fit below the limit.
+  const std::string before = "before " + std::string(8192, '.');
+  Logger::instance()->log(LogLevel::Error, before.c_str());
+  collector_.Flush();
+  ::testing::internal::CaptureStderr();
+  bool limited = false;
+  {
+    testing::FileSizeLimit limit(static_cast<std::int64_t>(fs::file_size(file)));
+    limited = limit.set();
+    Logger::instance()->log(LogLevel::Error, "lost one");
+    Logger::instance()->log(LogLevel::Error, "lost two");
+    collector_.Flush();
+  }
+  Logger::instance()->log(LogLevel::Error, "after");
+  collector_.Flush();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(limited);
+
+  std::vector<std::string> texts;
+  std::istringstream lines(ReadFile(file));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("flush marker") == std::string::npos) texts.push_back(line.substr(29));
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{before, "after"}));
+  const std::string report = "the log file " + file + " could not be written (" + std::strerror(EFBIG) + ")";
+  const size_t first = err.find(report);
+  EXPECT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("could not be written", first + report.size()), std::string::npos) << "told more than once\n"
+                                                                                        << err;
 }
 
 TEST_F(LoggerTest, ConsoleOutputWhenEnabled) {
