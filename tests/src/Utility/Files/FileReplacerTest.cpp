@@ -1,7 +1,8 @@
 // The writer every file of the program goes through, on real files, links and special
 // files in temporary folders.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,9 +48,7 @@ std::string ReadBytes(const std::string& path) {
   return text.str();
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The folder's entries, hidden ones too, sorted.
 std::vector<std::string> Entries(const std::string& folder) {
@@ -151,13 +150,13 @@ TEST(FileReplacer, TargetsThatAreNoFilesAreRefusedAtOnceAndStayAsTheyWere) {
 TEST(FileReplacer, TheFolderOfTheReplacedFileIsSyncedOnceTheFileIsInPlace) {
   const struct {
     const char* name;
-    bool previous;   // a file is there already
-    int links;       // links in a folder of their own that lead to it, one to the next
-    bool relative;   // the link that leads to the file names it relative to its folder
+    bool previous;  // a file is there already
+    int links;      // links in a folder of their own that lead to it, one to the next
+    bool relative;  // the link that leads to the file names it relative to its folder
   } cases[] = {
-      {"over a file", true, 0, false},         {"where nothing was", false, 0, false},
-      {"through a link", true, 1, false},      {"through a relative link", true, 1, true},
-      {"through two links", true, 2, false},   {"through a link to nothing yet", false, 1, true},
+      {"over a file", true, 0, false},       {"where nothing was", false, 0, false},
+      {"through a link", true, 1, false},    {"through a relative link", true, 1, true},
+      {"through two links", true, 2, false}, {"through a link to nothing yet", false, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -180,7 +179,8 @@ TEST(FileReplacer, TheFolderOfTheReplacedFileIsSyncedOnceTheFileIsInPlace) {
     FolderSyncWatch watch([&](int descriptor) {
       ++syncs;
       struct stat synced {};
-      rightFolder = ::fstat(descriptor, &synced) == 0 && synced.st_dev == folder.st_dev && synced.st_ino == folder.st_ino;
+      rightFolder =
+          ::fstat(descriptor, &synced) == 0 && synced.st_dev == folder.st_dev && synced.st_ino == folder.st_ino;
       contentWhenSynced = ReadBytes(file);
       return ::fsync(descriptor);
     });
@@ -301,6 +301,10 @@ TEST(FileReplacer, ASaverWhoCannotGiveTheFileAwayStillSavesIt) {
     gid_t group;
     gid_t groupAfter;
   } cases[] = {{"a group the saver is in", 5000, 5000}, {"a group the saver is not in", 6000, 4242}};
+  // The test's own root is closed to others; the saver may pass through it (not list it),
+  // as a user passes through the folders above a shared one.
+  const fs::perms rootPerms = fs::status(testing::TemporaryRoot()).permissions();
+  fs::permissions(testing::TemporaryRoot(), fs::perms::others_exec, fs::perm_options::add);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = testing::MakeTemporaryFolder("shared");
@@ -313,10 +317,12 @@ TEST(FileReplacer, ASaverWhoCannotGiveTheFileAwayStillSavesIt) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // The folders above the test's may be closed to the saver: it works from inside.
+      // Folders further up may be closed to the saver too: it works from inside.
       const gid_t groups[] = {5000};
+      // Dumpable again, as a program the user starts is: the change of user makes a process
+      // a stranger to its own /proc entries, which writers of unnamed files rely on.
       const bool becameSaver = ::chdir(folder.c_str()) == 0 && ::setgroups(1, groups) == 0 && ::setgid(4242) == 0 &&
-                               ::setuid(4242) == 0;
+                               ::setuid(4242) == 0 && ::prctl(PR_SET_DUMPABLE, 1) == 0;
       ::_exit(!becameSaver ? 2 : Write("Hall.kv").written() ? 0 : 1);
     }
     int status = 0;
@@ -331,6 +337,7 @@ TEST(FileReplacer, ASaverWhoCannotGiveTheFileAwayStillSavesIt) {
     EXPECT_EQ(Octal(after.st_mode), "666");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"Hall.kv"});
   }
+  fs::permissions(testing::TemporaryRoot(), rootPerms);
 }
 
 // A failure carries the system's reason, so the message can tell a full disk from a

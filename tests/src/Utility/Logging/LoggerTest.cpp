@@ -200,10 +200,10 @@ TEST_F(LoggerTest, AfterAFailedWriteLaterLinesReachTheFileAgain) {
   const std::string folder = testing::MakeTemporaryFolder("recover");
   Logger::instance()->openLogFile(folder.c_str());
   const std::string file = Logger::instance()->logFile();
-  // The limit holds for the file that takes standard error here too: the line before it
-  // is long enough for the report to fit below the limit.
-  const std::string before = "before " + std::string(8192, '.');
-  Logger::instance()->log(LogLevel::Error, before.c_str());
+  // The limit holds for the file that takes standard error here too: the lines before it
+  // make room for the report below the limit.
+  Logger::instance()->log(LogLevel::Error, "before");
+  for (int i = 0; i < 200; ++i) Logger::instance()->log(LogLevel::Error, "padding");
   collector_.Flush();
   ::testing::internal::CaptureStderr();
   bool limited = false;
@@ -222,9 +222,10 @@ TEST_F(LoggerTest, AfterAFailedWriteLaterLinesReachTheFileAgain) {
   std::vector<std::string> texts;
   std::istringstream lines(ReadFile(file));
   for (std::string line; std::getline(lines, line);) {
-    if (line.find("flush marker") == std::string::npos) texts.push_back(line.substr(29));
+    const std::string text = line.substr(29);
+    if (text != "padding" && text.find("flush marker") == std::string::npos) texts.push_back(text);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{before, "after"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"before", "after"}));
   const std::string report = "the log file " + file + " could not be written (" + std::strerror(EFBIG) + ")";
   const size_t first = err.find(report);
   EXPECT_NE(first, std::string::npos) << err;

@@ -258,7 +258,7 @@ TEST_F(MainWindowCommandsTest, ASaveOntoANamedPipeWarnsAtOnceAndKeepsTheProjectM
         answers.shown.value(answers.shown.size() - 1).toStdString(),
         ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(pipe) + ".\nNot a regular file.")
             .toStdString());
-    EXPECT_EQ(Project()->fileName(), path("Hall A.kv"));
+    EXPECT_EQ(Project()->fileName().toStdString(), path("Hall A.kv").toStdString());
     EXPECT_TRUE(Project()->fileModified());
     EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
     struct stat status {};
