@@ -56,21 +56,24 @@ class Logger::Impl {
     if (listener_) listener_->onLogEvent(line);
   }
 
-  // One write per line, so a line is written whole or not at all (up to the point where
-  // a file-size limit cuts it). A failed write (a full disk, a file-size limit) leaves the
-  // stream failed, and a failed stream writes nothing more: so its state is cleared and
-  // the next line tried again, and the failure is told once (on standard error, as the
-  // log is what failed) until a line gets through again.
+  // One write per line. A failed write (a full disk, a file-size limit) leaves the stream
+  // failed, and a failed stream writes nothing more: so its state is cleared and the next
+  // line tried again, and the failure is told once (on standard error, as the log is what
+  // failed) until a line gets through again. A line the failure cut part way is ended
+  // before the next one, so that one starts a line of its own.
   void WriteToFile(const char* line) {
-    std::string text = line;
-    text += '\n';
+    const std::string text = (lineCut_ ? "\n" : "") + std::string(line) + '\n';
+    const std::streamoff start = file_.tellp();
     errno = 0;
     if (file_.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
       failing_ = false;
+      lineCut_ = false;
       return;
     }
     const int error = errno;
     file_.clear();
+    const std::streamoff written = file_.tellp() - start;
+    if (start >= 0 && written > 0) lineCut_ = written > (lineCut_ ? 1 : 0);
     if (failing_) return;
     failing_ = true;
     std::cerr << "Kestova: the log file " << path_ << " could not be written"
@@ -97,6 +100,7 @@ class Logger::Impl {
     const std::string path = folderText + FileName();
     file_.clear();
     failing_ = false;
+    lineCut_ = false;
     // Unbuffered: each line goes out in the write that WriteToFile checks, and nothing of
     // a failed line waits in a buffer to be written in front of a later one.
     file_.rdbuf()->pubsetbuf(nullptr, 0);
@@ -121,6 +125,7 @@ class Logger::Impl {
   std::string path_;
   std::ofstream file_;
   bool failing_ = false;  // the last write to the file failed (and that was told)
+  bool lineCut_ = false;  // the file ends in a line that a failed write cut short
   std::atomic<int> level_{LogLevel::Error};
   std::deque<std::unique_ptr<LogRecord>> queue_;
   std::atomic<bool> running_{true};
