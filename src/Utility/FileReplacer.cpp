@@ -222,9 +222,7 @@ Result WriteToDevice(QByteArray const& target, QByteArray const& bytes) {
   } else if (!WriteAll(descriptor, bytes)) {
     result = Failed(Outcome::WriteFailed, errno);
   }
-  const int error = errno;
   if (::close(descriptor) != 0 && result.written()) result = Failed(Outcome::WriteFailed, errno);
-  errno = error;
   return result;
 }
 
