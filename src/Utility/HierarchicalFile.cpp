@@ -74,17 +74,14 @@ class HierarchicalFile::Impl {
     return true;
   }
 
-  bool Store(QString const& path) const {
-    switch (FileReplacer::Write(path, document_.toByteArray(kIndent), true)) {
-      case FileReplacer::Result::Written:
-        return true;
-      case FileReplacer::Result::OpenFailed:
-        LogError(QStringLiteral("Unable to open %1 for writing").arg(path));
-        return false;
-      case FileReplacer::Result::WriteFailed:
-        break;
-    }
-    LogError(QStringLiteral("Error writing to %1").arg(path));
+  bool Store(QString const& path, QString* reason) const {
+    const FileReplacer::Result result = FileReplacer::Write(path, document_.toByteArray(kIndent), true);
+    if (result.written()) return true;
+    const QString line = result.outcome == FileReplacer::Outcome::OpenFailed
+                             ? QStringLiteral("Unable to open %1 for writing - %2")
+                             : QStringLiteral("Error writing to %1 - %2");
+    LogError(line.arg(path, result.reason));
+    if (reason) *reason = result.reason;
     return false;
   }
 
@@ -147,7 +144,7 @@ bool HierarchicalFile::NestsDeeperThan(QString const& path, int levels) {
   return counter.deeper();
 }
 
-bool HierarchicalFile::Store(QString const& path) const { return impl_->Store(path); }
+bool HierarchicalFile::Store(QString const& path, QString* reason) const { return impl_->Store(path, reason); }
 
 QString HierarchicalFile::ToString() const { return impl_->ToString(); }
 

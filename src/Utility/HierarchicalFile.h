@@ -36,9 +36,10 @@ class HierarchicalFile {
   static bool NestsDeeperThan(QString const& path, int levels);
 
   // Writes the document as UTF-8 with 4 spaces of indent per level, through FileReplacer:
-  // false (and one error line) when it could not be written whole, and then the file
-  // that was there is left as it was.
-  bool Store(QString const& path) const;
+  // false (and one error line, with the system's reason) when it could not be written
+  // whole, and then the file that was there is left as it was. The reason also goes to
+  // `reason` when one is given.
+  bool Store(QString const& path, QString* reason = nullptr) const;
   QString ToString() const;
 
   // Always a handle; it wraps a null element when the document has no root.

@@ -1,6 +1,8 @@
 #include "src/Utility/Logger.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -50,8 +52,33 @@ class Logger::Impl {
 
   void Write(const char* line) {
     if (reportToStdOut_) std::cout << line << std::endl;
-    if (file_.is_open()) file_ << line << std::endl;
+    if (file_.is_open()) WriteToFile(line);
     if (listener_) listener_->onLogEvent(line);
+  }
+
+  // One write per line. A failed write (a full disk, a file-size limit) leaves the stream
+  // failed, and a failed stream writes nothing more: so its state is cleared and the next
+  // line tried again, and the failure is told once (on standard error, as the log is what
+  // failed) until a line gets through again. A line the failure cut part way is ended
+  // before the next one, so that one starts a line of its own.
+  void WriteToFile(const char* line) {
+    const std::string text = (lineCut_ ? "\n" : "") + std::string(line) + '\n';
+    const std::streamoff start = file_.tellp();
+    errno = 0;
+    if (file_.write(text.data(), static_cast<std::streamsize>(text.size())).flush()) {
+      failing_ = false;
+      lineCut_ = false;
+      return;
+    }
+    const int error = errno;
+    file_.clear();
+    const std::streamoff written = file_.tellp() - start;
+    if (start >= 0 && written > 0) lineCut_ = written > (lineCut_ ? 1 : 0);
+    if (failing_) return;
+    failing_ = true;
+    std::cerr << "Kestova: the log file " << path_ << " could not be written"
+              << (error != 0 ? " (" + std::string(std::strerror(error)) + ")" : std::string())
+              << "; its lines are lost until it can be written again" << std::endl;
   }
 
   void CloseFile() {
@@ -72,6 +99,11 @@ class Logger::Impl {
     }
     const std::string path = folderText + FileName();
     file_.clear();
+    failing_ = false;
+    lineCut_ = false;
+    // Unbuffered: each line goes out in the write that WriteToFile checks, and nothing of
+    // a failed line waits in a buffer to be written in front of a later one.
+    file_.rdbuf()->pubsetbuf(nullptr, 0);
     file_.open(path, std::ios::out | std::ios::trunc);
     if (file_.is_open()) {
       folder_ = folderText;
@@ -92,6 +124,8 @@ class Logger::Impl {
   std::string folder_;
   std::string path_;
   std::ofstream file_;
+  bool failing_ = false;  // the last write to the file failed (and that was told)
+  bool lineCut_ = false;  // the file ends in a line that a failed write cut short
   std::atomic<int> level_{LogLevel::Error};
   std::deque<std::unique_ptr<LogRecord>> queue_;
   std::atomic<bool> running_{true};

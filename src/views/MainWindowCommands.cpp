@@ -105,15 +105,20 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
+// A failed save says where and, on a line of its own, why in the system's words ("No
+// space left on device"), so a full disk, a read-only folder and a path that is a pipe
+// each tell the user what to change.
 bool WriteProject(QString const& path) {
   ProjectDefinition* project = ProjectDefinition::instance();
-  const bool written = path.isEmpty() ? project->Save() : project->Save(path);
+  QString reason;
+  const bool written = path.isEmpty() ? project->Save(&reason) : project->Save(path, &reason);
   if (written) return true;
   const QString target = path.isEmpty() ? project->fileName() : path;
-  DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("File failed to save"));
-  showWarningMessage(QCoreApplication::translate("vornsys::MainWindow", "The project could not be saved to %1.")
-                         .arg(QDir::toNativeSeparators(target)),
-                     QCoreApplication::translate("vornsys::MainWindow", "WARNING"));
+  DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("File failed to save - %1").arg(reason));
+  QString message = QCoreApplication::translate("vornsys::MainWindow", "The project could not be saved to %1.")
+                        .arg(QDir::toNativeSeparators(target));
+  if (!reason.isEmpty()) message += QStringLiteral("\n%1.").arg(reason);
+  showWarningMessage(message, QCoreApplication::translate("vornsys::MainWindow", "WARNING"));
   return false;
 }
 

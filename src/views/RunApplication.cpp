@@ -1,5 +1,7 @@
 #include "src/views/RunApplication.h"
 
+#include <signal.h>
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -80,12 +82,23 @@ QString CommandLineProject(const QCommandLineParser& parser) {
   return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
-// A write past the process's file-size limit raises SIGXFSZ, which by default ends the
-// process on the spot, unsaved work and all. Ignored, the write fails with EFBIG instead,
-// and the save that made it reports the failure and keeps the previous file.
-void IgnoreFileSizeSignal() {
 #ifdef SIGXFSZ
-  std::signal(SIGXFSZ, SIG_IGN);
+void OnFileSizeSignal(int) {}
+#endif
+
+// A write past the process's file-size limit raises SIGXFSZ, which by default ends the
+// process on the spot, unsaved work and all. Caught, the write fails with EFBIG instead,
+// and the save that made it reports the failure and keeps the previous file. Caught by a
+// handler that does nothing, not ignored: an ignored signal stays ignored in the programs
+// this one starts (the browser, the help viewer), while a handled one is back at its
+// default there.
+void CatchFileSizeSignal() {
+#ifdef SIGXFSZ
+  struct sigaction action {};
+  action.sa_handler = OnFileSizeSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGXFSZ, &action, nullptr);
 #endif
 }
 
@@ -169,7 +182,7 @@ int RunWithApplication(VornApp& app, StartupHooks const& hooks) {
 }  // namespace
 
 int RunApplication(int& argc, char** argv, StartupHooks const& hooks) {
-  IgnoreFileSizeSignal();
+  CatchFileSizeSignal();
   AllocatorTuning::Configure();
   QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache, true);
   QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);

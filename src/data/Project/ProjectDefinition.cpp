@@ -47,8 +47,8 @@ void ProjectDefinition::markDirty() {
   impl_->outsideChange = true;
   impl_->modified = true;
 }
-bool ProjectDefinition::Save(const QString& path) const { return impl_->Save(path); }
-bool ProjectDefinition::Save() const { return impl_->Save(); }
+bool ProjectDefinition::Save(const QString& path, QString* reason) const { return impl_->Save(path, reason); }
+bool ProjectDefinition::Save(QString* reason) const { return impl_->Save(reason); }
 bool ProjectDefinition::Load(const QString& path) { return impl_->Load(path); }
 void ProjectDefinition::clear(bool markModified) { impl_->clear(markModified); }
 

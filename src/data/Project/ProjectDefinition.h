@@ -33,8 +33,10 @@ class ProjectDefinition : public QObject {
   // Marks the project modified without telling anyone (the caller updates the title).
   void markDirty();
 
-  bool Save(const QString& path) const;
-  bool Save() const;
+  // Writes the project to a file (its own file, without a path). False when it could not
+  // be written, with the system's reason in `reason` when one is given.
+  bool Save(const QString& path, QString* reason = nullptr) const;
+  bool Save(QString* reason = nullptr) const;
   bool Load(const QString& path);
   // Resets file name, settings and modified flag for a new project; the venue's nodes,
   // the engine and the undo history are left to their owners.

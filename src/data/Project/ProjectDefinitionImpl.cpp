@@ -82,16 +82,16 @@ bool IsValidUtf8(const QString& path) {
 
 // ---- saving ---------------------------------------------------------------------------
 
-bool ProjectDefinition::Impl::Save() { return Save(fileName); }
+bool ProjectDefinition::Impl::Save(QString* reason) { return Save(fileName, reason); }
 
-bool ProjectDefinition::Impl::Save(const QString& path) {
+bool ProjectDefinition::Impl::Save(const QString& path, QString* reason) {
   HierarchicalFile file;
   if (auto root = file.CreateChildElement(QStringLiteral("Project"))) {
     root->AddAttribute(QStringLiteral("Version"), QStringLiteral("1"));
     StoreVenue(*root);
     StoreSettings(*root);
   }
-  const bool written = file.Store(path);
+  const bool written = file.Store(path, reason);
   if (written) {
     // Only a written file becomes the project's name: after a failed Save As the project
     // still belongs to the file it came from.

@@ -20,8 +20,8 @@ class ProjectDefinition::Impl : public QObject {
  public:
   explicit Impl(ProjectDefinition* owner);
 
-  bool Save(const QString& path);
-  bool Save();
+  bool Save(const QString& path, QString* reason = nullptr);
+  bool Save(QString* reason = nullptr);
   bool Load(const QString& path);
   void clear(bool markModified);
 

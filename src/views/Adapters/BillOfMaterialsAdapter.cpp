@@ -191,7 +191,7 @@ bool BillOfMaterialsAdapter::writePreview(QString const& path) const {
   // shown before stays whole.
   const std::string page = formatAsHtml();
   const QByteArray bytes(page.data(), static_cast<int>(page.size()));
-  return FileReplacer::Write(path, bytes) == FileReplacer::Result::Written;
+  return FileReplacer::Write(path, bytes).written();
 }
 
 std::string BillOfMaterialsAdapter::formatAsHtml() const {

@@ -152,8 +152,10 @@ void SpeakerTabAdapter::handleSendToQLNClicked() {
       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + "beamInfo.xml";
   // UTF-8, as the document is sent; a copy that cannot be written whole leaves the
   // previous one as it was.
-  if (FileReplacer::Write(path, (document + QStringLiteral("\n")).toUtf8()) != FileReplacer::Result::Written) {
-    DuskwrenLogger::instance()->log(LogLevel::Error, QStringLiteral("Unable to write %1").arg(path));
+  const FileReplacer::Result result = FileReplacer::Write(path, (document + QStringLiteral("\n")).toUtf8());
+  if (!result.written()) {
+    DuskwrenLogger::instance()->log(LogLevel::Error,
+                                    QStringLiteral("Unable to write %1 - %2").arg(path, result.reason));
   }
 }
 

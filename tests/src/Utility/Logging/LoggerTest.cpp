@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "src/Utility/Logger.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -187,6 +191,59 @@ TEST_F(LoggerTest, MissingFolderLeavesNoFileButOtherOutputsGoOn) {
   Logger::instance()->log(LogLevel::Error, "back");
   collector_.Flush();
   EXPECT_NE(ReadFile(Logger::instance()->logFile()).find("back"), std::string::npos);
+}
+
+// A failed write (at a file-size limit here, as on a full disk) loses its own lines, not
+// the rest of the run's: once the file can be written again, later lines reach it, each
+// on a line of its own, also after a line the limit cut part way. The failure is told
+// once, with its reason, on standard error, as the log is what failed.
+TEST_F(LoggerTest, AfterAFailedWriteLaterLinesReachTheFileAgain) {
+  const struct {
+    const char* name;
+    int room;  // bytes the file may still grow by when the limit comes
+  } cases[] = {{"nothing of the first lost line written", 0}, {"the first lost line cut part way", 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = testing::MakeTemporaryFolder("recover");
+    Logger::instance()->openLogFile(folder.c_str());
+    const std::string file = Logger::instance()->logFile();
+    // The limit holds for the file that takes standard error here too: the lines before
+    // it make room for the report below the limit.
+    Logger::instance()->log(LogLevel::Error, "before");
+    for (int i = 0; i < 200; ++i) Logger::instance()->log(LogLevel::Error, "padding");
+    collector_.Flush();
+    ::testing::internal::CaptureStderr();
+    bool limited = false;
+    {
+      testing::FileSizeLimit limit(static_cast<std::int64_t>(fs::file_size(file)) + c.room);
+      limited = limit.set();
+      Logger::instance()->log(LogLevel::Error, "lost one");
+      Logger::instance()->log(LogLevel::Error, "lost two");
+      collector_.Flush();
+    }
+    Logger::instance()->log(LogLevel::Error, "after");
+    collector_.Flush();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(limited);
+
+    // The texts of the whole lines; a line shorter than a time stamp is the cut one.
+    std::vector<std::string> texts;
+    std::istringstream lines(ReadFile(file));
+    for (std::string line; std::getline(lines, line);) {
+      const std::string text = line.size() < 29 ? "(cut: " + line + ")" : line.substr(29);
+      if (text != "padding" && text.find("flush marker") == std::string::npos) texts.push_back(text);
+    }
+    // Ten bytes of a line are its date.
+    ASSERT_EQ(texts.size(), c.room > 0 ? 3u : 2u) << ReadFile(file);
+    EXPECT_EQ(texts.front(), "before");
+    if (c.room > 0) EXPECT_TRUE(std::regex_match(texts[1], std::regex(R"(\(cut: \d\d/\d\d/\d{4}\))"))) << texts[1];
+    EXPECT_EQ(texts.back(), "after");
+    const std::string report = "the log file " + file + " could not be written (" + std::strerror(EFBIG) + ")";
+    const size_t first = err.find(report);
+    EXPECT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("could not be written", first + report.size()), std::string::npos) << "told more than once\n"
+                                                                                          << err;
+  }
 }
 
 TEST_F(LoggerTest, ConsoleOutputWhenEnabled) {

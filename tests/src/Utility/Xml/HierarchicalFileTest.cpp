@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QString>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,13 +127,15 @@ TEST_F(HierarchicalFileTest, FailuresGiveEmptyResultsAndOneLogLine) {
 
   const QString unwritable = Path("no-such-folder/out.xml");
   EXPECT_FALSE(MakeSettings()->Store(unwritable));
-  EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Unable to open " + unwritable.toStdString() + " for writing"});
+  EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Unable to open " + unwritable.toStdString() + " for writing - " +
+                                                    std::strerror(ENOENT)});
 }
 
 TEST_F(HierarchicalFileTest, WriteErrorIsReported) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_FALSE(MakeSettings()->Store(QStringLiteral("/dev/full")));
-  EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Error writing to /dev/full"});
+  EXPECT_EQ(LoggedTexts(),
+            std::vector<std::string>{std::string("Error writing to /dev/full - ") + std::strerror(ENOSPC)});
 }
 
 TEST_F(HierarchicalFileTest, StoreReplacesAnExistingFileWhole) {
@@ -180,7 +184,8 @@ TEST_F(HierarchicalFileTest, AWriteFailingPartWayKeepsThePreviousFileWhole) {
       EXPECT_FALSE(fs::exists(path.toStdString()));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), c.previous ? 1 : 0);
-    EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Error writing to " + path.toStdString()});
+    EXPECT_EQ(LoggedTexts(),
+              std::vector<std::string>{"Error writing to " + path.toStdString() + " - " + std::strerror(EFBIG)});
     // Without the limit the same document is written whole.
     ASSERT_TRUE(file->Store(path));
     EXPECT_EQ(ReadBytes(path), file->ToString().toStdString());

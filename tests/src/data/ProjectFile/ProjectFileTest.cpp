@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QUndoStack>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -349,8 +351,10 @@ TEST_F(ProjectFileTest, ASaveFailingPartWayKeepsTheFileAndTheProjectModified) {
     }
     EXPECT_FALSE(sameFile);
     EXPECT_FALSE(otherFile);
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + path.toStdString(),
-                                                  "Error writing to " + (folder + "/Other.kv").toStdString()}));
+    const std::string tooLarge = std::string(" - ") + std::strerror(EFBIG);
+    EXPECT_EQ(Logged(),
+              (std::vector<std::string>{"Error writing to " + path.toStdString() + tooLarge,
+                                        "Error writing to " + (folder + "/Other.kv").toStdString() + tooLarge}));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == before) << "the saved file changed";
     saved.close();

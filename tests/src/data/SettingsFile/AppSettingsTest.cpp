@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,7 +269,8 @@ TEST_F(AppSettingsTest, AWriteFailingPartWayKeepsTheFileWhole) {
       ASSERT_TRUE(limit.set());
       settings->GetUiSettings()->setTheme(UiTypes::Night);
     }
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + AppSettings::FilePath().toStdString(),
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"Error writing to " + AppSettings::FilePath().toStdString() +
+                                                      " - " + std::strerror(EFBIG),
                                                   "Unable to write settings file"}));
     EXPECT_EQ(ReadFile().toStdString(), before.toStdString());
     EXPECT_EQ(entries(), entriesBefore);

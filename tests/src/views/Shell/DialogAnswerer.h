@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -58,6 +59,7 @@ class DialogAnswerer {
 
   void answerActive() {
     QWidget* active = QApplication::activeModalWidget();
+    if (active && active == accepting_) return;  // its accept is under way
     if (auto* dialog = qobject_cast<QFileDialog*>(active)) {
       shown.append(dialog->windowTitle());
       folders.append(dialog->directory().absolutePath());
@@ -86,7 +88,14 @@ class DialogAnswerer {
       } else {
         dialog->selectFile(path);
         // accept() is protected; as a slot it takes the path as the Save or Open button does.
-        QMetaObject::invokeMethod(dialog, "accept");
+        // Out of this timer's call: the accept may ask first (whether to replace a file
+        // that is there), and this timer cannot fire again for that question while its
+        // own call runs.
+        accepting_ = dialog;
+        QTimer::singleShot(0, dialog, [this, dialog] {
+          QMetaObject::invokeMethod(dialog, "accept");
+          accepting_ = nullptr;
+        });
       }
     } else if (auto* messageBox = qobject_cast<QMessageBox*>(active)) {
       shown.append(messageBox->windowTitle() + "|" + messageBox->text());
@@ -113,6 +122,7 @@ class DialogAnswerer {
   }
 
   std::deque<Answer> answers_;
+  QPointer<QWidget> accepting_;  // a file dialog whose accept has not ended yet
   QTimer timer_;
 };
 

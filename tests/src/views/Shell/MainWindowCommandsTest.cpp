@@ -1,6 +1,7 @@
 // The main window's project commands with real files in temporary folders; dialogs are
 // answered by DialogAnswerer as a user would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <QTest>
 #include <QUndoStack>
 #include <QUrl>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "src/Utility/CommandProcessor.h"
@@ -29,7 +33,9 @@
 #include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/PipeWatchdog.h"
 #include "tests/support/ProjectVenue.h"
+#include "tests/support/SettleTime.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace vornsys {
@@ -43,6 +49,9 @@ QByteArray ReadFile(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The second line of a failed save's message: the system's reason, as a sentence.
+QString Reason(int error) { return QString::fromLocal8Bit(std::strerror(error)) + "."; }
 
 class MainWindowCommandsTest : public testing::MainWindowFixture {
  protected:
@@ -149,8 +158,8 @@ TEST_F(MainWindowCommandsTest, SaveIntoAFolderThatIsAPlainFileWarnsAndKeepsThePr
   answers.file(target).box(QMessageBox::Ok);
   EXPECT_FALSE(MainWindow::fileSaveAs());
   EXPECT_TRUE(answers.allAnswered());
-  EXPECT_TRUE(
-      answers.shown.contains("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) + "."))
+  EXPECT_TRUE(answers.shown.contains("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) +
+                                     ".\n" + Reason(ENOTDIR)))
       << answers.shown.join("\n").toStdString();
   EXPECT_EQ(Project()->fileName(), path("good.kv"));
   EXPECT_TRUE(Project()->fileModified());
@@ -186,7 +195,8 @@ TEST_F(MainWindowCommandsTest, ASaveFailingPartWayWarnsAndKeepsTheProjectModifie
   EXPECT_FALSE(saved);
   EXPECT_TRUE(answers.allAnswered());
   EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
-            ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(path("Hall A.kv")) + ".")
+            ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(path("Hall A.kv")) + ".\n" +
+             Reason(EFBIG))
                 .toStdString());
   EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
   EXPECT_TRUE(ReadFile(path("Hall A.kv")) == before) << "the saved file changed";
@@ -204,6 +214,59 @@ TEST_F(MainWindowCommandsTest, ASaveFailingPartWayWarnsAndKeepsTheProjectModifie
   EXPECT_TRUE(window_->isVisible());
   EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
   EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+}
+
+// A named pipe in the project's place, chosen with Save As or put there behind the
+// program's back, would hold the save in its open until something read the pipe, with
+// the window frozen. The save is refused at once instead: the user is told why, and the
+// project stays modified, under its own name.
+TEST_F(MainWindowCommandsTest, ASaveOntoANamedPipeWarnsAtOnceAndKeepsTheProjectModified) {
+  const struct {
+    const char* name;
+    bool saveAs;
+  } cases[] = {{"Save As onto a pipe", true}, {"Save of a project whose file became a pipe", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DialogAnswerer answers;
+    answers.file(path("Hall A.kv"));
+    ASSERT_TRUE(MainWindow::fileSaveAs());
+    const QString pipe = c.saveAs ? path("pipe.kv") : path("Hall A.kv");
+    QFile::remove(pipe);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    Project()->setFileModified(true);
+
+    bool saved = true;
+    bool waited = false;
+    {
+      testing::PipeWatchdog watchdog(QFile::encodeName(pipe).toStdString(),
+                                     std::chrono::milliseconds(testing::kSettleMs));
+      if (c.saveAs) {
+        // The file dialog asks before it names a file that is there already.
+        answers.file(pipe).box(QMessageBox::Yes).box(QMessageBox::Ok);
+        saved = MainWindow::fileSaveAs();
+      } else {
+        answers.box(QMessageBox::Ok);
+        saved = MainWindow::fileSave();
+      }
+      waited = watchdog.Stop();
+    }
+    EXPECT_FALSE(waited) << "the save waited for a reader of the pipe";
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+    EXPECT_EQ(
+        answers.shown.value(answers.shown.size() - 1).toStdString(),
+        ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(pipe) + ".\nNot a regular file.")
+            .toStdString());
+    EXPECT_EQ(Project()->fileName().toStdString(), path("Hall A.kv").toStdString());
+    EXPECT_TRUE(Project()->fileModified());
+    EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
+    struct stat status {};
+    EXPECT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    QFile::remove(path("Hall A.kv"));
+    QFile::remove(path("pipe.kv"));
+  }
 }
 
 TEST_F(MainWindowCommandsTest, ATypedValueIsPartOfTheProjectCtrlSSaves) {

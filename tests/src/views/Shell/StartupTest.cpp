@@ -10,12 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,8 +48,11 @@ long long NowNanoseconds() {
       .count();
 }
 
+// One line per key: a line break in the value is written as "\n".
 void Print(const char* key, const QString& value) {
-  std::printf("%s=%s\n", key, value.toLocal8Bit().constData());
+  QString text = value;
+  text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  std::printf("%s=%s\n", key, text.toLocal8Bit().constData());
   std::fflush(stdout);
 }
 
@@ -150,6 +157,21 @@ void SaveOverSizeLimit(MainWindow& window) {
   });
 }
 
+// Starts a program as the application starts the browser or the help viewer, under a
+// file-size limit of nothing, and reports how a write past it ended there: the shell's
+// status 128 + SIGXFSZ when the signal's default action ended the writer, as it does
+// for any program started from a shell.
+void StartAProgram(MainWindow& window) {
+  QTimer::singleShot(0, &window, [&window] {
+    QProcess program;
+    program.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("ulimit -f 0; head -c 1 /dev/zero > probe; echo $?")});
+    const bool ended = program.waitForFinished(-1);
+    Print("startedStatus", ended ? QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed() : "none");
+    window.close();
+  });
+}
+
 int RunAsChild(int argc, char** argv) {
   const std::string scenario = argv[2];
   if (scenario == "write-reference") {
@@ -180,6 +202,8 @@ int RunAsChild(int argc, char** argv) {
       CloseWhileCalculating(window);
     } else if (scenario == "save-over-size-limit") {
       SaveOverSizeLimit(window);
+    } else if (scenario == "start-program") {
+      StartAProgram(window);
     } else {
       ReportAndClose(window, boxes);
     }
@@ -334,11 +358,23 @@ TEST_F(StartupTest, ASavePastTheFileSizeLimitFailsWithoutEndingTheProgram) {
   ASSERT_EQ(OutputValue(run.out, "limited"), "1") << run.out;
   EXPECT_EQ(OutputValue(run.out, "saved"), "0") << run.out;
   EXPECT_EQ(OutputValue(run.out, "modified"), "1") << run.out;
-  EXPECT_EQ(OutputValue(run.out, "box"), "WARNING|The project could not be saved to " + project + ".") << run.out;
+  EXPECT_EQ(OutputValue(run.out, "box"),
+            "WARNING|The project could not be saved to " + project + ".\\n" + std::strerror(EFBIG) + ".")
+      << run.out;
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll() == before) << "the project file changed";
   EXPECT_EQ(QDir(QString::fromStdString(folder_)).entryList(QDir::Files | QDir::Hidden).join('|').toStdString(),
             "limited.kv");
+}
+
+// The program lives through a write past its file-size limit by catching the signal, not
+// by ignoring it: an ignored signal would stay ignored in the programs it starts, which
+// expect its default action.
+TEST_F(StartupTest, AProgramTheApplicationStartsGetsTheDefaultFileSizeSignal) {
+  const ChildResult run = start("start-program", {}, folder_);
+  ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(OutputValue(run.out, "startedStatus"), std::to_string(128 + SIGXFSZ)) << run.out << run.err;
 }
 
 TEST_F(StartupTest, ClosingDuringALargeCalculationEndsTheProcessPromptly) {
