@@ -66,7 +66,9 @@ struct Case {
   MovesOn movesOn;
 };
 
-bool OnSpeakerPage(Grip grip) { return grip == Grip::ArrayInPlan || grip == Grip::ArrayInSide || grip == Grip::BeamHandle; }
+bool OnSpeakerPage(Grip grip) {
+  return grip == Grip::ArrayInPlan || grip == Grip::ArrayInSide || grip == Grip::BeamHandle;
+}
 
 // The items of the venue with the properties they are saved with, by name.
 std::map<std::string, PropertyMap> Venue() {
@@ -191,8 +193,9 @@ class MainWindowDragTest : public MainWindowFixture {
     QPoint at = pixel((box.min + box.max) / 2.0);
     Detail detail = Detail::Body;
     if (grip == Grip::SurfaceCorner || grip == Grip::SurfaceRotation || grip == Grip::BeamHandle) {
-      detail = grip == Grip::SurfaceCorner ? Detail::Corner1
-                                           : (grip == Grip::SurfaceRotation ? Detail::Rotation : Detail::Beam1TopRear);
+      detail = grip == Grip::SurfaceCorner
+                   ? Detail::Corner1
+                   : (grip == Grip::SurfaceRotation ? Detail::Rotation : Detail::Beam1TopRear);
       for (auto const& entity : view->entities()) {
         if (auto beam = std::dynamic_pointer_cast<view::BeamSpeakerAdornerEntity>(entity)) {
           if (beam->adorned() == item) at = pixel(beam->topRearPt(0));
