@@ -160,8 +160,8 @@ class MainWindowDragTest : public MainWindowFixture {
     auto drawn = [page] {
       for (auto* view : {page->planView(), page->sideView()}) {
         for (auto const& entity : view->entities()) {
-          if (!entity->visible()) continue;
-          if (std::dynamic_pointer_cast<view::AdornerEntity>(entity) ? entity->dirty() : false) return false;
+          const bool adorner = std::dynamic_pointer_cast<view::AdornerEntity>(entity) != nullptr;
+          if (adorner && entity->visible() && entity->dirty()) return false;
         }
       }
       for (auto const& entity : page->GetEntities([](ModelAdapter::EntityPtr const&) { return true; })) {
@@ -289,12 +289,13 @@ class MainWindowDragTest : public MainWindowFixture {
   // Every index of the history from the one reached, stepped to with the tool bar's
   // buttons: back to the start, forward to the end, and back to where it was.
   void Walk(Grip grip, Outcome& outcome) {
+    const int steps = Stack()->count();  // a button that steps nothing must not hold the walk
     outcome.moments[Stack()->index()] = Now(grip);
-    while (Stack()->canUndo()) {
+    for (int i = 0; i < steps && Stack()->canUndo(); ++i) {
       Click(grip, "Toolbar_Undo");
       outcome.moments[Stack()->index()] = Now(grip);
     }
-    while (Stack()->canRedo()) {
+    for (int i = 0; i < steps && Stack()->canRedo(); ++i) {
       Click(grip, "Toolbar_Redo");
       const int index = Stack()->index();
       if (outcome.moments.count(index) == 0) {
@@ -303,7 +304,8 @@ class MainWindowDragTest : public MainWindowFixture {
         EXPECT_TRUE(outcome.moments[index].venue == Venue()) << "index " << index << " came back otherwise";
       }
     }
-    while (Stack()->index() > outcome.index) Click(grip, "Toolbar_Undo");
+    for (int i = 0; i < steps && Stack()->index() > outcome.index; ++i) Click(grip, "Toolbar_Undo");
+    EXPECT_EQ(Stack()->index(), outcome.index);
   }
 
   Outcome Entries() const {
