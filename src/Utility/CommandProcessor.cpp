@@ -7,6 +7,8 @@
 
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/ICommand.h"
+#include "src/Utility/IHistoryStepListener.h"
+#include "src/Utility/ListenerList.h"
 
 namespace vornsys {
 
@@ -46,14 +48,16 @@ class CommandProcessor::Impl {
   }
 
   // Runs one undo or redo of the stack with the replay marked, unless one already runs or a
-  // command is being pushed.
-  template <typename Step>
-  bool Replay(QString const& what, bool possible, Step step) {
+  // command is being pushed. The listeners may record before it: whether there is a step
+  // to take is asked only after them.
+  template <typename Possible, typename Step>
+  bool Replay(QString const& what, Possible possible, Step step) {
     if (replaying_ > 0 || pushing_ > 0) {
       LogRefusal(what);
       return false;
     }
-    if (!possible) return false;
+    stepListeners_.forEach([](IHistoryStepListener* listener) { listener->onHistoryStepAsked(); });
+    if (!possible()) return false;
     const QScopedValueRollback<int> replaying(replaying_, replaying_ + 1);
     step();
     return true;
@@ -65,6 +69,7 @@ class CommandProcessor::Impl {
   int pushing_ = 0;
   std::function<void()> beforeRecording_;
   bool settling_ = false;
+  ListenerList<IHistoryStepListener> stepListeners_;
 };
 
 CommandProcessor* CommandProcessor::Instance() {
@@ -98,13 +103,19 @@ bool CommandProcessor::Execute(ICommand const& command) {
 
 bool CommandProcessor::Undo() {
   QUndoStack& stack = impl_->stack_;
-  return impl_->Replay(QStringLiteral("Undo"), stack.canUndo(), [&stack] { stack.undo(); });
+  return impl_->Replay(
+      QStringLiteral("Undo"), [&stack] { return stack.canUndo(); }, [&stack] { stack.undo(); });
 }
 
 bool CommandProcessor::Redo() {
   QUndoStack& stack = impl_->stack_;
-  return impl_->Replay(QStringLiteral("Redo"), stack.canRedo(), [&stack] { stack.redo(); });
+  return impl_->Replay(
+      QStringLiteral("Redo"), [&stack] { return stack.canRedo(); }, [&stack] { stack.redo(); });
 }
+
+void CommandProcessor::AddStepListener(IHistoryStepListener* listener) { impl_->stepListeners_.add(listener); }
+
+void CommandProcessor::RemoveStepListener(IHistoryStepListener* listener) { impl_->stepListeners_.remove(listener); }
 
 bool CommandProcessor::IsReplaying() const { return impl_->replaying_ > 0; }
 

@@ -9,6 +9,7 @@ class QUndoStack;
 namespace vornsys {
 
 class ICommand;
+class IHistoryStepListener;
 
 // The one place every user-visible model change runs through. It owns the application's
 // single undo stack; undoable commands are copied onto it, others run once.
@@ -33,9 +34,14 @@ class CommandProcessor {
 
   // Takes back or repeats one step of the stack. Every undo and redo of the program runs
   // through these, so the processor knows when one runs. False when there is no step to
-  // take, or when it is asked for during an undo, a redo or a command's first run.
+  // take, or when it is asked for during an undo, a redo or a command's first run. Unless
+  // it is refused so, the step listeners are told first, and what they record is on the
+  // stack before the step is chosen: an undo asked for during a drag takes back that drag.
   bool Undo();
   bool Redo();
+  // Null and repeated registrations are ignored; a listener removes itself before it goes.
+  void AddStepListener(IHistoryStepListener* listener);
+  void RemoveStepListener(IHistoryStepListener* listener);
   // Whether an undo or redo runs: its commands and everything the stack announces meanwhile.
   bool IsReplaying() const;
   // Whether a step of the history runs: an undo, a redo, or a command being recorded. Nothing

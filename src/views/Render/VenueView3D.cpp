@@ -1,6 +1,8 @@
 #include "src/views/Render/VenueView3D.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTimer>
@@ -8,6 +10,7 @@
 #include <algorithm>
 
 #include "src/Utility/ApiChecker.h"
+#include "src/Utility/CommandProcessor.h"
 #include "src/views/Render/Entity.h"
 #include "src/views/Render/GridEntity.h"
 #include "src/views/Render/Renderer.h"
@@ -64,9 +67,11 @@ VenueView3D::VenueView3D(QWidget* parent)
   grid_->SetColors(kGridLines, kGridLines, kDefaultBackground);
   grid_->SetMetric(metric_);
   entities_.push_back(grid_);
+  CommandProcessor::Instance()->AddStepListener(this);
 }
 
 VenueView3D::~VenueView3D() {
+  CommandProcessor::Instance()->RemoveStepListener(this);
   // The context goes with the GL widget base, after this part of the object is gone; its
   // last signal must not call cleanup() on what is left.
   if (QOpenGLContext* glContext = context()) {
@@ -211,7 +216,7 @@ void VenueView3D::EmitMouse(QMouseEvent* event) {
     case QEvent::MouseMove:
       // The pressed button came up where the view could not see it; another button may
       // still be down.
-      if (!(event->buttons() & pressButton_)) ReleaseLostPress();
+      if (!(event->buttons() & pressButton_)) ReleaseHeldPress();
       break;
     default:
       break;
@@ -243,7 +248,7 @@ bool VenueView3D::HoldBack(const QMouseEvent& event) {
   }
 }
 
-void VenueView3D::ReleaseLostPress() {
+void VenueView3D::ReleaseHeldPress() {
   if (!pressHeld_) return;
   // Cleared first: what the release sets off (a commit, a warning box) may come back here.
   pressHeld_ = false;
@@ -258,6 +263,16 @@ void VenueView3D::ReleaseLostPress() {
   emit mouseEvent(release);
 }
 
+void VenueView3D::onHistoryStepAsked() { ReleaseHeldPress(); }
+
+bool VenueView3D::IsHistoryKey(QEvent* event) {
+  // The keys the tool bars' Undo and Redo buttons take: the first binding of each, not the
+  // others the platform lists, which step nothing here.
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QKeySequence pressed(int(key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier)) | key->key());
+  return pressed == QKeySequence(QKeySequence::Undo) || pressed == QKeySequence(QKeySequence::Redo);
+}
+
 bool VenueView3D::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowBlocked:     // a modal dialog opened; it gets the release
@@ -265,13 +280,17 @@ bool VenueView3D::event(QEvent* event) {
     case QEvent::FocusOut:          // also when a menu or popup opens
     case QEvent::Hide:
     case QEvent::UngrabMouse:
-      ReleaseLostPress();
+      ReleaseHeldPress();
       break;
     case QEvent::Leave:
       // With the pressed button still down the view keeps the mouse (a modal dialog opening
       // may send a leave too, and blocks the window just after); with it up the release went
       // elsewhere.
-      if (!(QGuiApplication::mouseButtons() & pressButton_)) ReleaseLostPress();
+      if (!(QGuiApplication::mouseButtons() & pressButton_)) ReleaseHeldPress();
+      break;
+    case QEvent::ShortcutOverride:
+      // Only watched: the key goes on to its shortcut.
+      if (IsHistoryKey(event)) ReleaseHeldPress();
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "src/Utility/IHistoryStepListener.h"
 #include "src/data/HasUniqueId.h"
 #include "src/views/Render/MouseEvent.h"
 #include "src/views/Render/Viewport.h"
@@ -25,8 +26,12 @@ class SelectionBoxEntity;
 // and hands its mouse and wheel input on as MouseEvent records; it neither picks nor
 // moves the camera itself. A press whose release can no longer reach it, it releases
 // where the mouse last was; the other buttons pressed while a press is held it keeps to
-// itself.
-class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLFunctions {
+// itself. No undo or redo runs in the middle of a gesture: a press still held when one is
+// asked for is released there first, in the same way.
+class VenueView3D : public QOpenGLWidget,
+                    public HasUniqueId,
+                    protected QOpenGLFunctions,
+                    private IHistoryStepListener {
   Q_OBJECT
 
  public:
@@ -74,7 +79,8 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  // Watches for what takes a held button's release away from the view.
+  // Watches for what takes a held button's release away from the view, and for the keys
+  // that step through the undo history.
   bool event(QEvent* event) override;
 
  private:
@@ -83,7 +89,16 @@ class VenueView3D : public QOpenGLWidget, public HasUniqueId, protected QOpenGLF
   // mouse, another window became active, the view was hidden or lost the focus, the
   // button came up elsewhere) is released where the mouse last was, so the gesture ends
   // there as that release would have ended it, instead of going on with no button held.
-  void ReleaseLostPress();
+  // So is a press held when an undo or redo is asked for: the gesture keeps where it
+  // started, and the step would change the model under it. The real release, when it
+  // comes, is held back, and the moves until then drag nothing.
+  void ReleaseHeldPress();
+  // An undo or redo is about to run (whoever asked: the tool bar, a test tool).
+  void onHistoryStepAsked() override;
+  // The Undo or Redo key, seen before the shortcut it makes acts: the tool-bar button it
+  // clicks runs the step only as it comes up again, a moment later, and the gesture must
+  // end at the key, not wherever the mouse has gone by then.
+  static bool IsHistoryKey(QEvent* event);
   // While a press is held, the presses and releases of the other buttons are not handed
   // on: the gesture goes on until the button that started it comes up, and stays one
   // gesture. Whether the event is held back.

@@ -2,14 +2,17 @@
 
 #include <QUndoStack>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/Utility/BaseCommand.h"
 #include "src/Utility/CommandProcessor.h"
 #include "src/Utility/GenericFunctorCommand.h"
+#include "src/Utility/IHistoryStepListener.h"
 #include "tests/src/Utility/Logging/LogCollector.h"
 
 namespace vornsys {
@@ -382,6 +385,76 @@ TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
   EXPECT_EQ(asked, askedBefore) << "a command that is not recorded";
   EXPECT_EQ(Stack()->count(), 4);
   EXPECT_EQ(pending, 1);
+}
+
+// What a drag does when a step is asked for while it runs: it records its change at once,
+// with the processor, so the step that follows finds it.
+class RecordsWhenAsked : public IHistoryStepListener {
+ public:
+  explicit RecordsWhenAsked(std::function<bool()> record) : record_(std::move(record)) {}
+  void onHistoryStepAsked() override {
+    ++asked;
+    if (pending) recorded = record_();
+    pending = false;
+  }
+  int asked = 0;
+  bool pending = true;
+  bool recorded = false;
+
+ private:
+  std::function<bool()> record_;
+};
+
+// Every step asked for tells the listeners first, while they may still record: an undo
+// then takes back what one recorded, and a redo finds the history it replaced gone. Whether
+// there is a step to take is asked after them, and a step refused as nested tells no one.
+TEST_F(CommandProcessorTest, StepListenersRecordBeforeTheStepIsChosen) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  struct Case {
+    const char* name;
+    int earlier;  // 0: no entry before; 1: one; -1: one, taken back
+    bool redo;
+    bool stepped;
+    const char* log;
+    int count, index;
+  };
+  const Case cases[] = {
+      {"undo with nothing before", 0, false, true, "+drag-drag", 1, 0},
+      {"undo after an entry", 1, false, true, "+a+drag-drag", 2, 1},
+      {"redo of an undone entry", -1, true, false, "+a-a+drag", 1, 1},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stack()->clear();
+    log_.clear();
+    if (c.earlier != 0) processor->Execute(Recording("a"));
+    if (c.earlier < 0) Stack()->undo();
+    RecordsWhenAsked drag([this, processor] { return processor->Execute(Recording("drag")); });
+    processor->AddStepListener(&drag);
+    processor->AddStepListener(&drag);
+    processor->AddStepListener(nullptr);
+    EXPECT_EQ(c.redo ? processor->Redo() : processor->Undo(), c.stepped);
+    processor->RemoveStepListener(&drag);
+    EXPECT_EQ(drag.asked, 1) << "told once, however often it was added";
+    EXPECT_TRUE(drag.recorded);
+    EXPECT_EQ(log_, c.log);
+    EXPECT_EQ(Stack()->count(), c.count);
+    EXPECT_EQ(Stack()->index(), c.index);
+    processor->Undo();
+    EXPECT_EQ(drag.asked, 1) << "told after it was removed";
+  }
+
+  // A step asked for during another command's first run is refused before anyone is told:
+  // what a listener recorded there would land inside that command.
+  Stack()->clear();
+  log_.clear();
+  RecordsWhenAsked drag([this, processor] { return processor->Execute(Recording("drag")); });
+  processor->AddStepListener(&drag);
+  processor->Execute(GenericFunctorCommand(
+      QStringLiteral("Nested"), [processor] { processor->Undo(); }, [] {}));
+  processor->RemoveStepListener(&drag);
+  EXPECT_EQ(drag.asked, 0);
+  EXPECT_EQ(Stack()->count(), 1);
 }
 
 }  // namespace

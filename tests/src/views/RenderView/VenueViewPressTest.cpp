@@ -1,6 +1,6 @@
-// A press held on a shown view that loses its release: the view hands on the release it
-// can no longer expect, at the last position, once. Other buttons pressed while a press is
-// held are not handed on.
+// A press held on a shown view that loses its release, or meets a step through the undo
+// history: the view hands on the release, at the last position, once. Other buttons
+// pressed while a press is held are not handed on.
 #include <gtest/gtest.h>
 
 #include <QFocusEvent>
@@ -21,16 +21,17 @@ using testing::SendMouse;
 
 TEST(VenueViewPressTest, APressThatLosesItsReleaseIsReleasedWhereTheMouseLastWas) {
   if (!testing::HaveDisplay()) GTEST_SKIP() << "needs a display";
-  for (Interruption how :
-       {Interruption::ModalPrompt, Interruption::WindowDeactivated, Interruption::ViewHidden, Interruption::FocusLost,
-        Interruption::LeftWithoutButton, Interruption::ButtonUpElsewhere}) {
+  for (Interruption how : {Interruption::ModalPrompt, Interruption::WindowDeactivated, Interruption::ViewHidden,
+                           Interruption::FocusLost, Interruption::LeftWithoutButton, Interruption::ButtonUpElsewhere,
+                           Interruption::RedoKey, Interruption::RedoAsked}) {
     SCOPED_TRACE(testing::Name(how));
+    // Before the window: a press still held when the window goes is released into it.
+    std::vector<MouseEvent> records;
     QWidget window;
     auto* view = new VenueView3D(&window);
     view->setFixedSize(200, 150);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kSettleMs));
-    std::vector<MouseEvent> records;
     QObject::connect(view, &VenueView3D::mouseEvent, [&records](MouseEvent me) { records.push_back(me); });
     auto releases = [&records] {
       int n = 0;

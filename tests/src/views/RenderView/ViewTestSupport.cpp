@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <cstdlib>
 
+#include "src/Utility/CommandProcessor.h"
+
 namespace vornsys::view::testing {
 
 QString SaveArtefact(const QImage& image, const QString& name) {
@@ -90,6 +92,10 @@ const char* Name(Interruption how) {
       return "left without a button";
     case Interruption::ButtonUpElsewhere:
       return "button up elsewhere";
+    case Interruption::RedoKey:
+      return "redo key";
+    case Interruption::RedoAsked:
+      return "redo asked";
   }
   return "?";
 }
@@ -136,6 +142,12 @@ void Interrupt(VenueView3D& view, Interruption how, QPoint last) {
     }
     case Interruption::ButtonUpElsewhere:
       SendMouse(&view, QEvent::MouseMove, last, Qt::NoButton);
+      break;
+    case Interruption::RedoKey:
+      QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      break;
+    case Interruption::RedoAsked:
+      CommandProcessor::Instance()->Redo();
       break;
   }
 }

@@ -70,14 +70,19 @@ void DragWithAnotherButton(QWidget* widget, QPoint from, QPoint to, Qt::MouseBut
 // button is down takes it, as the save prompt of Ctrl+W does; another window is
 // activated; the view is hidden, as a page switch hides it; the keyboard focus is taken
 // from it; the pointer leaves it with no button held; the button comes up over another
-// window, so the next move arrives without it.
+// window, so the next move arrives without it. And the ways a step through the undo
+// history ends it before its release: the Redo key pressed while the view has the keys
+// (the tool bar's step, where it has one, follows a moment later), and a redo asked of the
+// command processor, as a test tool asks it (with nothing to redo, only the end is seen).
 enum class Interruption {
   ModalPrompt,
   WindowDeactivated,
   ViewHidden,
   FocusLost,
   LeftWithoutButton,
-  ButtonUpElsewhere
+  ButtonUpElsewhere,
+  RedoKey,
+  RedoAsked
 };
 
 const char* Name(Interruption how);

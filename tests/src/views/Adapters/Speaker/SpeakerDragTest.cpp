@@ -172,10 +172,10 @@ TEST_F(SpeakerDrag, ClicksInTheSideViewKeepTheSelection) {
 
 // With real mouse events: a drag of the array in either view, or of a beam's throw handle,
 // whose release never reaches the view (a prompt opened by a key while the button is down
-// takes it, another window is activated, the page is hidden, the button comes up elsewhere)
-// ends as a release where the mouse last was would have ended it: the same one entry for
-// the part dragged so far, which Undo takes back. Moves without a button afterwards change
-// nothing.
+// takes it, another window is activated, the page is hidden, the button comes up elsewhere),
+// or during which a redo is asked for (by its key or by a test tool), ends as a release
+// where the mouse last was would have ended it: the same one entry for the part dragged so
+// far, which Undo takes back. Moves without a button afterwards change nothing.
 TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
   using view::testing::Interruption;
   struct Case {
@@ -194,6 +194,9 @@ TEST_F(SpeakerDrag, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
       {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::ViewHidden},
       {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::FocusLost},
       {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::ButtonUpElsewhere},
+      {"array in the plan", plan_, Detail::Body, Vec3(3, -2, 0), Interruption::RedoKey},
+      {"array in the side view", side_, Detail::Body, Vec3(0, 0, -1.5), Interruption::RedoAsked},
+      {"top throw in the side view", side_, Detail::Beam1TopRear, {}, Interruption::RedoKey},
   };
   const ArrayState start = ArrayState::Of(*array_);
   auto moved = [&start](ArrayState const& s) {

@@ -272,9 +272,10 @@ TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
 
 // A drag whose release never reaches the view (a prompt opened by a key while the button
 // is down takes it, another window is activated, the page is hidden, the button comes up
-// elsewhere) ends as a release where the mouse last was would have ended it: the same one
-// entry and the same change signal for the part dragged so far, which Undo takes back.
-// Moves without a button afterwards move nothing.
+// elsewhere), or during which a redo is asked for (by its key or by a test tool), ends as a
+// release where the mouse last was would have ended it: the same one entry and the same
+// change signal for the part dragged so far, which Undo takes back. Moves without a button
+// afterwards move nothing.
 TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
   using view::testing::Interruption;
   struct Case {
@@ -294,6 +295,12 @@ TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
       {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Interruption::ViewHidden},
       {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ModalPrompt},
       {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::ButtonUpElsewhere},
+      {"surface in the plan", plan_, Detail::Body, Vec3(5, 2, 0), Vec3(4, -3, 0), Interruption::RedoKey},
+      {"corner in the plan", plan_, Detail::Corner1, {}, Vec3(0, 4, 0), Interruption::RedoAsked},
+      {"edge in the plan", plan_, Detail::Edge4, {}, Vec3(-4, 0, 0), Interruption::RedoKey},
+      {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Interruption::RedoKey},
+      {"rotation", plan_, Detail::Rotation, {}, Vec3(0, 8, 0), Interruption::RedoAsked},
+      {"back corner in the side view", side_, Detail::Corner2, {}, Vec3(0, 0, 2), Interruption::RedoKey},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::string(c.grip) + ", " + view::testing::Name(c.how));
@@ -342,7 +349,7 @@ TEST_F(VenueDragTest, ADragThatLosesItsReleaseEndsWhereTheMouseLastWas) {
 // without a button afterwards neither draw it nor change the selection.
 TEST_F(VenueDragTest, ARubberBandThatLosesItsReleaseSelectsWhatItCovers) {
   using view::testing::Interruption;
-  for (Interruption how : {Interruption::ModalPrompt, Interruption::ButtonUpElsewhere}) {
+  for (Interruption how : {Interruption::ModalPrompt, Interruption::ButtonUpElsewhere, Interruption::RedoKey}) {
     SCOPED_TRACE(view::testing::Name(how));
     page_->Clean(true);
     auto node = Selected();
