@@ -593,6 +593,16 @@ void SplAdapter::TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction acti
   EnqueueTesselation(pairing, Settings()->splResolution(), math::Mat4(), action, post, c[0], c[1], c[2], c[3]);
 }
 
+void SplAdapter::FollowVenueExtent() {
+  for (Pairing& pairing : pairings_) {
+    const bool plane = IsArray(pairing.node) || (pairing.chunk && pairing.chunk == sideSplPlaneChunk_);
+    // A plane whose grid could not be built is tried again at the next edit or request,
+    // not on every tick.
+    if (!plane || pairing.quadPoints.corners == QuadPoints{}.corners) continue;
+    TesselateSpeakerIfQuadChanged(&pairing, Update, true);
+  }
+}
+
 void SplAdapter::TesselateAllSpeakers() {
   for (Pairing& pairing : pairings_) {
     if (IsArray(pairing.node) || (pairing.chunk && pairing.chunk == sideSplPlaneChunk_)) {
@@ -604,6 +614,7 @@ void SplAdapter::TesselateAllSpeakers() {
 // ---- results ----------------------------------------------------------------------
 
 void SplAdapter::ProcessFieldMessages() {
+  if (EditsReachThePlanes()) FollowVenueExtent();
   taskQueue_.ExecuteContinuations(kContinuationsPerTick);
   for (int handled = 0; handled < kMessagesPerTick; ++handled) {
     const std::shared_ptr<FieldMessage> message = GetFieldMessage();

@@ -193,6 +193,12 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
                           const math::Vec3& c4);
   void TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction action, bool post);
   void TesselateAllSpeakers();
+  // The planes span the venue's extent as the loudspeaker page's items show it, and an
+  // edit reaches those items only after it has been told here (a removed item is still
+  // there then, another page's surface is mirrored afterwards, a module count is told
+  // nobody). So while edits reach the planes, every tick lays again each plane whose
+  // corners have moved since, before anything the engine side reported is taken.
+  void FollowVenueExtent();
   void EnsureSideSplPlaneAdded();
   Pairing* MakeSpeakerPairing(const std::shared_ptr<Node>& node);
   std::shared_ptr<view::FieldEntity> MakeFieldEntity(const std::shared_ptr<Node>& node,

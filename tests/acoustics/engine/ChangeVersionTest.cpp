@@ -1,9 +1,8 @@
-#include "acoustics/engine/ChangeVersion.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "acoustics/engine/ChangeVersion.h"
 #include "acoustics/engine/IncomingChange.h"
 
 namespace vornsys::acoustics {

@@ -15,6 +15,7 @@
 #include "src/Utility/GenericFunctorCommand.h"
 #include "src/views/Adapters/ProjectSettingsAdapter.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "tests/src/views/Adapters/Spl/HoldingSurface.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/SettleTime.h"
@@ -258,34 +259,6 @@ class SplRunTest : public SplAdapterFixture {
   static bool ShownSince(const SplAdapter::Pairing* pairing, std::uint64_t since) {
     return MapShown(pairing) && FieldChunk::ResultStamp(pairing->levelCache.result) >= since;
   }
-};
-
-// A surface that blocks no sound, but holds every calculation job that asks it until the
-// test lets go: a calculation is then certainly under way while the test edits the scene.
-class HoldingSurface : public acoustics::ISurface {
- public:
-  bool hitTest(const math::Ray&, double) const override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return released_; });
-    return false;
-  }
-  bool Holding() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return entered_;
-  }
-  void Release() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  mutable bool entered_ = false;
-  bool released_ = false;
 };
 
 TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
@@ -755,18 +728,6 @@ TEST_F(SplRunTest, AnEditDuringACalculationAskedForEndsWithMapsOfTheEditedScene)
     EXPECT_TRUE(ShownSince(SharedPlane(), edited));
   }
 }
-
-// Lets go of the surface's hold should the calculation it holds be cancelled: a
-// cancellation waits for the held job, and would otherwise wait for ever.
-struct LetGoOnCancel : acoustics::CalcListener {
-  explicit LetGoOnCancel(HoldingSurface& surface) : holding(surface) {}
-  void OnCalcStart() override {}
-  void OnCalcEnd(bool cancelled) override {
-    if (cancelled) holding.Release();
-  }
-  void OnData(std::uint64_t) override {}
-  HoldingSurface& holding;
-};
 
 // An edit made right after "Recalculate", before the request has reached the engine side,
 // is in the calculation: the moved array's side map lies where the array is now. The
