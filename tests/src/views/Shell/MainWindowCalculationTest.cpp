@@ -83,8 +83,8 @@ struct MapState {
     if (other == again.end()) return ::testing::AssertionFailure() << name << " is gone";
     if (map.shown != other->second.shown) return ::testing::AssertionFailure() << name << " shown or not";
     if (map.vertices.size() != other->second.vertices.size()) {
-      return ::testing::AssertionFailure() << name << " has " << map.vertices.size() << " points, then "
-                                           << other->second.vertices.size();
+      return ::testing::AssertionFailure()
+             << name << " has " << map.vertices.size() << " points, then " << other->second.vertices.size();
     }
     for (std::size_t k = 0; k < map.vertices.size(); ++k) {
       if ((map.vertices[k] - other->second.vertices[k]).Length() > 1e-9) {
@@ -111,6 +111,14 @@ class MainWindowCalculationTest : public testing::MainWindowFixture {
   void SetUp() override {
     MainWindowFixture::SetUp();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kSettleMs));
+  }
+
+  // Typing a failed case left in a field would be committed as the window closes, and the
+  // close would then wait for an answer to its save prompt.
+  void TearDown() override {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    Project()->setFileModified(false);
+    MainWindowFixture::TearDown();
   }
 
   // Saves the venue built so far as a project at the resolution given and opens it on the
