@@ -66,14 +66,16 @@ void SpeakerTabAdapter::SetMaxGainOnSelected() {
 // lines of the side view are laid out only as it paints, and only for the surfaces it
 // sees edge-on. A plane laid while the page is not on show (a surface moved on the VENUE
 // page during a calculation), or before its next frame, would otherwise span another
-// stretch than the same plane laid a moment later.
+// stretch than the same plane laid a moment later. The listeners stand above every
+// surface, shown or hidden, its height line switched on or off, as its own map does:
+// neither switch changes anything calculated.
 math::BBox SpeakerTabAdapter::MedialPlaneExtent() const {
   math::BBox box;
   for (EntityPtr const& entity : registry().allEntities) {
     if (!entity) continue;
     box = box.Union(entity->boundingBox());
     auto surface = std::dynamic_pointer_cast<view::QuadEntity>(entity);
-    if (!surface || !surface->listenerHeightEnabled() || !surface->visible()) continue;
+    if (!surface) continue;
     const math::Mat4& t = surface->transform();
     const Vec3 ear(0.0, 0.0, surface->listenerHeight());
     for (Vec3 const& corner : {surface->p1(), surface->p2(), surface->p3(), surface->p4()}) {

@@ -888,6 +888,11 @@ TEST_F(SplRunTest, AnEditNothingCalculatedDependsOnLeavesAHeldCalculationRunning
          record(
              "Modify %1 color", floor, [floor] { floor->setColor(Qt::red); }, [floor] { floor->setColor(Qt::gray); });
        }},
+      {"the floor hidden",
+       [&] {
+         record(
+             "Modify %1 visible", floor, [floor] { floor->setVisible(false); }, [floor] { floor->setVisible(true); });
+       }},
       {"the floor locked",
        [&] {
          record(
@@ -927,7 +932,8 @@ TEST_F(SplRunTest, AnEditNothingCalculatedDependsOnLeavesAHeldCalculationRunning
     EXPECT_EQ(calculations.cancellations.load(), 0);
     EXPECT_EQ(calculations.starts.load(), 1);
     EXPECT_EQ(calculations.ends.load(), 1);
-    EXPECT_TRUE(ShownSince(PairingOf(floor), asked));
+    // A hidden floor shows no map.
+    EXPECT_EQ(ShownSince(PairingOf(floor), asked), floor->visible());
     EXPECT_TRUE(ShownSince(PairingOf(a), asked));
   }
 }
