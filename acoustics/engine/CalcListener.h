@@ -19,9 +19,10 @@ class CalcListener {
   // where a listener may log what went wrong.
   virtual void OnCalcError(const std::string& what) {}
   // A calculation asked for has run to its end (after its OnCalcEnd, if it computed
-  // anything): it answers every request up to `ticket`. Reported also when there was
-  // nothing to compute, so that whoever asked is never left waiting.
-  virtual void OnAskedCalcEnd(std::uint64_t ticket) {}
+  // anything): it answers every request up to the version `asked`, and its results cover
+  // every change up to the version `covered`. Reported also when there was nothing to
+  // compute, so that whoever asked is never left waiting.
+  virtual void OnAskedCalcEnd(std::uint64_t asked, std::uint64_t covered) {}
   virtual ~CalcListener() = default;
 };
 

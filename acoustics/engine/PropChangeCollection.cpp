@@ -24,6 +24,9 @@ void PropChangeCollection::onPropChange(PropChange::ChangeType kind) {
   Guard guard(lock_);
   changeStamp_ = nowMilliseconds();
   recordedKinds_.insert(static_cast<int>(kind));
+  // Before the listeners hear of it: a calculation they start reads a version that
+  // includes the change.
+  version_->advance();
   // A listener may add or remove listeners while it is told: walk a copy and skip those
   // removed meanwhile.
   const std::unordered_set<PropsChangedListener*> listeners = listeners_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
+#include "acoustics/engine/ChangeVersion.h"
 #include "acoustics/engine/PropChange.h"
 #include "acoustics/engine/PropChangeListener.h"
 
@@ -13,6 +15,7 @@ class PropsChangedListener;
 
 // The engine's record of what changed since the last calculation and when: it listens
 // to the change sets registered with it and tells its own listeners after every change.
+// It also keeps the engine's change version, which every recorded change advances.
 //
 // Lock order. Raising a change holds the change set's lock while it reaches this
 // collection's lock. So that clearing and registering can never block a change being
@@ -32,8 +35,8 @@ class PropChangeCollection : public PropChangeListener {
   PropChangeCollection(const PropChangeCollection&) = delete;
   PropChangeCollection& operator=(const PropChangeCollection&) = delete;
 
-  // Stamps the time, records the kind and tells every listener, also for a kind already
-  // recorded.
+  // Stamps the time, records the kind, advances the change version and tells every
+  // listener, also for a kind already recorded.
   void onPropChange(PropChange::ChangeType kind) override;
 
   // Stamp 0, recorded kinds cleared and every registered change set's marks cleared.
@@ -41,6 +44,9 @@ class PropChangeCollection : public PropChangeListener {
   bool hasAnythingChanged() const;
   // Steady-clock milliseconds of the last recorded change; 0 after a reset.
   std::uint64_t getChangeStamp() const;
+  // The change version; a reset leaves it as it is.
+  ChangeVersion& version() { return *version_; }
+  const ChangeVersion& version() const { return *version_; }
 
   void addListener(PropsChangedListener* listener);
   void removeListener(PropsChangedListener* listener);
@@ -58,6 +64,7 @@ class PropChangeCollection : public PropChangeListener {
   std::uint64_t changeStamp_ = 0;
   std::unordered_set<int> recordedKinds_;
   std::unordered_set<PropsChangedListener*> listeners_;
+  const std::shared_ptr<ChangeVersion> version_ = std::make_shared<ChangeVersion>();
 
   std::recursive_timed_mutex registrationLock_;
   std::unordered_set<PropChange*> changeSets_;

@@ -15,6 +15,7 @@
 #include "acoustics/engine/DeletionThreads.h"
 #include "acoustics/engine/EngineThread.h"
 #include "acoustics/engine/FieldPointsData.h"
+#include "acoustics/engine/IncomingChange.h"
 #include "acoustics/engine/SetCalculation.h"
 #include "acoustics/engine/Surfaces.h"
 #include "acoustics/math/CepstralBasis.h"
@@ -159,7 +160,7 @@ void VornAcousticsImpl::RemoveCluster(std::shared_ptr<LoudspeakerCluster> cluste
   cancelCalculation(true);
   // Nothing makes a sound any more: a calculation asked for has nothing left to compute.
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  answerAsked();
+  answerAsked(changes_.version().settled());
 }
 
 void VornAcousticsImpl::AddFieldPoints(std::uint64_t id, std::shared_ptr<FieldPoints> points) {
@@ -207,7 +208,11 @@ bool VornAcousticsImpl::GetAutocalc() const { return autocalc_.load(); }
 
 void VornAcousticsImpl::Calculate(bool wait) { onCalcNeeded(changes_, wait, true, 0); }
 
-void VornAcousticsImpl::CalculateAsked(std::uint64_t ticket) { onCalcNeeded(changes_, false, true, ticket); }
+void VornAcousticsImpl::CalculateAsked(std::uint64_t version) { onCalcNeeded(changes_, false, true, version); }
+
+std::uint64_t VornAcousticsImpl::GetChangeVersion() const { return changes_.version().newest(); }
+
+std::shared_ptr<IncomingChange> VornAcousticsImpl::AnnounceChange() { return changes_.version().announce(); }
 
 std::shared_ptr<FieldPointsData> VornAcousticsImpl::GetData(std::uint64_t id) const { return results_.getData(id); }
 
@@ -258,14 +263,14 @@ void VornAcousticsImpl::WaitForJob(std::uint64_t id, int ms) const { engineThrea
 
 // ---- the request ----
 
-void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t ticket) {
+void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t version) {
   if (clusters_->empty()) {
     // Nothing makes a sound: a calculation asked for has nothing to compute, and ends now.
     if (asked) {
       std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
       askedPending_ = true;
-      askedTicket_ = std::max(askedTicket_, ticket);
-      answerAsked();
+      askedVersion_ = std::max(askedVersion_, version);
+      answerAsked(changes.version().settled());
     }
     return;
   }
@@ -273,7 +278,7 @@ void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, b
   auto request = std::make_shared<CalcRequest>();
   request->wait = wait;
   request->settle = GetAutocalc() || !asked;
-  if (!claimPreparation(*request, asked, ticket)) return;
+  if (!claimPreparation(*request, asked, version)) return;
   // Taken outside the steps lock: a change being raised holds the collection's lock
   // while it reaches the engine.
   request->changeStamp = changes.getChangeStamp();
@@ -287,16 +292,16 @@ void VornAcousticsImpl::onCalcNeeded(PropChangeCollection& changes, bool wait, b
   if (wait) waitForRequest(*request, topJob);
 }
 
-bool VornAcousticsImpl::claimPreparation(CalcRequest& request, bool asked, std::uint64_t ticket) {
+bool VornAcousticsImpl::claimPreparation(CalcRequest& request, bool asked, std::uint64_t version) {
   // Check and claim under one lock, so two requests can't both find no preparation.
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
   // Also when it joins a calculation being prepared: that one computes what was asked,
   // as it collects the field points only once its preparation has ended. A calculation
   // past its preparation is cancelled below; so whichever calculation ends next, for the
-  // generation current then, answers this ticket.
+  // generation current then, answers this request.
   if (asked) {
     askedPending_ = true;
-    askedTicket_ = std::max(askedTicket_, ticket);
+    askedVersion_ = std::max(askedVersion_, version);
   }
   // A calculation being prepared takes this change into account in its settle wait.
   if (preparingGeneration_ == generation_) return false;
@@ -329,6 +334,10 @@ void VornAcousticsImpl::runTopJob(const std::shared_ptr<CalcRequest>& request, s
   // would otherwise be lost.
   endPreparation(request->generation);
   if (!settled) return;
+  // Read before the change marks are cleared and the inputs collected: every change up to
+  // it is in what this calculation reads. A change that arrives meanwhile may be read as
+  // well, and is then only not counted; one still on its way holds the version back.
+  coverVersion(request->generation, changes_.version().settled());
   changes_.resetChanges();
 
   bool stepOpen = false;
@@ -475,18 +484,23 @@ bool VornAcousticsImpl::openStep(std::uint64_t generation) {
 
 void VornAcousticsImpl::closeStep(std::uint64_t generation) {
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  if (generation == generation_ && results_.onCalcStepEnd()) answerAsked();
+  if (generation == generation_ && results_.onCalcStepEnd()) answerAsked(coveredVersion_);
 }
 
 void VornAcousticsImpl::endWithoutSteps(std::uint64_t generation) {
   std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
-  if (generation == generation_) answerAsked();
+  if (generation == generation_) answerAsked(coveredVersion_);
 }
 
-void VornAcousticsImpl::answerAsked() {
+void VornAcousticsImpl::coverVersion(std::uint64_t generation, std::uint64_t covered) {
+  std::lock_guard<std::recursive_timed_mutex> lock(stepsLock_);
+  if (generation == generation_) coveredVersion_ = covered;
+}
+
+void VornAcousticsImpl::answerAsked(std::uint64_t covered) {
   if (!askedPending_) return;
   askedPending_ = false;
-  results_.onAskedCalcEnd(askedTicket_);
+  results_.onAskedCalcEnd(askedVersion_, covered);
 }
 
 void VornAcousticsImpl::publish(std::uint64_t generation, std::uint64_t setId,

@@ -82,7 +82,9 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   void AddListener(CalcListener* listener) override;
   void RemoveListener(CalcListener* listener) override;
   bool AnyJobsRunning() const override;
-  void CalculateAsked(std::uint64_t ticket) override;
+  std::uint64_t GetChangeVersion() const override;
+  std::shared_ptr<IncomingChange> AnnounceChange() override;
+  void CalculateAsked(std::uint64_t version) override;
 
   void onPropsChanged(PropChangeCollection& changes) override;
   void onSpeedOfSoundChanged() override;
@@ -94,11 +96,13 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   std::shared_ptr<FieldPointsData> makeDiagData(std::uint64_t id, DiagMode mode) const;
 
  private:
-  // asked: a request made with Calculate, not one that follows a change; ticket: the
-  // ticket it was asked for with (0 for none).
-  void onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t ticket);
+  // asked: a request made with Calculate, not one that follows a change; version: the
+  // change version it was asked for (0 for none).
+  void onCalcNeeded(PropChangeCollection& changes, bool wait, bool asked, std::uint64_t version);
   void waitForRequest(const CalcRequest& request, std::uint64_t topJobId) const;
-  bool claimPreparation(CalcRequest& request, bool asked, std::uint64_t ticket);
+  bool claimPreparation(CalcRequest& request, bool asked, std::uint64_t version);
+  // The calculation of the generation has read the change version its inputs cover.
+  void coverVersion(std::uint64_t generation, std::uint64_t covered);
   void endPreparation(std::uint64_t generation);
   void runTopJob(const std::shared_ptr<CalcRequest>& request, std::atomic<bool>& cancel);
   bool settle(const CalcRequest& request, std::atomic<bool>& cancel) const;
@@ -117,8 +121,8 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   // A current calculation that found nothing to compute has run to its end all the same.
   void endWithoutSteps(std::uint64_t generation);
   // A calculation asked for has run to its end: the listeners hear which requests it
-  // answers. Called with the steps lock held.
-  void answerAsked();
+  // answers and which change version its results cover. Called with the steps lock held.
+  void answerAsked(std::uint64_t covered);
   void publish(std::uint64_t generation, std::uint64_t setId, std::shared_ptr<FieldPointsData> setData);
   bool isCurrent(std::uint64_t generation) const;
   // Discards queued jobs, tells running ones to stop and ends the open steps with
@@ -146,8 +150,12 @@ class VornAcousticsImpl : public IVornAcoustics, public PropsChangedListener, pu
   // asked for, kept across the generations of the calculations started again after
   // changes, cleared when a current calculation ends uncancelled.
   bool askedPending_ = false;
-  // The highest ticket asked for so far; the end of a calculation asked for answers it.
-  std::uint64_t askedTicket_ = 0;
+  // The highest change version asked for so far; the end of a calculation asked for
+  // answers it.
+  std::uint64_t askedVersion_ = 0;
+  // The change version the inputs of the current generation's calculation cover, read
+  // by its top job just before it collects them.
+  std::uint64_t coveredVersion_ = 0;
   std::unordered_set<CalcListener*> errorListeners_;
 };
 

@@ -51,9 +51,9 @@ void DataSetList::onMaybeCancelSteps() {
   tellListeners([](CalcListener& l) { l.OnCalcEnd(true); });
 }
 
-void DataSetList::onAskedCalcEnd(std::uint64_t ticket) {
+void DataSetList::onAskedCalcEnd(std::uint64_t asked, std::uint64_t covered) {
   Lock lock(lock_);
-  tellListeners([ticket](CalcListener& l) { l.OnAskedCalcEnd(ticket); });
+  tellListeners([asked, covered](CalcListener& l) { l.OnAskedCalcEnd(asked, covered); });
 }
 
 void DataSetList::addCalcDataListener(CalcListener* listener) {

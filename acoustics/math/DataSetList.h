@@ -31,8 +31,8 @@ class DataSetList {
   bool onCalcStepEnd();
   // Reports a cancelled calculation once and forgets the steps in flight.
   void onMaybeCancelSteps();
-  // Tells every listener OnAskedCalcEnd(ticket).
-  void onAskedCalcEnd(std::uint64_t ticket);
+  // Tells every listener OnAskedCalcEnd(asked, covered).
+  void onAskedCalcEnd(std::uint64_t asked, std::uint64_t covered);
 
   // Set semantics; a null listener is ignored.
   void addCalcDataListener(CalcListener* listener);

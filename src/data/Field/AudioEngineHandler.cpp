@@ -76,7 +76,8 @@ void AudioEngineHandler::MessageProcessor() {
         std::shared_ptr<FieldMessage> message = messenger->GetFieldMessage();
         if (!message) break;
         ProcessMessage(message);
-        // Dropping the message here gives its chunks back to the exchange.
+        // Dropping the message here gives its chunks back to the exchange, and lets go of
+        // the change it carried: the engine holds the points now.
       }
       std::this_thread::sleep_for(passInterval_.load());
     } catch (const std::exception& e) {
@@ -116,7 +117,7 @@ void AudioEngineHandler::ProcessMessage(const std::shared_ptr<FieldMessage>& mes
       const auto engine = CurrentEngine();
       const bool meantForIt =
           engine && !message->engine.owner_before(engine) && !engine.owner_before(message->engine);
-      if (meantForIt) engine->CalculateAsked(message->ticket);
+      if (meantForIt) engine->CalculateAsked(message->version);
       break;
     }
     case FieldMessage::DebugDump: {
@@ -192,9 +193,9 @@ void AudioEngineHandler::OnCalcEnd(bool cancelled) {
   if (messenger_) messenger_->PostFieldMessage(FieldMessage::CalculationDone);
 }
 
-void AudioEngineHandler::OnAskedCalcEnd(std::uint64_t ticket) {
+void AudioEngineHandler::OnAskedCalcEnd(std::uint64_t asked, std::uint64_t covered) {
   Lock lock(mutex_);
-  if (messenger_) messenger_->PostFieldMessage(FieldMessage::AskedCalculationEnded, ticket, {});
+  if (messenger_) messenger_->PostFieldMessage(FieldMessage::AskedCalculationEnded, asked, covered, {});
 }
 
 void AudioEngineHandler::OnData(std::uint64_t id) {

@@ -48,7 +48,7 @@ class AudioEngineHandler : public acoustics::CalcListener {
   void OnCalcEnd(bool cancelled) override;
   void OnData(std::uint64_t id) override;
   void OnCalcError(const std::string& what) override;
-  void OnAskedCalcEnd(std::uint64_t ticket) override;
+  void OnAskedCalcEnd(std::uint64_t asked, std::uint64_t covered) override;
 
   void MessageProcessor();
   void ProcessMessage(const std::shared_ptr<FieldMessage>& message);

@@ -24,16 +24,24 @@ void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Chu
   manager_->PostFieldMessage(audioSide_, std::make_shared<FieldMessage>(onRelease_, kind, chunks));
 }
 
+void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Chunks& chunks,
+                                               std::shared_ptr<acoustics::IncomingChange> change) {
+  auto message = std::make_shared<FieldMessage>(onRelease_, kind, chunks);
+  message->change = std::move(change);
+  manager_->PostFieldMessage(audioSide_, message);
+}
+
 void FieldManager::Messenger::PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) {
   manager_->PostFieldMessage(audioSide_, std::make_shared<FieldMessage>(onRelease_, kind, nodes));
 }
 
 void FieldManager::Messenger::PostFieldMessage(int kind) { PostFieldMessage(kind, FieldMessage::Chunks{}); }
 
-void FieldManager::Messenger::PostFieldMessage(int kind, std::uint64_t ticket,
+void FieldManager::Messenger::PostFieldMessage(int kind, std::uint64_t version, std::uint64_t covered,
                                                std::weak_ptr<acoustics::IVornAcoustics> engine) {
   auto message = std::make_shared<FieldMessage>(onRelease_, kind, FieldMessage::Chunks{});
-  message->ticket = ticket;
+  message->version = version;
+  message->covered = covered;
   message->engine = std::move(engine);
   manager_->PostFieldMessage(audioSide_, message);
 }

@@ -27,9 +27,12 @@ class FieldManager {
 
     std::shared_ptr<FieldMessage> GetFieldMessage() override;
     void PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) override;
+    void PostFieldMessage(int kind, const FieldMessage::Chunks& chunks,
+                          std::shared_ptr<acoustics::IncomingChange> change) override;
     void PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) override;
     void PostFieldMessage(int kind) override;
-    void PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) override;
+    void PostFieldMessage(int kind, std::uint64_t version, std::uint64_t covered,
+                          std::weak_ptr<acoustics::IVornAcoustics> engine) override;
     std::shared_ptr<FieldMessage> GetOwnership(const FieldMessage::Chunks& chunks) override;
 
    private:

@@ -9,8 +9,9 @@ namespace vornsys {
 class Node;
 }
 namespace vornsys::acoustics {
+class IncomingChange;
 class IVornAcoustics;
-}
+}  // namespace vornsys::acoustics
 
 namespace vornsys::field {
 
@@ -30,11 +31,13 @@ struct FieldMessage {
     SpeakerChanged = 6,
     MapShown = 7,
     MapHidden = 8,
-    // A calculation asked for: its ticket and the engine it is meant for.
+    // A calculation asked for: the change version it is asked for and the engine it is
+    // meant for.
     Calculate = 9,
     CalculationDone = 11,
     DebugDump = 12,
-    // The end of a calculation asked for: the highest ticket it answers.
+    // The end of a calculation asked for: the highest version asked for that it answers,
+    // and the version its results cover.
     AskedCalculationEnded = 13,
   };
   using Chunks = std::vector<std::shared_ptr<FieldChunk>>;
@@ -53,7 +56,14 @@ struct FieldMessage {
   int kind;
   Nodes nodes;
   Chunks chunks;
-  std::uint64_t ticket = 0;
+  // A chunk message's change to the engine's inputs, announced when the change was made;
+  // let go of with the message, once the engine side has handed the points over (or the
+  // message was dropped on the way).
+  std::shared_ptr<acoustics::IncomingChange> change;
+  // A request's change version, or the one an end answers.
+  std::uint64_t version = 0;
+  // The change version an end's results cover.
+  std::uint64_t covered = 0;
   // Held weakly: a request queued for an engine that has since been replaced must neither
   // keep it alive nor reach its successor.
   std::weak_ptr<acoustics::IVornAcoustics> engine;

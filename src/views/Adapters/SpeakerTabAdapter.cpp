@@ -21,6 +21,7 @@
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SplAdapter.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/BeamSpeakerAdornerEntity.h"
 #include "src/views/Render/BeamSpeakerEntity.h"
 #include "src/views/Render/ListenerPlaneAdorner.h"
@@ -368,6 +369,9 @@ void SpeakerTabAdapter::handleShowSPLMapClicked(bool isOn) {
 }
 
 void SpeakerTabAdapter::handleAutoCalculateClicked(bool isOn) {
+  // The switch takes no focus: typing left in the panel is still there, and belongs in
+  // the calculation the switch starts.
+  PendingTyping::Commit();
   SetProjectSplSwitch([isOn] { Settings()->setSplAutocalculate(isOn); });
   if (splAdapter_) splAdapter_->SetAutoCalculate(isOn);
 }
@@ -378,6 +382,9 @@ void SpeakerTabAdapter::SetProjectSplSwitch(std::function<void()> const& set) {
 }
 
 void SpeakerTabAdapter::handleRecalculateClicked() {
+  // The button takes no focus: typing left in the panel is still there, and is part of
+  // what the user asks to have calculated.
+  PendingTyping::Commit();
   if (splAdapter_) splAdapter_->RecalculateSPL();
 }
 

@@ -229,6 +229,9 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
                       vornsys::math::Vec3& p3, vornsys::math::Vec3& p4);
 
  private:
+  // The extent the SPL planes span: every item on the page and the listeners above the
+  // surfaces.
+  vornsys::math::BBox MedialPlaneExtent() const;
   BeamSpeakerEntityPtr BeamEntityOf(NodePtr const& node) const;
   BeamSpeakerNodePtr ArrayNodeOf(unsigned long long id) const;
   // True while the array is shown on this page and still part of the venue: a commit that

@@ -11,6 +11,7 @@
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Render/BeamSpeakerEntity.h"
+#include "src/views/Render/QuadEntity.h"
 
 namespace vornsys {
 
@@ -61,9 +62,32 @@ void SpeakerTabAdapter::SetMaxGainOnSelected() {
   for (auto const& array : arrays) SetSpeakerGain(array, array->clusterGain() + rise, true);
 }
 
+// Taken from the items themselves, never from what a view has drawn: the dashed listener
+// lines of the side view are laid out only as it paints, and only for the surfaces it
+// sees edge-on. A plane laid while the page is not on show (a surface moved on the VENUE
+// page during a calculation), or before its next frame, would otherwise span another
+// stretch than the same plane laid a moment later. The listeners stand above every
+// surface, shown or hidden, its height line switched on or off, as its own map does:
+// neither switch changes anything calculated.
+math::BBox SpeakerTabAdapter::MedialPlaneExtent() const {
+  math::BBox box;
+  for (EntityPtr const& entity : registry().allEntities) {
+    if (!entity) continue;
+    box = box.Union(entity->boundingBox());
+    auto surface = std::dynamic_pointer_cast<view::QuadEntity>(entity);
+    if (!surface) continue;
+    const math::Mat4& t = surface->transform();
+    const Vec3 ear(0.0, 0.0, surface->listenerHeight());
+    for (Vec3 const& corner : {surface->p1(), surface->p2(), surface->p3(), surface->p4()}) {
+      box = box.Extend(t.TransformPoint(corner) + ear);
+    }
+  }
+  return box;
+}
+
 void SpeakerTabAdapter::GetMedialPlane(LoudspeakerClusterNodePtr speaker, math::Vec3& p1, math::Vec3& p2,
                                        math::Vec3& p3, math::Vec3& p4) {
-  const math::BBox box = GetEntitiesBoundingBox(false);
+  const math::BBox box = MedialPlaneExtent();
   const double top = box.max.z + kPlaneHeadroom;
   if (!speaker) {
     p1 = Vec3(box.max.x, 0, box.min.z);

@@ -1,6 +1,5 @@
 #include "src/views/Adapters/SplAdapter.h"
 
-#include <QUndoStack>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,9 +10,9 @@
 
 #include "acoustics/engine/FieldPointsData.h"
 #include "acoustics/engine/IVornAcoustics.h"
+#include "acoustics/engine/IncomingChange.h"
 #include "acoustics/math/DataSet.h"
 #include "src/Utility/AllocatorTuning.h"
-#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/EngineHost.h"
@@ -111,7 +110,6 @@ std::string FormatPosition(const math::Vec3& p) {
 const double SplAdapter::DEFAULT_LOW_SPL = 80.0;
 const double SplAdapter::DEFAULT_HIGH_SPL = 110.0;
 std::uint64_t SplAdapter::Pairing::eventIndex_ = 1;
-std::uint64_t SplAdapter::lastTicket_ = 0;
 
 // ---- Pairing ----------------------------------------------------------------------
 
@@ -165,13 +163,6 @@ SplAdapter::SplAdapter(SplPropertiesControl* panel, QObject* parent)
   taskQueue_.Start();
   connect(&messageTimer_, &QTimer::timeout, this, &SplAdapter::ProcessFieldMessages);
   if (!messageTimer_.isActive()) messageTimer_.start(kTickMilliseconds);
-  // Every change of the model runs through the undo stack, also those this adapter never
-  // hears of (a gain, a module count). While a calculation asked for is held, each is asked
-  // for again: one made after the engine has ended but before its end is heard here would
-  // otherwise be left out, as the engine no longer holds the request then.
-  connect(CommandProcessor::Instance()->GetUndoStack(), &QUndoStack::indexChanged, this, [this] {
-    if (calculationAsked()) AskForCalculation();
-  });
   FillUIPanel();
 }
 
@@ -206,14 +197,20 @@ void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Chunks& chunks) 
   fieldMessenger_->PostFieldMessage(kind, chunks);
 }
 
+void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Chunks& chunks,
+                                  std::shared_ptr<acoustics::IncomingChange> change) {
+  fieldMessenger_->PostFieldMessage(kind, chunks, std::move(change));
+}
+
 void SplAdapter::PostFieldMessage(int kind, const FieldMessage::Nodes& nodes) {
   fieldMessenger_->PostFieldMessage(kind, nodes);
 }
 
 void SplAdapter::PostFieldMessage(int kind) { fieldMessenger_->PostFieldMessage(kind); }
 
-void SplAdapter::PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) {
-  fieldMessenger_->PostFieldMessage(kind, ticket, std::move(engine));
+void SplAdapter::PostFieldMessage(int kind, std::uint64_t version, std::uint64_t covered,
+                                  std::weak_ptr<acoustics::IVornAcoustics> engine) {
+  fieldMessenger_->PostFieldMessage(kind, version, covered, std::move(engine));
 }
 
 std::shared_ptr<FieldMessage> SplAdapter::GetOwnership(const FieldMessage::Chunks& chunks) {
@@ -329,7 +326,7 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
   if (change == Cleared) {
     // The project closes: a calculation asked for in it goes with it, and so do its
     // requests still queued.
-    askedTicket_ = 0;
+    askedRequest_ = 0;
     Clean(false);
     return;
   }
@@ -337,19 +334,14 @@ void SplAdapter::VenueChanged(VenueChangeType change, const std::shared_ptr<Node
   if (!node) return;
   if (change != Removed && !InVenue(node)) return;
   const NodeAction action = change == Added ? Add : change == Changed ? Update : Remove;
-  const bool calculating = calculationAsked();
+  // Nothing is asked for again here: what the edit changes for the engine advances its
+  // change version, at once or, for the grids it moves, when they are queued; a
+  // calculation held ends only once its results cover that version.
   if (IsArray(node)) {
     ProcessSpeaker(action, node, true);
   } else if (std::dynamic_pointer_cast<QuadNode>(node)) {
     ProcessSurface(action, node, true);
-  } else {
-    return;
   }
-  // The engine starts a calculation asked for again when an edit reaches it; the grids the
-  // edit moved reach it later, and might come after that calculation has ended, or before
-  // the request has reached the engine at all. Asked for again behind them, the
-  // calculation ends with the maps of the edited scene.
-  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::ProcessSurface(NodeAction action, const std::shared_ptr<Node>& node, bool post) {
@@ -448,10 +440,8 @@ void SplAdapter::ProcessSpeaker(NodeAction action, const std::shared_ptr<Node>& 
 void SplAdapter::SpeakerYawChanged(const std::shared_ptr<Node>& node) {
   Pairing* pairing = LookupByNode(node);
   if (!pairing || !pairing->entity) return;
-  const bool calculating = calculationAsked();
   pairing->ClearEntity();
   ProcessSpeaker(Update, node, true);
-  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::ChangeSpeakerSelection(const std::shared_ptr<Node>& node) {
@@ -532,6 +522,14 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
   // failure and its continuation gives back what was held for it, or the map would wait
   // for this grid for good.
   auto failure = std::make_shared<std::string>();
+  // The new grid is a change to the engine's inputs from now on, though it reaches the
+  // engine only once built and posted: announced now, a calculation that reads its inputs
+  // before then does not count it as covered. The continuation carries it to the engine
+  // side, or lets go of it where the grid never goes there.
+  std::shared_ptr<acoustics::IncomingChange> change;
+  if (post) {
+    if (auto engine = Engine()) change = engine->AnnounceChange();
+  }
   const Tesselator tesselate = tesselator_ ? tesselator_ : Tesselator(field::FieldGenerator::TesselateQuad);
   taskQueue_.EnqueueTask(
       [chunk, resolution, transform, c1, c2, c3, c4, failure, tesselate] {
@@ -552,7 +550,7 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
         ChunkLock lock(chunk->mutex);
         chunk->transform = math::Mat4();
       },
-      [this, chunk, action, post, failure] {
+      [this, chunk, action, post, failure, change]() mutable {
         // A chunk whose pairing went while it was tessellated stays away from the
         // engine: its removal has been posted already, and announcing it now would bring
         // its points back for good.
@@ -568,7 +566,9 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
           // No map until a grid is built; the engine side, told of the empty chunk,
           // takes the old place's points out instead of computing them again.
           owner->ClearEntity();
-          if (post && owner->announced) PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk});
+          if (post && owner->announced) {
+            PostFieldMessage(FieldMessage::ChunksUpdated, FieldMessage::Chunks{chunk}, std::move(change));
+          }
           return;
         }
         if (!post) return;
@@ -576,7 +576,7 @@ void SplAdapter::EnqueueTesselation(Pairing* pairing, double resolution, const m
         // would drop every result for it: the first grid built announces it.
         const bool announce = action == Add || !owner->announced;
         PostFieldMessage(announce ? FieldMessage::AddChunks : FieldMessage::ChunksUpdated,
-                         FieldMessage::Chunks{chunk});
+                         FieldMessage::Chunks{chunk}, std::move(change));
         owner->announced = true;
       });
 }
@@ -593,6 +593,16 @@ void SplAdapter::TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction acti
   EnqueueTesselation(pairing, Settings()->splResolution(), math::Mat4(), action, post, c[0], c[1], c[2], c[3]);
 }
 
+void SplAdapter::FollowVenueExtent() {
+  for (Pairing& pairing : pairings_) {
+    const bool plane = IsArray(pairing.node) || (pairing.chunk && pairing.chunk == sideSplPlaneChunk_);
+    // A plane whose grid could not be built is tried again at the next edit or request,
+    // not on every tick.
+    if (!plane || pairing.quadPoints.corners == QuadPoints{}.corners) continue;
+    TesselateSpeakerIfQuadChanged(&pairing, Update, true);
+  }
+}
+
 void SplAdapter::TesselateAllSpeakers() {
   for (Pairing& pairing : pairings_) {
     if (IsArray(pairing.node) || (pairing.chunk && pairing.chunk == sideSplPlaneChunk_)) {
@@ -604,6 +614,7 @@ void SplAdapter::TesselateAllSpeakers() {
 // ---- results ----------------------------------------------------------------------
 
 void SplAdapter::ProcessFieldMessages() {
+  if (EditsReachThePlanes()) FollowVenueExtent();
   taskQueue_.ExecuteContinuations(kContinuationsPerTick);
   for (int handled = 0; handled < kMessagesPerTick; ++handled) {
     const std::shared_ptr<FieldMessage> message = GetFieldMessage();
@@ -611,7 +622,7 @@ void SplAdapter::ProcessFieldMessages() {
     if (message->kind == FieldMessage::ChunksUpdated) {
       TakeResults(message);
     } else if (message->kind == FieldMessage::AskedCalculationEnded) {
-      TakeAskedCalculationEnd(message->ticket);
+      TakeAskedCalculationEnd(message->version, message->covered);
     } else if (message->kind == FieldMessage::CalculationDone) {
       if (Settings()->splAutoAdjustRange()) RunAutomaticRangeFitBehindQueuedWork();
       // Behind the summations of the calculation's results: by then the results they
@@ -919,11 +930,14 @@ void SplAdapter::RecalculateSPL() {
 }
 
 void SplAdapter::AskForCalculation() {
-  askedTicket_ = ++lastTicket_;
-  RequestCalculationBehindQueuedWork(askedTicket_);
+  const auto engine = Engine();
+  if (!engine) return;
+  askedRequest_ = ++lastRequest_;
+  askedVersion_ = engine->GetChangeVersion();
+  RequestCalculationBehindQueuedWork(askedRequest_, askedVersion_);
 }
 
-void SplAdapter::RequestCalculationBehindQueuedWork(std::uint64_t ticket) {
+void SplAdapter::RequestCalculationBehindQueuedWork(std::uint64_t request, std::uint64_t version) {
   // Bound now to the engine of the project it is asked in: should that engine be replaced
   // before the request is taken, the request reaches no other.
   std::weak_ptr<acoustics::IVornAcoustics> engine = Engine();
@@ -931,15 +945,27 @@ void SplAdapter::RequestCalculationBehindQueuedWork(std::uint64_t ticket) {
   // before it is asked to calculate. A request asked again meanwhile is left to the newer
   // one, queued behind it; one of a project closed since is left altogether.
   taskQueue_.EnqueueTask([] {},
-                         [this, ticket, engine] {
-                           if (ticket == askedTicket_) PostFieldMessage(FieldMessage::Calculate, ticket, engine);
+                         [this, request, version, engine] {
+                           if (request == askedRequest_)
+                             PostFieldMessage(FieldMessage::Calculate, version, 0, engine);
                          });
 }
 
-void SplAdapter::TakeAskedCalculationEnd(std::uint64_t ticket) {
-  // An end that answers an older request leaves the calculation held: a newer request,
-  // made for an edit since, is on its way and will be answered in turn.
-  if (askedTicket_ != 0 && ticket >= askedTicket_) askedTicket_ = 0;
+void SplAdapter::TakeAskedCalculationEnd(std::uint64_t asked, std::uint64_t covered) {
+  // An end that answers an older version leaves the calculation held: a newer request is
+  // on its way and will be answered in turn.
+  if (!calculationAsked() || asked < askedVersion_) return;
+  // Every change made until now is in the maps only when the results cover the version as
+  // it stands: a change made after the engine read its inputs (one still on its way then,
+  // or one made after the engine ended but before its end was heard here) is not. Only
+  // then is the calculation asked for again; a change nothing calculated depends on leaves
+  // the version, and so the calculation, alone.
+  const auto engine = Engine();
+  if (!engine || covered >= engine->GetChangeVersion()) {
+    askedRequest_ = 0;
+    return;
+  }
+  AskForCalculation();
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -1030,11 +1056,10 @@ void SplAdapter::SetSplRange(double low, double high) {
 
 void SplAdapter::SetSplDensity(double resolution) {
   if (math::FuzzyEqual(resolution, Settings()->splResolution())) return;
-  const bool calculating = calculationAsked();
   Settings()->setSplResolution(resolution);
+  // Every grid is new; a calculation held computes them, as each advances the engine's
+  // change version.
   ReloadSplFromVenue(true);
-  // Every grid is new: a calculation asked for computes them.
-  if (calculating) AskForCalculation();
 }
 
 void SplAdapter::SetAutoAdjustRange(bool on) {

@@ -33,6 +33,7 @@ class SplPropertiesControl;
 
 namespace acoustics {
 class FieldPointsData;
+class IncomingChange;
 class IVornAcoustics;
 }  // namespace acoustics
 
@@ -164,9 +165,12 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   // ---- field messenger: forwarded to the user-interface side of the exchange ----
   std::shared_ptr<field::FieldMessage> GetFieldMessage() override;
   void PostFieldMessage(int kind, const field::FieldMessage::Chunks& chunks) override;
+  void PostFieldMessage(int kind, const field::FieldMessage::Chunks& chunks,
+                        std::shared_ptr<acoustics::IncomingChange> change) override;
   void PostFieldMessage(int kind, const field::FieldMessage::Nodes& nodes) override;
   void PostFieldMessage(int kind) override;
-  void PostFieldMessage(int kind, std::uint64_t ticket, std::weak_ptr<acoustics::IVornAcoustics> engine) override;
+  void PostFieldMessage(int kind, std::uint64_t version, std::uint64_t covered,
+                        std::weak_ptr<acoustics::IVornAcoustics> engine) override;
   std::shared_ptr<field::FieldMessage> GetOwnership(const field::FieldMessage::Chunks& chunks) override;
 
   // The audio side's end of the exchange, for the engine handler.
@@ -189,6 +193,12 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
                           const math::Vec3& c4);
   void TesselateSpeakerIfQuadChanged(Pairing* pairing, NodeAction action, bool post);
   void TesselateAllSpeakers();
+  // The planes span the venue's extent as the loudspeaker page's items show it, and an
+  // edit reaches those items only after it has been told here (a removed item is still
+  // there then, another page's surface is mirrored afterwards, a module count is told
+  // nobody). So while edits reach the planes, every tick lays again each plane whose
+  // corners have moved since, before anything the engine side reported is taken.
+  void FollowVenueExtent();
   void EnsureSideSplPlaneAdded();
   Pairing* MakeSpeakerPairing(const std::shared_ptr<Node>& node);
   std::shared_ptr<view::FieldEntity> MakeFieldEntity(const std::shared_ptr<Node>& node,
@@ -252,8 +262,9 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   const std::shared_ptr<Node>& selectedSpeaker() const { return selectedSpeaker_; }
   bool autoCalculate() const { return autoCalculate_; }
   // Whether a calculation asked for with "Recalculate" is held: from the request until
-  // the engine side reports the end of a calculation that includes every edit made since.
-  bool calculationAsked() const { return askedTicket_ != 0; }
+  // the engine side reports the end of a calculation whose results cover the engine's
+  // change version as it stands when the end is heard.
+  bool calculationAsked() const { return askedRequest_ != 0; }
   // Whether a summation, tessellation or range fit is still queued or running.
   bool workQueued() const { return !taskQueue_.Idle(); }
   bool showSplMap() const { return showSplMap_; }
@@ -293,13 +304,14 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   // their maps, and a range fitted to them, stay those of that calculation until the next
   // "Recalculate".
   bool EditsReachThePlanes() const;
-  // Asks for a calculation, or asks again for the one held, under a fresh ticket: held
-  // until a calculation answering that ticket has ended.
+  // Asks for a calculation of the engine's change version as it stands now (every grid
+  // queued so far counted in), or asks again for the one held: held until the end of a
+  // calculation covers the version current when the end is heard.
   void AskForCalculation();
   // Asks the engine side, once every tessellation queued so far has reached it, to
-  // calculate for the ticket; unless it was asked again meanwhile, or the project closed.
-  void RequestCalculationBehindQueuedWork(std::uint64_t ticket);
-  void TakeAskedCalculationEnd(std::uint64_t ticket);
+  // calculate for the version; unless it was asked again meanwhile, or the project closed.
+  void RequestCalculationBehindQueuedWork(std::uint64_t request, std::uint64_t version);
+  void TakeAskedCalculationEnd(std::uint64_t asked, std::uint64_t covered);
   static std::shared_ptr<acoustics::IVornAcoustics> Engine();
 
   QTimer messageTimer_;
@@ -316,11 +328,13 @@ class SplAdapter : public AdapterBase, public field::IFieldMessenger, public IBi
   double storedMaxSpl_ = 0.0;
   const double splRangeSpan_ = 30.0;
   std::weak_ptr<field::AudioEngineHandler> engineHandler_;
-  // The ticket of the newest request for the calculation asked for, 0 while none is held.
-  // Tickets come from one count for the whole process and are never used twice, so the
-  // report of an older request, or one from an engine replaced since, releases nothing.
-  std::uint64_t askedTicket_ = 0;
-  static std::uint64_t lastTicket_;
+  // The newest request for the calculation asked for: its number on this side (0 while
+  // none is held) and the change version it asks for. An end that answers an older
+  // version, or one of an engine replaced since (whose versions never reach those of its
+  // successor), releases nothing.
+  std::uint64_t askedRequest_ = 0;
+  std::uint64_t askedVersion_ = 0;
+  std::uint64_t lastRequest_ = 0;
   ThreadedTaskQueue taskQueue_;
 };
 

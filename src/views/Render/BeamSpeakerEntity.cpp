@@ -45,12 +45,21 @@ Beam* BeamSpeakerEntity::beam(int index) {
   return &beams_[index];
 }
 
+int BeamSpeakerEntity::DrawnModules() const { return numModules_ == 1 || numModules_ == 2 ? numModules_ : 3; }
+
+math::BBox BeamSpeakerEntity::localBox() const {
+  math::BBox box = moduleQuads().bounds;
+  if (box.IsEmpty()) return box;
+  box.min.z -= (DrawnModules() - 1) * (box.max.z - box.min.z);
+  return box;
+}
+
 bool BeamSpeakerEntity::RebuildGeometry() {
   geometries_.clear();
   const double height = moduleQuads().bounds.max.z - moduleQuads().bounds.min.z;
-  const int modules = numModules_ == 1 || numModules_ == 2 ? numModules_ : 3;
+  const int modules = DrawnModules();
   for (int module = 0; module < modules; ++module) {
-    AddEdgedQuads(moduleQuads(), module, {0.0, 0.0, -module * height});
+    AddEdgedQuads(moduleQuads(), {0.0, 0.0, -module * height});
   }
   return true;
 }

@@ -36,10 +36,15 @@ class BeamSpeakerEntity : public SpeakerEntity {
   // The beam the array panel edits.
   unsigned int selectedBeam = 0;
 
+  // The modules drawn, stacked downwards from the top one.
+  math::BBox localBox() const override;
   // Stacks the modules downwards, each a module height below the one before.
   bool RebuildGeometry() override;
 
  private:
+  // One to three: the count drawn.
+  int DrawnModules() const;
+
   int numModules_;
   int numBeams_ = 1;
   std::string comments_;

@@ -86,7 +86,7 @@ void SpeakerEntity::setUnselectedColor(QColor color) {
   setDirty(true);
 }
 
-void SpeakerEntity::AddEdgedQuads(const EdgedQuads& quads, int accumulate, math::Vec3 offset) {
+void SpeakerEntity::AddEdgedQuads(const EdgedQuads& quads, math::Vec3 offset) {
   auto geometry = std::make_shared<opengl::GeometryGL>();
   CheckAlloc(geometry);
   addGeometry(geometry);
@@ -98,18 +98,11 @@ void SpeakerEntity::AddEdgedQuads(const EdgedQuads& quads, int accumulate, math:
     const auto& c = face.corners;
     geometry->addQuad(c[0] + offset, c[1] + offset, c[2] + offset, c[3] + offset, color, false);
   }
-
-  const math::BBox moved(moduleQuads_.bounds.min + offset, moduleQuads_.bounds.max + offset);
-  if (accumulate != 0 && !localBox_.IsEmpty()) {
-    localBox_ = pick::BoxAround({localBox_.min, localBox_.max, moved.min, moved.max});
-  } else {
-    localBox_ = moved;
-  }
 }
 
 bool SpeakerEntity::RebuildGeometry() {
   geometries_.clear();
-  AddEdgedQuads(moduleQuads_, 0, {});
+  AddEdgedQuads(moduleQuads_, {});
   return true;
 }
 
@@ -123,8 +116,9 @@ std::shared_ptr<HitPoint> SpeakerEntity::HitTest(const math::Ray& ray, std::shar
     return {};  // no frame to pick in (a transform from a file may be singular)
   }
   const math::Ray local = ray.Transform(inverse);
-  const math::Vec3& lo = localBox_.min;
-  const math::Vec3& hi = localBox_.max;
+  const math::BBox box = localBox();
+  const math::Vec3& lo = box.min;
+  const math::Vec3& hi = box.max;
   using V = math::Vec3;
   // Bottom, top, min-x, max-x, max-y, min-y; the first face hit wins, not the nearest.
   const V faces[6][4] = {{{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}},
@@ -143,8 +137,9 @@ std::shared_ptr<HitPoint> SpeakerEntity::HitTest(const math::Ray& ray, std::shar
 }
 
 math::BBox SpeakerEntity::boundingBox() const {
-  const math::Vec3& lo = localBox_.min;
-  const math::Vec3& hi = localBox_.max;
+  const math::BBox box = localBox();
+  const math::Vec3& lo = box.min;
+  const math::Vec3& hi = box.max;
   std::vector<math::Vec3> corners;
   for (double x : {lo.x, hi.x}) {
     for (double y : {lo.y, hi.y}) {

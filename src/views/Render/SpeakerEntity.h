@@ -47,12 +47,14 @@ class SpeakerEntity : public Entity {
   void setGain(double gain) { gain_ = gain; }
   double delay() const { return delay_; }  // ms, as shown
   void setDelay(double delay) { delay_ = delay; }
-  const math::BBox& localBox() const { return localBox_; }
+  // The box around the faces drawn, in the entity's own frame. Known from the module's
+  // faces alone, before anything is drawn: a side plane laid through the venue while the
+  // page is not on show (or before its next frame) spans the entity all the same.
+  virtual math::BBox localBox() const { return moduleQuads_.bounds; }
   const EdgedQuads& moduleQuads() const { return moduleQuads_; }
 
-  // Adds one module's faces, moved by offset, as a geometry of its own; with
-  // accumulate the box grows to cover it, otherwise the box becomes the module's.
-  void AddEdgedQuads(const EdgedQuads& quads, int accumulate, math::Vec3 offset);
+  // Adds one module's faces, moved by offset, as a geometry of its own.
+  void AddEdgedQuads(const EdgedQuads& quads, math::Vec3 offset);
 
   std::shared_ptr<HitPoint> HitTest(const math::Ray& ray, std::shared_ptr<Entity> self,
                                     double pixelsPerMeter) override;
@@ -74,7 +76,6 @@ class SpeakerEntity : public Entity {
   QColor selectedColor_;
   QColor unselectedColor_;
   EdgedQuads moduleQuads_;
-  math::BBox localBox_;
   double rotation_ = 0.0;
   double gain_ = 0.0;
   double delay_ = 0.0;

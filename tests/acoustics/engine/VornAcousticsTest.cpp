@@ -318,38 +318,46 @@ TEST_F(EngineFixture, AChangeDuringAnAskedCalculationCancelsItOnceAndStartsItAga
   EXPECT_EQ(listener.count("start"), 2);
 }
 
-// Hears which requests the ends of calculations asked for answer.
-struct AnsweredTickets : CalcListener {
+// Hears which requests the ends of calculations asked for answer, and which change
+// versions their results cover.
+struct AnsweredRequests : CalcListener {
   void OnCalcStart() override {}
   void OnCalcEnd(bool) override {}
   void OnData(std::uint64_t) override {}
-  void OnAskedCalcEnd(std::uint64_t ticket) override {
+  void OnAskedCalcEnd(std::uint64_t asked, std::uint64_t covered) override {
     std::lock_guard<std::mutex> lock(mutex);
-    tickets.push_back(ticket);
+    versions.push_back(asked);
+    coveredVersions.push_back(covered);
     changed.notify_all();
   }
-  std::vector<std::uint64_t> Tickets() {
+  std::vector<std::uint64_t> Asked() {
     std::lock_guard<std::mutex> lock(mutex);
-    return tickets;
+    return versions;
+  }
+  std::vector<std::uint64_t> Covered() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return coveredVersions;
   }
   bool WaitFor(std::size_t count) {
     std::unique_lock<std::mutex> lock(mutex);
-    return changed.wait_for(lock, 30s, [&] { return tickets.size() >= count; });
+    return changed.wait_for(lock, 30s, [&] { return versions.size() >= count; });
   }
   std::mutex mutex;
   std::condition_variable changed;
-  std::vector<std::uint64_t> tickets;
+  std::vector<std::uint64_t> versions;
+  std::vector<std::uint64_t> coveredVersions;
 };
 
 // A calculation asked for runs to its end through automatic calculation switched on and
-// off again, and its end answers every ticket asked for before it: once, with the highest.
+// off again, and its end answers every request made before it: once, with the highest
+// version asked for.
 // With nothing to make a sound, a request is answered at once.
-TEST_F(EngineFixture, ACalculationAskedForOutlastsAutomaticCalculationAndAnswersEveryTicket) {
-  AnsweredTickets answers;
+TEST_F(EngineFixture, ACalculationAskedForOutlastsAutomaticCalculationAndAnswersEveryRequest) {
+  AnsweredRequests answers;
   engine->AddListener(&answers);
   engine->AddFieldPoints(1, MakeLine(20));
   engine->CalculateAsked(2);
-  ASSERT_EQ(answers.Tickets(), std::vector<std::uint64_t>{2}) << "no array: nothing to compute";
+  ASSERT_EQ(answers.Asked(), std::vector<std::uint64_t>{2}) << "no array: nothing to compute";
 
   auto cluster = MakeCluster(3);
   engine->AddCluster(cluster);
@@ -369,7 +377,8 @@ TEST_F(EngineFixture, ACalculationAskedForOutlastsAutomaticCalculationAndAnswers
   ASSERT_TRUE(listener.waitFor("end"));
   ASSERT_TRUE(answers.WaitFor(2));
   engine->WaitForAll(-1);
-  EXPECT_EQ(answers.Tickets(), (std::vector<std::uint64_t>{2, 7}));
+  EXPECT_EQ(answers.Asked(), (std::vector<std::uint64_t>{2, 7}));
+  EXPECT_EQ(answers.Covered().back(), engine->GetChangeVersion()) << "the results cover the changed gain";
   EXPECT_EQ(listener.count("end"), 1);
   ASSERT_NE(engine->GetData(2), nullptr);
   const FieldPoint first = MakeLine(20)->getPoint(0);
@@ -384,7 +393,57 @@ TEST_F(EngineFixture, ACalculationAskedForOutlastsAutomaticCalculationAndAnswers
   engine->SetAutocalc(false);
   engine->WaitForAll(-1);
   EXPECT_EQ(listener.count("end"), 1);
-  EXPECT_EQ(answers.Tickets(), (std::vector<std::uint64_t>{2, 7}));
+  EXPECT_EQ(answers.Asked(), (std::vector<std::uint64_t>{2, 7}));
+  engine->RemoveListener(&answers);
+}
+
+// The end of a calculation asked for reports the change version its results cover. A
+// change announced before the request and still on its way when the calculation read its
+// inputs is not covered, however early it was made; once handed over, the next calculation
+// covers it. A change dropped on the way holds nothing back, a gain set to what it is
+// leaves the version alone, and an engine made later counts on past this one.
+TEST_F(EngineFixture, TheEndOfACalculationAskedForReportsTheVersionItsResultsCover) {
+  AnsweredRequests answers;
+  engine->AddListener(&answers);
+  auto cluster = MakeCluster(1);
+  engine->AddCluster(cluster);
+  engine->AddFieldPoints(1, MakeLine(10));
+  const std::uint64_t before = engine->GetChangeVersion();
+
+  // Points of a second set are still being built elsewhere when the request comes.
+  auto onItsWay = engine->AnnounceChange();
+  const std::uint64_t announced = engine->GetChangeVersion();
+  ASSERT_GT(announced, before);
+  engine->CalculateAsked(announced);
+  ASSERT_TRUE(answers.WaitFor(1));
+  EXPECT_EQ(answers.Asked().back(), announced);
+  EXPECT_GE(answers.Covered().back(), before);
+  EXPECT_LT(answers.Covered().back(), announced) << "the points on their way are not in the results";
+  engine->WaitForAll(-1);
+
+  // Handed over: the set reaches the engine, then the token goes.
+  engine->AddFieldPoints(2, MakeLine(4, -2.0, 100));
+  onItsWay.reset();
+  const std::uint64_t handedOver = engine->GetChangeVersion();
+  ASSERT_GT(handedOver, announced);
+  engine->CalculateAsked(handedOver);
+  ASSERT_TRUE(answers.WaitFor(2));
+  EXPECT_EQ(answers.Covered().back(), handedOver);
+  engine->WaitForAll(-1);
+  EXPECT_EQ(Levels(*engine, 2, 1000.0).size(), 4u);
+
+  // Dropped on the way, and a setting that changes nothing.
+  engine->AnnounceChange().reset();
+  const std::uint64_t dropped = engine->GetChangeVersion();
+  cluster->setGain(cluster->getGain());
+  EXPECT_EQ(engine->GetChangeVersion(), dropped);
+  engine->CalculateAsked(dropped);
+  ASSERT_TRUE(answers.WaitFor(3));
+  EXPECT_EQ(answers.Covered().back(), dropped);
+  engine->WaitForAll(-1);
+
+  auto later = VornAcousticsImpl::create(kSettleStepMs);
+  EXPECT_GT(later->GetChangeVersion(), engine->GetChangeVersion());
   engine->RemoveListener(&answers);
 }
 

@@ -59,7 +59,7 @@ TEST(AppObjectTest, RecreateEngineDestroysTheOldOneAndTheHandlerHearsTheFreshOne
   handler->setPassInterval(std::chrono::milliseconds(5));
   handler->Start(exchange.audioMessenger());
   exchange.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
-  exchange.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, app->engine());
+  exchange.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, app->engine());
   std::shared_ptr<FieldMessage> ready;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!ready && std::chrono::steady_clock::now() < deadline) {

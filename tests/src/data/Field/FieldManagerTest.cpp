@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "acoustics/engine/ChangeVersion.h"
+#include "acoustics/engine/IncomingChange.h"
 #include "src/data/Field/FieldChunk.h"
 #include "src/data/Field/FieldManager.h"
 
@@ -232,4 +234,36 @@ TEST_F(FieldManagerTest, TwoSidesNeverWorkOnAChunkAtOnce) {
   ui.join();
   EXPECT_FALSE(overlap.load());
   EXPECT_GE(handled.load(), 2000);
+}
+
+// A chunk message carries the change its grid makes to the engine's inputs: the change
+// stays unsettled while the message is queued and while it is being handled, and is let go
+// of with the message, also when the message is dropped because its chunk went meanwhile,
+// or is still queued when the exchange goes. A change never let go of would keep every
+// calculation asked for from covering it.
+TEST_F(FieldManagerTest, AChunkMessageLetsGoOfItsChangeWithTheMessage) {
+  auto version = std::make_shared<vornsys::acoustics::ChangeVersion>();
+  auto chunk = NewChunk();
+  Ui().PostFieldMessage(FieldMessage::AddChunks, {chunk}, version->announce());
+  const std::uint64_t announced = version->newest();
+  EXPECT_LT(version->settled(), announced) << "queued";
+  auto taken = Audio().GetFieldMessage();
+  ASSERT_TRUE(taken);
+  EXPECT_LT(version->settled(), announced) << "being handled";
+  taken.reset();
+  EXPECT_EQ(version->settled(), announced);
+
+  // Its removal handled, the chunk is forgotten: a later update of it is dropped, change and all.
+  Ui().PostFieldMessage(FieldMessage::RemoveChunks, {chunk});
+  Audio().GetFieldMessage().reset();
+  Ui().PostFieldMessage(FieldMessage::ChunksUpdated, {chunk}, version->announce());
+  EXPECT_FALSE(Audio().GetFieldMessage());
+  EXPECT_EQ(version->settled(), version->newest());
+
+  {
+    FieldManager closing;
+    closing.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {NewChunk()}, version->announce());
+    EXPECT_LT(version->settled(), version->newest());
+  }
+  EXPECT_EQ(version->settled(), version->newest());
 }

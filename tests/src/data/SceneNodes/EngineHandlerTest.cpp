@@ -67,7 +67,7 @@ TEST_F(EngineHandlerTest, ResultsReachTheChunkAndBothMessagesArePosted) {
   venue_.rootNode()->AddChild(MakeArray(3, 1));
   auto chunk = ChunkInFrontOfTheArray();
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, Engine());
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, Engine());
 
   auto ready = Await({FieldMessage::ChunksUpdated});
   ASSERT_TRUE(ready) << "no results-ready message";
@@ -116,7 +116,7 @@ TEST_F(EngineHandlerTest, RemovedChunksLeaveTheEngine) {
   // it has handed the chunk's points to the engine.
   engine->AddListener(&before);
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, Engine());
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, Engine());
   ASSERT_TRUE(Await({FieldMessage::ChunksUpdated}));
   EXPECT_TRUE(until([&] { return before.Saw(chunk->id); }));
   engine->RemoveListener(&before);
@@ -137,7 +137,7 @@ TEST_F(EngineHandlerTest, AChunkLeftWithoutPointsLeavesTheEngine) {
   auto emptied = ChunkInFrontOfTheArray();
   auto kept = ChunkInFrontOfTheArray();
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {emptied, kept});
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, Engine());
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, Engine());
   ASSERT_TRUE(Await({FieldMessage::CalculationDone}));
 
   emptied->Clear();
@@ -157,7 +157,7 @@ TEST_F(EngineHandlerTest, AChunkLeftWithoutPointsLeavesTheEngine) {
   } recorder;
   Engine()->AddListener(&recorder);
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::ChunksUpdated, {emptied});
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, Engine());
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, Engine());
   const bool done = Await({FieldMessage::CalculationDone}) != nullptr;
   Engine()->RemoveListener(&recorder);
   ASSERT_TRUE(done);
@@ -172,7 +172,7 @@ TEST_F(EngineHandlerTest, ReconnectedHandlerHearsTheFreshEngine) {
   venue_.rootNode()->AddChild(MakeArray(1, 1));
   auto chunk = ChunkInFrontOfTheArray();
   exchange_.uiMessenger()->PostFieldMessage(FieldMessage::AddChunks, {chunk});
-  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, Engine());
+  exchange_.uiMessenger()->PostFieldMessage(FieldMessage::Calculate, 1, 0, Engine());
   EXPECT_TRUE(Await({FieldMessage::ChunksUpdated}));
 }
 

@@ -13,6 +13,9 @@
 #include "acoustics/engine/VornAcousticsImpl.h"
 #include "src/Utility/CommandProcessor.h"
 #include "src/Utility/GenericFunctorCommand.h"
+#include "src/views/Adapters/ProjectSettingsAdapter.h"
+#include "src/views/GridControl/BoundPropertiesGrid.h"
+#include "tests/src/views/Adapters/Spl/HoldingSurface.h"
 #include "tests/src/views/Adapters/Spl/SplFixture.h"
 #include "tests/src/views/GridControl/LogCapture.h"
 #include "tests/support/SettleTime.h"
@@ -256,34 +259,6 @@ class SplRunTest : public SplAdapterFixture {
   static bool ShownSince(const SplAdapter::Pairing* pairing, std::uint64_t since) {
     return MapShown(pairing) && FieldChunk::ResultStamp(pairing->levelCache.result) >= since;
   }
-};
-
-// A surface that blocks no sound, but holds every calculation job that asks it until the
-// test lets go: a calculation is then certainly under way while the test edits the scene.
-class HoldingSurface : public acoustics::ISurface {
- public:
-  bool hitTest(const math::Ray&, double) const override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return released_; });
-    return false;
-  }
-  bool Holding() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return entered_;
-  }
-  void Release() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  mutable bool entered_ = false;
-  bool released_ = false;
 };
 
 TEST_F(SplRunTest, AutomaticCalculationDrawsTheSurfaceMapLouderNearTheArray) {
@@ -754,18 +729,6 @@ TEST_F(SplRunTest, AnEditDuringACalculationAskedForEndsWithMapsOfTheEditedScene)
   }
 }
 
-// Lets go of the surface's hold should the calculation it holds be cancelled: a
-// cancellation waits for the held job, and would otherwise wait for ever.
-struct LetGoOnCancel : acoustics::CalcListener {
-  explicit LetGoOnCancel(HoldingSurface& surface) : holding(surface) {}
-  void OnCalcStart() override {}
-  void OnCalcEnd(bool cancelled) override {
-    if (cancelled) holding.Release();
-  }
-  void OnData(std::uint64_t) override {}
-  HoldingSurface& holding;
-};
-
 // An edit made right after "Recalculate", before the request has reached the engine side,
 // is in the calculation: the moved array's side map lies where the array is now. The
 // engine side is kept from taking the request (its handler detached, the request waiting
@@ -872,6 +835,163 @@ TEST_F(SplRunTest, AnEditRecordedAfterTheEngineEndedButBeforeTheAdapterHeardIsIn
       [a, gain] { a->setClusterGain(gain); }));
   EXPECT_TRUE(EndedWithMapsOfTheScene(second, floor, a, edited, 0.0));
   EXPECT_FALSE(adapter_->calculationAsked());
+}
+
+// Counts the calculations that start, and how they end.
+struct CalculationCounter : acoustics::CalcListener {
+  void OnCalcStart() override { ++starts; }
+  void OnCalcEnd(bool cancelled) override { ++(cancelled ? cancellations : ends); }
+  void OnData(std::uint64_t) override {}
+  std::atomic<int> starts{0};
+  std::atomic<int> cancellations{0};
+  std::atomic<int> ends{0};
+};
+
+// An edit that nothing calculated depends on, recorded through the undo stack as the pages
+// record it while a calculation asked for is held, neither cancels that calculation nor
+// starts another: it runs once, to its end.
+TEST_F(SplRunTest, AnEditNothingCalculatedDependsOnLeavesAHeldCalculationRunning) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  const auto forget = qScopeGuard([] { CommandProcessor::Instance()->GetUndoStack()->clear(); });
+  const auto record = [](const char* text, const std::shared_ptr<Node>& node, std::function<void()> apply,
+                         std::function<void()> revert) {
+    CommandProcessor::Instance()->Execute(
+        GenericFunctorCommand(QString(text).arg(QString::fromStdString(node->name())), apply, revert));
+  };
+  const struct Row {
+    const char* what;
+    std::function<void()> edit;
+  } rows[] = {
+      {"the array renamed",
+       [&] {
+         record(
+             "Modify %1 name", a, [a] { a->setName("Renamed"); }, [a] { a->setName("A"); });
+       }},
+      {"the array locked",
+       [&] {
+         record(
+             "Modify %1 lock", a, [a] { a->setLocked(true); }, [a] { a->setLocked(false); });
+       }},
+      {"the array hidden",
+       [&] {
+         record(
+             "Modify %1 visible", a, [a] { a->setVisible(false); }, [a] { a->setVisible(true); });
+       }},
+      {"a note on the array",
+       [&] {
+         record(
+             "Modify %1 name", a, [a] { a->setUserNote("note"); }, [a] { a->setUserNote(""); });
+       }},
+      {"the floor coloured",
+       [&] {
+         record(
+             "Modify %1 color", floor, [floor] { floor->setColor(Qt::red); }, [floor] { floor->setColor(Qt::gray); });
+       }},
+      {"the floor hidden",
+       [&] {
+         record(
+             "Modify %1 visible", floor, [floor] { floor->setVisible(false); }, [floor] { floor->setVisible(true); });
+       }},
+      {"the floor locked",
+       [&] {
+         record(
+             "Modify %1 lock", floor, [floor] { floor->setLocked(true); }, [floor] { floor->setLocked(false); });
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CalculatedScene(a, floor);
+    auto holding = std::make_shared<HoldingSurface>();
+    LetGoOnCancel letGoOnCancel(*holding);
+    CalculationCounter calculations;
+    Engine()->AddListener(&letGoOnCancel);
+    Engine()->AddSurface(holding);
+    Engine()->AddListener(&calculations);
+    const auto cleanUp = qScopeGuard([&] {
+      holding->Release();
+      Engine()->RemoveListener(&calculations);
+      Engine()->RemoveListener(&letGoOnCancel);
+      Engine()->RemoveSurface(holding);
+    });
+    const std::uint64_t asked = Now();
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(WaitFor([&] { return holding->Holding(); }, kSettleMs));
+    row.edit();
+    // Whatever the edit asked for has reached the engine side before the hold is let go.
+    ASSERT_TRUE(Idle());
+    holding->Release();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          return !adapter_->calculationAsked();
+        },
+        kSettleMs));
+    ASSERT_TRUE(Idle());
+    std::dynamic_pointer_cast<acoustics::VornAcousticsImpl>(Engine())->WaitForAll(-1);
+    EXPECT_EQ(calculations.cancellations.load(), 0);
+    EXPECT_EQ(calculations.starts.load(), 1);
+    EXPECT_EQ(calculations.ends.load(), 1);
+    // A hidden floor shows no map.
+    EXPECT_EQ(ShownSince(PairingOf(floor), asked), floor->visible());
+    EXPECT_TRUE(ShownSince(PairingOf(a), asked));
+  }
+}
+
+// A change that reaches the engine neither through the undo stack nor through the scene
+// (the air temperature committed in the project settings), made after the engine has ended
+// the calculation asked for but before that end has reached the adapter, is in the maps: the
+// results of that end do not cover it, so the calculation is asked for again. The adapter
+// is kept from hearing the end by not spinning its event loop meanwhile.
+TEST_F(SplRunTest, ATemperatureChangedAfterTheEngineEndedButBeforeTheAdapterHeardIsInTheMaps) {
+  std::shared_ptr<BeamSpeakerClusterNode> a;
+  std::shared_ptr<QuadNode> floor;
+  // The project settings' adapter, which keeps the air in step with the project, over a
+  // panel without fields; a commit in the settings panel reaches it as below.
+  struct NoFields : BoundPropertiesGrid {
+    NoFields() : BoundPropertiesGrid("ProjectSettings") {}
+    void bindProperties() override {}
+    void setupUi() override {}
+  } settingsPanel;
+  ProjectSettingsAdapter settings(&settingsPanel, nullptr);
+  const auto commitTemperature = [&](double celsius) {
+    settings.onBoundPropertyChanged(PropertyValueChanged, QStringLiteral("Temperature"), celsius);
+  };
+  const double temperature = Settings()->temperature();
+  // The air is the whole process's: it goes back before the adapter goes.
+  const auto restore = qScopeGuard([&] { commitTemperature(temperature); });
+  CalculatedScene(a, floor);
+
+  handler_->StopAndDetach();
+  RecordingListener first;
+  Engine()->AddListener(&first);
+  const auto unlistenFirst = qScopeGuard([&] { Engine()->RemoveListener(&first); });
+  adapter_->RecalculateSPL();
+  ASSERT_TRUE(Idle()) << "the request is posted";
+  handler_->Start(adapter_->audioMessenger());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+  while (!first.Ended() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(first.Ended());
+  ASSERT_TRUE(adapter_->calculationAsked()) << "the adapter has not heard the end yet";
+
+  RecordingListener second;
+  Engine()->AddListener(&second);
+  const auto unlistenSecond = qScopeGuard([&] { Engine()->RemoveListener(&second); });
+  const std::uint64_t edited = Now();
+  commitTemperature(temperature + 15.0);
+  ASSERT_DOUBLE_EQ(Settings()->temperature(), temperature + 15.0);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        adapter_->ProcessFieldMessages();
+        return !adapter_->calculationAsked();
+      },
+      kSettleMs));
+  ASSERT_TRUE(Idle());
+  EXPECT_TRUE(second.Ended()) << "nothing was calculated for the new temperature";
+  EXPECT_TRUE(ShownSince(PairingOf(floor), edited));
+  EXPECT_TRUE(ShownSince(PairingOf(a), edited));
 }
 
 // A request still queued when the project is replaced reaches no engine: the fresh one

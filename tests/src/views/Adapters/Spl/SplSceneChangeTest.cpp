@@ -56,8 +56,8 @@ class SplSceneChangeTest : public SplAdapterFixture {
             if (message->kind == FieldMessage::Calculate) {
               // Answered as the end of the calculation would answer it: the marker leaves
               // no calculation asked for behind, which would draw the next edits in.
-              adapter_->fieldManager().audioMessenger()->PostFieldMessage(FieldMessage::AskedCalculationEnded,
-                                                                          message->ticket, {});
+              adapter_->fieldManager().audioMessenger()->PostFieldMessage(
+                  FieldMessage::AskedCalculationEnded, message->version, Engine()->GetChangeVersion(), {});
               adapter_->ProcessFieldMessages();
               return true;
             }
