@@ -223,6 +223,24 @@ class SplRunTest : public SplAdapterFixture {
     ASSERT_TRUE(Idle());
   }
 
+  // Asks for a calculation and lets the engine end it while the adapter has not heard the
+  // end yet: its event loop is not spun meanwhile.
+  void EndAskedCalculationUnheard() {
+    handler_->StopAndDetach();
+    RecordingListener first;
+    Engine()->AddListener(&first);
+    const auto unlisten = qScopeGuard([&] { Engine()->RemoveListener(&first); });
+    adapter_->RecalculateSPL();
+    ASSERT_TRUE(Idle()) << "the request is posted";
+    handler_->Start(adapter_->audioMessenger());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
+    while (!first.Ended() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(first.Ended());
+    ASSERT_TRUE(adapter_->calculationAsked()) << "the adapter has not heard the end yet";
+  }
+
   // Ticks until a calculation heard by the listener has ended and the floor's and A's maps
   // show results computed from `since` on, with A's side plane at the side offset given.
   bool EndedWithMapsOfTheScene(RecordingListener& calculations, const std::shared_ptr<QuadNode>& floor,
@@ -810,19 +828,7 @@ TEST_F(SplRunTest, AnEditRecordedAfterTheEngineEndedButBeforeTheAdapterHeardIsIn
   std::shared_ptr<QuadNode> floor;
   CalculatedScene(a, floor);
 
-  handler_->StopAndDetach();
-  RecordingListener first;
-  Engine()->AddListener(&first);
-  const auto unlistenFirst = qScopeGuard([&] { Engine()->RemoveListener(&first); });
-  adapter_->RecalculateSPL();
-  ASSERT_TRUE(Idle()) << "the request is posted";
-  handler_->Start(adapter_->audioMessenger());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
-  while (!first.Ended() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(first.Ended());
-  ASSERT_TRUE(adapter_->calculationAsked()) << "the adapter has not heard the end yet";
+  ASSERT_NO_FATAL_FAILURE(EndAskedCalculationUnheard());
 
   RecordingListener second;
   Engine()->AddListener(&second);
@@ -962,19 +968,7 @@ TEST_F(SplRunTest, ATemperatureChangedAfterTheEngineEndedButBeforeTheAdapterHear
   const auto restore = qScopeGuard([&] { commitTemperature(temperature); });
   CalculatedScene(a, floor);
 
-  handler_->StopAndDetach();
-  RecordingListener first;
-  Engine()->AddListener(&first);
-  const auto unlistenFirst = qScopeGuard([&] { Engine()->RemoveListener(&first); });
-  adapter_->RecalculateSPL();
-  ASSERT_TRUE(Idle()) << "the request is posted";
-  handler_->Start(adapter_->audioMessenger());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleMs);
-  while (!first.Ended() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(first.Ended());
-  ASSERT_TRUE(adapter_->calculationAsked()) << "the adapter has not heard the end yet";
+  ASSERT_NO_FATAL_FAILURE(EndAskedCalculationUnheard());
 
   RecordingListener second;
   Engine()->AddListener(&second);
