@@ -41,10 +41,10 @@ class CommandProcessor::Impl {
   // steps of its own: groups announced for that command are set aside meanwhile, so what is
   // recorded now does not open them.
   void SettleBeforeRecording() {
-    if (!beforeRecording_ || settling_ || AnyGroupOpened()) return;
+    if (settling_ || AnyGroupOpened()) return;
     const QScopedValueRollback<bool> settling(settling_, true);
     const QScopedValueRollback<std::vector<Group>> announced(groups_, {});
-    beforeRecording_();
+    stepListeners_.forEach([](IHistoryStepListener* listener) { listener->onRecordingAsked(); });
   }
 
   // Runs one undo or redo of the stack with the replay marked, unless one already runs or a
@@ -67,7 +67,6 @@ class CommandProcessor::Impl {
   std::vector<Group> groups_;
   int replaying_ = 0;
   int pushing_ = 0;
-  std::function<void()> beforeRecording_;
   bool settling_ = false;
   ListenerList<IHistoryStepListener> stepListeners_;
 };
@@ -138,10 +137,6 @@ CommandProcessor::ScopedUndoGroup::ScopedUndoGroup(QString const& text, CommandP
 CommandProcessor::ScopedUndoGroup::~ScopedUndoGroup() { processor_->EndUndoGroup(); }
 
 QUndoStack* CommandProcessor::GetUndoStack() { return &impl_->stack_; }
-
-void CommandProcessor::SetBeforeRecording(std::function<void()> settle) {
-  impl_->beforeRecording_ = std::move(settle);
-}
 
 CommandProcessor::ReplayScope::ReplayScope(bool redo) {
   Impl& impl = *Instance()->impl_;

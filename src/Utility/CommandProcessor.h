@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QUndoStack;
@@ -24,7 +23,8 @@ class CommandProcessor {
   // A command that cannot be undone runs at once and its result is returned. An undoable
   // one is cloned and the clone pushed, which runs its do operation before this returns;
   // true when pushed, false when there is no clone or no undo entry. An exception from the
-  // do operation passes to the caller and nothing is recorded.
+  // do operation passes to the caller and nothing is recorded. Outside another step and
+  // group, the step listeners record what is under way first, as steps of their own.
   // While an undo or redo runs, nothing runs and nothing is recorded: the push would delete
   // the entries from the stack's index on, the one being undone or redone among them. Nor
   // while another command is being pushed: the stack would take the inner entry before the
@@ -39,6 +39,8 @@ class CommandProcessor {
   // stack before the step is chosen: an undo asked for during a drag takes back that drag.
   bool Undo();
   bool Redo();
+  // Listeners told before the history changes (see IHistoryStepListener): before each
+  // command is recorded outside another step and group, and before each undo or redo.
   // Null and repeated registrations are ignored; a listener removes itself before it goes.
   void AddStepListener(IHistoryStepListener* listener);
   void RemoveStepListener(IHistoryStepListener* listener);
@@ -69,11 +71,6 @@ class CommandProcessor {
   };
 
   QUndoStack* GetUndoStack();
-
-  // Called before a command is recorded outside any other step and group: whatever the user
-  // left pending (typing in a field) is recorded first, as its own step, so a command never
-  // overtakes an edit made before it. One function; a later call replaces it.
-  void SetBeforeRecording(std::function<void()> settle);
 
   // Marks a command's undo or redo as running while the stack is driven directly rather
   // than through Undo and Redo (a command's redo while it is being pushed is its first run,

@@ -2,14 +2,19 @@
 
 namespace vornsys {
 
-// Told when an undo or redo is asked of the command processor, before the step runs and
-// while recording is still allowed. What holds a change it has not recorded yet (a drag
-// whose start it keeps) ends it here and records it: the step would otherwise change the
-// model under it, and its end would then be worked out from values the step replaced.
-// The processor never owns its listeners.
+// Told by the command processor before the history changes, while recording is still
+// allowed, so that what the user has under way and not recorded yet is settled first:
+// - before a command is recorded (outside any other step and group): what a listener
+//   records then is a step of its own, before that command;
+// - before an undo or redo runs: what a listener records then is on the stack before the
+//   step is chosen, so an undo takes it back.
+// A drag that keeps its start ends here, or the step would change the model under it and
+// its end be worked out from values the step replaced; typing left in a field commits on a
+// recording and is held across an undo or redo. The processor never owns its listeners.
 class IHistoryStepListener {
  public:
-  virtual void onHistoryStepAsked() = 0;
+  virtual void onRecordingAsked() {}
+  virtual void onHistoryStepAsked() {}
 
  protected:
   ~IHistoryStepListener() = default;

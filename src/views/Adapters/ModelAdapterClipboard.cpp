@@ -159,7 +159,20 @@ void ModelAdapter::AddBindings() {
       if (!TextFieldHasFocus()) NudgeSelectedEntities(direction, precise);
     };
   };
-  KeyboardShortcutHandler& keys = shortcutHandler_;
+  // A key acts on the page as it stands: a drag still held in one of its views ends where
+  // the mouse is first, as its release there would, before the key reads or changes what
+  // the drag moves (a nudge, a cut, a deletion).
+  struct Keys {
+    ModelAdapter* adapter;
+    void add(QKeySequence const& key, std::function<void()> task) {
+      adapter->shortcutHandler_.add(key, [adapter = adapter, task = std::move(task)] {
+        for (view::VenueView3D* view : adapter->views_) {
+          if (view) view->ReleaseHeldPress();
+        }
+        task();
+      });
+    }
+  } keys{this};
   keys.add(QKeySequence::SelectAll, [this] { SelectAll(); });
   keys.add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ZoomInCurrentView(); });
   keys.add(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { ZoomInCurrentView(); });

@@ -174,17 +174,18 @@ void VenueTabAdapter::RecordEdit(QString const& text, QuadNodePtr const& node, G
     bool applied = false;
     SurfaceState nodeBefore, entityBefore, nodeAfter, entityAfter;
   };
-  auto entity = QuadEntityOf(node);
-  if (!entity) return;
+  if (!QuadEntityOf(node)) return;
   auto recorded = std::make_shared<Recorded>();
-  const QuadNode::Geometry geometry = node->geometry();
-  recorded->nodeBefore = {geometry.corners, geometry.transform, node->rotationZ()};
-  recorded->entityBefore = StateOf(*entity);
   auto doFunction = [this, node, pos, recorded, apply] {
     if (recorded->applied) {
       RestoreState(node, recorded->nodeAfter, recorded->entityAfter, pos);
       return;
     }
+    // The state before is read as the edit is recorded, not when it was asked for: what the
+    // processor records first on its way (a drag it ends) is part of it.
+    const QuadNode::Geometry before = node->geometry();
+    recorded->nodeBefore = {before.corners, before.transform, node->rotationZ()};
+    if (auto e = QuadEntityOf(node)) recorded->entityBefore = StateOf(*e);
     apply();
     recorded->applied = true;
     const QuadNode::Geometry now = node->geometry();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "src/Utility/CommandProcessor.h"
+#include "src/Utility/IHistoryStepListener.h"
 #include "src/views/GridControl/ITypingField.h"
 
 namespace vornsys {
@@ -31,10 +32,12 @@ void PendingTyping::Commit() {
 }
 
 void PendingTyping::Install() {
-  static const bool installed = [] {
-    CommandProcessor::Instance()->SetBeforeRecording([] { Commit(); });
-    return true;
-  }();
+  // Lives as long as the processor: both are made once and last until the program ends.
+  struct CommitBeforeRecording : IHistoryStepListener {
+    void onRecordingAsked() override { Commit(); }
+  };
+  static CommitBeforeRecording listener;
+  static const bool installed = (CommandProcessor::Instance()->AddStepListener(&listener), true);
   static_cast<void>(installed);
 }
 

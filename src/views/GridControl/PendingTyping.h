@@ -27,9 +27,9 @@ class PendingTyping {
   // Commits the focused field's typing to its own item, as its own step, as leaving the
   // field does. Nothing happens while nothing may be committed.
   static void Commit();
-  // Has every command recorded from now on commit the typing first (see
-  // CommandProcessor::SetBeforeRecording). Every field that takes typing calls it as it is
-  // made, so the history asks this owner whenever there can be typing to ask about.
+  // Has every command recorded from now on commit the typing first (a step listener of the
+  // command processor). Every field that takes typing calls it as it is made, so the history
+  // asks this owner whenever there can be typing to ask about.
   static void Install();
   // Drops the focused field's typing: what it would commit cannot be taken.
   static void Drop();

@@ -263,6 +263,8 @@ void VenueView3D::ReleaseHeldPress() {
   emit mouseEvent(release);
 }
 
+void VenueView3D::onRecordingAsked() { ReleaseHeldPress(); }
+
 void VenueView3D::onHistoryStepAsked() { ReleaseHeldPress(); }
 
 bool VenueView3D::IsHistoryKey(QEvent* event) {

@@ -59,6 +59,17 @@ class VenueView3D : public QOpenGLWidget,
   bool hasEntity(std::shared_ptr<Entity> entity) const;
   void cleanup();
 
+  // A press whose release can no longer reach the view (a modal dialog or popup took the
+  // mouse, another window became active, the view was hidden or lost the focus, the
+  // button came up elsewhere) is released where the mouse last was, so the gesture ends
+  // there as that release would have ended it, instead of going on with no button held.
+  // So is a press held when a page key acts, another command is about to be recorded or
+  // an undo or redo is asked for (whoever asked: a key, the tool bar, a test tool): the
+  // gesture keeps where it started, and the key's action would work on the model as it was
+  // before the gesture, or change it under it. The real release, when it comes, is held
+  // back, and the moves until then drag nothing.
+  void ReleaseHeldPress();
+
   Viewport& viewport() { return viewport_; }
   const Viewport& viewport() const { return viewport_; }
   Camera& camera() { return viewport_.camera(); }
@@ -85,15 +96,7 @@ class VenueView3D : public QOpenGLWidget,
 
  private:
   void EmitMouse(QMouseEvent* event);
-  // A press whose release can no longer reach the view (a modal dialog or popup took the
-  // mouse, another window became active, the view was hidden or lost the focus, the
-  // button came up elsewhere) is released where the mouse last was, so the gesture ends
-  // there as that release would have ended it, instead of going on with no button held.
-  // So is a press held when an undo or redo is asked for: the gesture keeps where it
-  // started, and the step would change the model under it. The real release, when it
-  // comes, is held back, and the moves until then drag nothing.
-  void ReleaseHeldPress();
-  // An undo or redo is about to run (whoever asked: the tool bar, a test tool).
+  void onRecordingAsked() override;
   void onHistoryStepAsked() override;
   // The Undo or Redo key, seen before the shortcut it makes acts: the tool-bar button it
   // clicks runs the step only as it comes up again, a moment later, and the gesture must

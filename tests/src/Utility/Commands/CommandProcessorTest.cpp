@@ -353,13 +353,19 @@ TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
   CommandProcessor* processor = CommandProcessor::Instance();
   int pending = 0;
   int asked = 0;
-  processor->SetBeforeRecording([&] {
+  struct Typing : IHistoryStepListener {
+    std::function<void()> onRecording;
+    void onRecordingAsked() override { onRecording(); }
+  } typing;
+  typing.onRecording = [&] {
     ++asked;
     for (; pending > 0; --pending) processor->Execute(Recording("typed", QStringLiteral("Typed")));
-  });
-  struct Restore {
-    ~Restore() { CommandProcessor::Instance()->SetBeforeRecording({}); }
-  } restore;
+  };
+  processor->AddStepListener(&typing);
+  struct Remove {
+    IHistoryStepListener* listener;
+    ~Remove() { CommandProcessor::Instance()->RemoveStepListener(listener); }
+  } remove{&typing};
 
   pending = 1;
   processor->Execute(Recording("a"));
@@ -378,9 +384,10 @@ TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
   EXPECT_EQ(Stack()->text(2), QStringLiteral("Typed"));
   EXPECT_EQ(Stack()->text(3), QStringLiteral("Delete"));
 
+  const int askedBefore = asked;
   processor->Undo();
   EXPECT_EQ(log_, "+typed+a+typed+b+c-c-b");
-  const int askedBefore = asked;
+  EXPECT_EQ(asked, askedBefore) << "an undo records nothing of its own";
   processor->Execute(GenericFunctorCommand(QStringLiteral("Select"), [] {}, {}));
   EXPECT_EQ(asked, askedBefore) << "a command that is not recorded";
   EXPECT_EQ(Stack()->count(), 4);

@@ -1,6 +1,6 @@
-// Drags on the main window's editing pages cut short by the Undo or Redo key, with real
-// presses, moves and keys through the window: the key ends the drag where the mouse is, as
-// its release there would, and the step follows; the page shows what the saved file holds,
+// Drags on the main window's editing pages cut short by the Undo or Redo key or a nudge, with
+// real presses, moves and keys through the window: the key ends the drag where the mouse
+// is, as its release there would, and the step or nudge follows; the page shows what the saved file holds,
 // the drag is one step, and the history steps back as it does after a drag released first.
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "src/data/LoudspeakerNode.h"
 #include "src/data/LoudspeakerNodeFactory.h"
 #include "src/data/Node.h"
+#include "src/data/NodeClipboard.h"
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
@@ -59,10 +60,14 @@ enum class Grip { ArrayInPlan, ArrayInSide, BeamHandle, SurfaceBody, SurfaceCorn
 // or at once, before the tool-bar button that the key clicks has come up again.
 enum class MovesOn { AfterTheStep, AtOnce };
 
+// The key pressed: Ctrl+Z, Ctrl+Shift+Z, the Right arrow, which nudges the selection, or
+// Ctrl+X, which copies the selection and deletes it.
+enum class Key { Undo, Redo, Nudge, Cut };
+
 struct Case {
   const char* name;
   Grip grip;
-  bool redo;  // Ctrl+Shift+Z, else Ctrl+Z
+  Key key;
   MovesOn movesOn;
 };
 
@@ -89,6 +94,7 @@ struct Outcome {
   std::vector<std::string> entries;
   int index = -1;
   std::map<int, Moment> moments;
+  std::vector<NodeClipboard::NODE_REC_TYPE> clipboard;
 };
 
 class MainWindowDragTest : public MainWindowFixture {
@@ -239,15 +245,29 @@ class MainWindowDragTest : public MainWindowFixture {
     at = from + by;
   }
 
+  // The tool bar's button an undo or redo key clicks; null for the others.
+  QAbstractButton* KeysButton(Grip grip, Key key) const {
+    if (key != Key::Undo && key != Key::Redo) return nullptr;
+    return ShownButton(grip, key == Key::Redo ? "Toolbar_Redo" : "Toolbar_Undo");
+  }
+
   // The key as the keyboard gives it to the widget with the focus, which a press on a view
-  // gave to the view; with it the tool bar's button goes down, and the step runs as it
-  // comes up again.
-  void PressKey(Grip grip, bool redo, bool waitForTheStep) {
+  // gave to the view. A nudge or a cut acts at once; with an undo or redo key the tool
+  // bar's button goes down, and the step runs as it comes up again.
+  void PressKey(Grip grip, Key key, bool waitForTheStep) {
     QWidget* focused = QApplication::focusWidget();
     ASSERT_EQ(focused, ViewOf(grip)) << "the press did not give the view the keys";
-    QAbstractButton* button = ShownButton(grip, redo ? "Toolbar_Redo" : "Toolbar_Undo");
+    if (key == Key::Nudge || key == Key::Cut) {
+      const int before = Stack()->count();
+      key == Key::Nudge ? QTest::keyClick(focused, Qt::Key_Right)
+                        : QTest::keyClick(focused, Qt::Key_X, Qt::ControlModifier);
+      ASSERT_GT(Stack()->count(), before) << "the key recorded nothing";
+      return;
+    }
+    QAbstractButton* button = KeysButton(grip, key);
     ASSERT_TRUE(button);
-    QTest::keyClick(focused, Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+    QTest::keyClick(focused, Qt::Key_Z,
+                    key == Key::Redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     ASSERT_TRUE(button->isDown()) << "the key did not reach the tool bar";
     if (waitForTheStep) ASSERT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, kSettleMs));
   }
@@ -277,13 +297,14 @@ class MainWindowDragTest : public MainWindowFixture {
     Settle(c.grip);
     ASSERT_EQ(Page(c.grip)->GetNumberSelected(), 1u);
     ASSERT_EQ(Stack()->count(), 0);
+    NodeClipboard::instance()->setClipboard({}, false);
 
     QPoint end;
     PressAndMove(c.grip, QPoint(40, 40), 4, end);
     Mouse(ViewOf(c.grip), QTest::MouseRelease, end);
     Settle(c.grip);
     ASSERT_EQ(Stack()->count(), 1) << "the first drag";
-    if (c.redo) Click(c.grip, "Toolbar_Undo");
+    if (c.key == Key::Redo) Click(c.grip, "Toolbar_Undo");
   }
 
   // Every index of the history from the one reached, stepped to with the tool bar's
@@ -312,6 +333,7 @@ class MainWindowDragTest : public MainWindowFixture {
     Outcome outcome;
     for (int i = 0; i < Stack()->count(); ++i) outcome.entries.push_back(Stack()->text(i).toStdString());
     outcome.index = Stack()->index();
+    outcome.clipboard = NodeClipboard::instance()->getClipboard();
     return outcome;
   }
 
@@ -322,7 +344,7 @@ class MainWindowDragTest : public MainWindowFixture {
     QPoint at;
     PressAndMove(c.grip, QPoint(20, -20), 2, at);
     Mouse(ViewOf(c.grip), QTest::MouseRelease, at);
-    PressKey(c.grip, c.redo, true);
+    PressKey(c.grip, c.key, true);
     if (HasFatalFailure()) return {};
     Settle(c.grip);
     Outcome outcome = Entries();
@@ -339,27 +361,29 @@ class MainWindowDragTest : public MainWindowFixture {
     if (HasFatalFailure()) return {};
     QPoint at;
     PressAndMove(c.grip, QPoint(20, -20), 2, at);
-    PressKey(c.grip, c.redo, c.movesOn == MovesOn::AfterTheStep);
+    PressKey(c.grip, c.key, c.movesOn == MovesOn::AfterTheStep);
     if (HasFatalFailure()) return {};
     for (int i = 1; i <= 2; ++i) Mouse(ViewOf(c.grip), QTest::MouseMove, at + QPoint(10, -10) * i);
     Mouse(ViewOf(c.grip), QTest::MouseRelease, at + QPoint(20, -20));
-    QAbstractButton* button = ShownButton(c.grip, c.redo ? "Toolbar_Redo" : "Toolbar_Undo");
-    EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, kSettleMs));
+    if (QAbstractButton* button = KeysButton(c.grip, c.key)) {
+      EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, kSettleMs));
+    }
     Settle(c.grip);
     Outcome outcome = Entries();
 
     QTest::keySequence(window_.get(), QKeySequence::Save);
     EXPECT_FALSE(Project()->fileModified()) << "Ctrl+S saved nothing";
     const Moment saved = Now(c.grip);
+    const bool kept = ItemEntity(c.grip) != nullptr;  // a cut took it away
     Walk(c.grip, outcome);
 
     // The file holds what the page showed: read back, the item fills the panel alike.
     EXPECT_TRUE(window_->loadFile(file));
     Open(c.grip);
     ModelAdapter::EntityPtr item = ItemEntity(c.grip);
-    EXPECT_TRUE(item);
+    EXPECT_EQ(item != nullptr, kept);
     if (item) Page(c.grip)->ChangeEntitySelection(true, {item}, true, false);
-    EXPECT_EQ(Panel(c.grip), saved.panel) << "the page showed what the file does not hold";
+    if (kept) EXPECT_EQ(Panel(c.grip), saved.panel) << "the page showed what the file does not hold";
     return outcome;
   }
 
@@ -369,6 +393,7 @@ class MainWindowDragTest : public MainWindowFixture {
 void ExpectSameOutcome(Outcome const& cut, Outcome const& released) {
   EXPECT_EQ(cut.entries, released.entries) << "the drag is not one step of its own";
   EXPECT_EQ(cut.index, released.index);
+  EXPECT_TRUE(cut.clipboard == released.clipboard) << "the clipboard holds the item as it was otherwise";
   EXPECT_EQ(cut.moments.size(), released.moments.size()) << "the history is not as long";
   for (auto const& [index, moment] : released.moments) {
     SCOPED_TRACE("at index " + std::to_string(index));
@@ -379,25 +404,31 @@ void ExpectSameOutcome(Outcome const& cut, Outcome const& released) {
   }
 }
 
-// Ctrl+Z or Ctrl+Shift+Z pressed while an array, one of its beam handles, a surface or one
-// of its handles is dragged leaves what a release at that place followed by the key leaves:
+// Ctrl+Z, Ctrl+Shift+Z, a nudge or a cut pressed while an array, one of its beam handles, a surface
+// or one of its handles is dragged leaves what a release at that place followed by the key
+// leaves:
 // the same entries and index, the same project and panel at every step of the history;
 // the mouse moving on after the key moves nothing and its release records nothing. The
 // page shows what Ctrl+S writes. The history before the drag is one earlier drag of the
 // same grip (taken back for Ctrl+Shift+Z, so that the key has something to redo).
-TEST_F(MainWindowDragTest, AnUndoOrRedoKeyDuringADragEndsItWhereTheMouseIsFirst) {
+TEST_F(MainWindowDragTest, AKeyThatChangesTheHistoryDuringADragEndsItWhereTheMouseIsFirst) {
   const Case cases[] = {
-      {"array in the plan, Ctrl+Shift+Z", Grip::ArrayInPlan, true, MovesOn::AfterTheStep},
-      {"array in the plan, Ctrl+Z", Grip::ArrayInPlan, false, MovesOn::AfterTheStep},
-      {"array in the plan, Ctrl+Z, moving on at once", Grip::ArrayInPlan, false, MovesOn::AtOnce},
-      {"array in the side view, Ctrl+Shift+Z", Grip::ArrayInSide, true, MovesOn::AfterTheStep},
-      {"beam handle, Ctrl+Z", Grip::BeamHandle, false, MovesOn::AfterTheStep},
-      {"surface, Ctrl+Shift+Z", Grip::SurfaceBody, true, MovesOn::AfterTheStep},
-      {"surface, Ctrl+Z", Grip::SurfaceBody, false, MovesOn::AfterTheStep},
-      {"surface corner, Ctrl+Z", Grip::SurfaceCorner, false, MovesOn::AfterTheStep},
-      {"rotation handle, Ctrl+Shift+Z", Grip::SurfaceRotation, true, MovesOn::AfterTheStep},
-      {"rotation handle, Ctrl+Z", Grip::SurfaceRotation, false, MovesOn::AfterTheStep},
-      {"rotation handle, Ctrl+Shift+Z, moving on at once", Grip::SurfaceRotation, true, MovesOn::AtOnce},
+      {"array in the plan, Ctrl+Shift+Z", Grip::ArrayInPlan, Key::Redo, MovesOn::AfterTheStep},
+      {"array in the plan, Ctrl+Z", Grip::ArrayInPlan, Key::Undo, MovesOn::AfterTheStep},
+      {"array in the plan, Ctrl+Z, moving on at once", Grip::ArrayInPlan, Key::Undo, MovesOn::AtOnce},
+      {"array in the plan, nudged", Grip::ArrayInPlan, Key::Nudge, MovesOn::AfterTheStep},
+      {"array in the side view, Ctrl+Shift+Z", Grip::ArrayInSide, Key::Redo, MovesOn::AfterTheStep},
+      {"beam handle, Ctrl+Z", Grip::BeamHandle, Key::Undo, MovesOn::AfterTheStep},
+      {"surface, Ctrl+Shift+Z", Grip::SurfaceBody, Key::Redo, MovesOn::AfterTheStep},
+      {"surface, Ctrl+Z", Grip::SurfaceBody, Key::Undo, MovesOn::AfterTheStep},
+      {"surface, nudged", Grip::SurfaceBody, Key::Nudge, MovesOn::AfterTheStep},
+      {"surface corner, Ctrl+Z", Grip::SurfaceCorner, Key::Undo, MovesOn::AfterTheStep},
+      {"surface corner, nudged", Grip::SurfaceCorner, Key::Nudge, MovesOn::AfterTheStep},
+      {"surface corner, cut", Grip::SurfaceCorner, Key::Cut, MovesOn::AfterTheStep},
+      {"array in the plan, cut", Grip::ArrayInPlan, Key::Cut, MovesOn::AfterTheStep},
+      {"rotation handle, Ctrl+Shift+Z", Grip::SurfaceRotation, Key::Redo, MovesOn::AfterTheStep},
+      {"rotation handle, Ctrl+Z", Grip::SurfaceRotation, Key::Undo, MovesOn::AfterTheStep},
+      {"rotation handle, Ctrl+Shift+Z, moving on at once", Grip::SurfaceRotation, Key::Redo, MovesOn::AtOnce},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);

@@ -248,9 +248,10 @@ TEST_F(VenueDragTest, HandlePressKeepsOnlyItsSurfaceSelected) {
   EXPECT_FALSE(Quad(other)->selected());
 }
 
-// Backspace deletes the surface while its handle is held: the release records nothing and
-// no map is built for the removed surface.
-TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
+// Backspace deletes the surface while its handle is held: the drag ends where the mouse is
+// first, as its own step, as before any other command; the release records nothing more,
+// no map is built for the removed surface, and Undo brings the surface back as dragged.
+TEST_F(VenueDragTest, BackspaceDuringAHandleDragEndsTheDragThenDeletes) {
   // The page's key bindings act in the active window only.
   window_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kSettleMs));
@@ -261,13 +262,42 @@ TEST_F(VenueDragTest, BackspaceDuringAHandleDragLeavesNoMoveAndNoMap) {
   Mouse(plan_, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
   Mouse(plan_, QEvent::MouseMove, to, Qt::LeftButton);
   QTest::keyClick(window_.get(), Qt::Key_Backspace);
-  ASSERT_EQ(Stack()->count(), 1) << "Backspace deletes the selected surface";
+  ASSERT_EQ(Stack()->count(), 2) << "the drag, then the deletion of the selected surface";
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("Move points Surface 1"));
+  EXPECT_EQ(Stack()->text(1), QStringLiteral("Delete"));
   const std::size_t pairings = spl_->pairings().size();
-  Mouse(plan_, QEvent::MouseButtonRelease, to, Qt::NoButton);
-  EXPECT_EQ(Stack()->count(), 1);
-  EXPECT_EQ(Stack()->text(0), QStringLiteral("Delete"));
+  Mouse(plan_, QEvent::MouseMove, to + QPoint(0, -20), Qt::LeftButton);
+  Mouse(plan_, QEvent::MouseButtonRelease, to + QPoint(0, -20), Qt::NoButton);
+  EXPECT_EQ(Stack()->count(), 2);
   EXPECT_EQ(spl_->pairings().size(), pairings);
   for (auto const& p : spl_->pairings()) EXPECT_NE(p.node, node);
+  Stack()->undo();
+  EXPECT_NEAR(WorldCorners(*node)[0].y, 7, Metre(plan_));
+  ExpectNodeAndEntityAgree(node);
+}
+
+// An edit of the dragged surface recorded while its handle is held, by any road (here the
+// page's own move, as a test tool may ask for it), ends the drag first as its own step;
+// Undo then takes the edit back to where the drag ended, and the drag back to the start.
+TEST_F(VenueDragTest, AnEditRecordedDuringADragStepsBackToWhereTheDragEnded) {
+  auto node = Selected();
+  const Corners start = WorldCorners(*node);
+  const Vec3 handle = HandleAt(plan_, node, Detail::Corner1);
+  const QPoint from = Pixel(plan_, handle), to = Pixel(plan_, handle + Vec3(0, 2, 0));
+  Mouse(plan_, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  Mouse(plan_, QEvent::MouseMove, to, Qt::LeftButton);
+  page_->MoveEntity(Quad(node), Vec3(3, 0, 0), true, true, ModelAdapter::Only);
+  ASSERT_EQ(Stack()->count(), 2) << "the drag, then the move";
+  const Corners dragged = WorldCorners(*node);
+  Mouse(plan_, QEvent::MouseButtonRelease, to, Qt::NoButton);
+  ASSERT_EQ(Stack()->count(), 2);
+  Stack()->undo();
+  Corners expected = dragged;
+  for (Vec3& corner : expected) corner.x -= 3;
+  ExpectCorners(WorldCorners(*node), expected);
+  EXPECT_NEAR(WorldCorners(*node)[0].y, 7, Metre(plan_));
+  ExpectNodeAndEntityAgree(node);
+  ExpectUndoneTo(node, start);
 }
 
 // A drag whose release never reaches the view (a prompt opened by a key while the button
