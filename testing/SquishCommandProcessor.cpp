@@ -130,6 +130,9 @@ bool SquishCommandProcessor::redo() {
 int SquishCommandProcessor::getUndoStackSize() { return UndoStack()->count(); }
 
 bool SquishCommandProcessor::clearUndoStack() {
+  // What is under way is recorded first: a drag or typing settled after the clear would
+  // come back as a step of the cleared history.
+  CommandProcessor::Instance()->Settle();
   QUndoStack* stack = UndoStack();
   if (stack->count() == 0) return false;
   // Clearing marks the stack clean, and the project's modified flag follows the clean

@@ -37,14 +37,20 @@ class CommandProcessor::Impl {
     return std::any_of(groups_.begin(), groups_.end(), [](Group const& group) { return group.opened; });
   }
 
-  // Lets what is pending record itself before the command that is about to be recorded, as
-  // steps of its own: groups announced for that command are set aside meanwhile, so what is
-  // recorded now does not open them.
-  void SettleBeforeRecording() {
-    if (settling_ || AnyGroupOpened()) return;
+  // Lets what is pending record itself before the command that is about to be recorded (or
+  // the action about to read the project), as steps of their own: groups announced for that
+  // command are set aside meanwhile, so what is recorded now does not open them.
+  // Gestures first, then typing: each listener of a kind records what it holds. Not inside
+  // a group already opened: what it records would land in the group's step.
+  void Settle() {
+    if (settling_ || replaying_ > 0 || pushing_ > 0 || AnyGroupOpened()) return;
     const QScopedValueRollback<bool> settling(settling_, true);
     const QScopedValueRollback<std::vector<Group>> announced(groups_, {});
-    stepListeners_.forEach([](IHistoryStepListener* listener) { listener->onRecordingAsked(); });
+    for (auto holds : {IHistoryStepListener::Holds::Gesture, IHistoryStepListener::Holds::Typing}) {
+      stepListeners_.forEach([holds](IHistoryStepListener* listener) {
+        if (listener->holds() == holds) listener->onRecordingAsked();
+      });
+    }
   }
 
   // Runs one undo or redo of the stack with the replay marked, unless one already runs or a
@@ -90,7 +96,7 @@ bool CommandProcessor::Execute(ICommand const& command) {
     impl_->LogRefusal(QStringLiteral("Recording \"%1\"").arg(entry->text()));
     return false;
   }
-  impl_->SettleBeforeRecording();
+  impl_->Settle();
   // The stack runs the entry's redo before it takes the entry; when redo throws, the
   // copy is still ours to delete.
   impl_->OpenPendingGroups();
@@ -111,6 +117,8 @@ bool CommandProcessor::Redo() {
   return impl_->Replay(
       QStringLiteral("Redo"), [&stack] { return stack.canRedo(); }, [&stack] { stack.redo(); });
 }
+
+void CommandProcessor::Settle() { impl_->Settle(); }
 
 void CommandProcessor::AddStepListener(IHistoryStepListener* listener) { impl_->stepListeners_.add(listener); }
 

@@ -39,6 +39,13 @@ class CommandProcessor {
   // stack before the step is chosen: an undo asked for during a drag takes back that drag.
   bool Undo();
   bool Redo();
+  // Settles what the user has under way before an action reads the project, as steps of
+  // their own: a drag still held ends where the mouse is, then typing left in a field
+  // commits to the item it was typed for. Every user action that is not an undo or redo runs
+  // it first (a save, New, Open, a close, a page button, a key); a recording runs it too,
+  // so a command never overtakes what was under way. Nothing happens while a step of the
+  // history runs, inside a group already opened, or while another settle is under way.
+  void Settle();
   // Listeners told before the history changes (see IHistoryStepListener): before each
   // command is recorded outside another step and group, and before each undo or redo.
   // Null and repeated registrations are ignored; a listener removes itself before it goes.

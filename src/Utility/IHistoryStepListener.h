@@ -8,13 +8,20 @@ namespace vornsys {
 //   records then is a step of its own, before that command;
 // - before an undo or redo runs: what a listener records then is on the stack before the
 //   step is chosen, so an undo takes it back.
+// - before a user action that reads the project (CommandProcessor::Settle), recorded or not:
+//   a save, New, a page button.
 // A drag that keeps its start ends here, or the step would change the model under it and
 // its end be worked out from values the step replaced; typing left in a field commits on a
 // recording and is held across an undo or redo. The processor never owns its listeners.
 class IHistoryStepListener {
  public:
+  // What a listener holds under way. Gestures settle before typing: a drag ends as one step
+  // where the mouse is, then typed values commit as steps of their own.
+  enum class Holds { Gesture, Typing };
+
   virtual void onRecordingAsked() {}
   virtual void onHistoryStepAsked() {}
+  virtual Holds holds() const { return Holds::Gesture; }
 
  protected:
   ~IHistoryStepListener() = default;

@@ -17,6 +17,7 @@
 #include <exception>
 
 #include "src/Utility/ApiChecker.h"
+#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/VornApp.h"
 #include "src/data/Field/AudioEngineHandler.h"
@@ -310,6 +311,8 @@ bool MainWindow::onDashboardPage() const {
 
 void MainWindow::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name, const QVariant&) {
   if (event != PropertyValueChanged) return;
+  // The page bar takes no focus: what is under way on the page left is settled first.
+  CommandProcessor::Instance()->Settle();
   if (name == QLatin1String("buttonVenueTab")) {
     setTabIndex(VenuePage);
   } else if (name == QLatin1String("buttonSpeakerTab")) {
@@ -382,6 +385,7 @@ void MainWindow::launchHelp() {
 
 void MainWindow::helpAbout() {
   if (onDashboardPage()) return;
+  CommandProcessor::Instance()->Settle();
   if (!aboutDialog_) {
     aboutDialog_ = new AboutDialog(this);
     aboutDialog_->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -395,6 +399,7 @@ void MainWindow::helpAbout() {
 
 void MainWindow::openSettingsDialog() {
   if (onDashboardPage()) return;
+  CommandProcessor::Instance()->Settle();
   settingsPage_->show();
 }
 

@@ -20,7 +20,6 @@
 #include "src/data/Project/ProjectDefinition.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/Dashboard/Dashboard.h"
-#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/MainWindow.h"
 #include "src/views/TabToolBarWidget.h"
 #include "src/views/Tabs/BaseComponents/WarningMessage.h"
@@ -92,9 +91,11 @@ std::vector<std::pair<QString, QString>> buildRecentFileLabels(bool numbered, in
   return labels;
 }
 
-// Anything that saves, prompts or drops the project commits typing left in a field first,
-// so the typed value is part of the project it acts on.
-void CommitPendingEdit() { PendingTyping::Commit(); }
+// Anything that saves, prompts or drops the project settles what the user has under way
+// first, each as a step of its own: a drag still held ends where the mouse is, then typing
+// left in a field commits to its item. The project it acts on holds both, and a save
+// leaves nothing behind that would mark the project modified again.
+void CommitPendingEdit() { CommandProcessor::Instance()->Settle(); }
 
 // The wait cursor for as long as a load takes, restored however the load ends.
 class WaitCursor {

@@ -193,10 +193,12 @@ void ModelAdapter::updateBoundProperty(QString const& name, QVariant const& valu
 void ModelAdapter::onBoundPropertyChanged(BoundPropertyEvent event, QString const& name, QVariant const& value) {
   if (event != PropertyValueChanged) return;
   auto is = [&name](PropertyFieldId::FieldId id) { return name == PropertyFieldId::ItemString(id); };
+  // The tool bar takes no focus: typing left in the panel is still there (the new item is
+  // about to be shown in its place, the deleted one to go), and so may a drag be. Both are
+  // settled first; an undo or redo holds the typing instead.
+  const bool step = is(PropertyFieldId::Toolbar_Undo) || is(PropertyFieldId::Toolbar_Redo);
+  if (!step) CommandProcessor::Instance()->Settle();
   if (is(PropertyFieldId::Toolbar_AddEntity)) {
-    // The tool bar takes no focus: typing left in the panel is still there, and the new
-    // item is about to be shown in its place.
-    PendingTyping::Commit();
     AddDefaultEntity(true);
   } else if (is(PropertyFieldId::Toolbar_DuplicateEntity)) {
   } else if (is(PropertyFieldId::Toolbar_Undo)) {

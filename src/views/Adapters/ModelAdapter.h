@@ -9,8 +9,10 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/Utility/Math/BBoxT.h"
@@ -249,6 +251,22 @@ class ModelAdapter : public AdapterBase,
   EntityPtr ValueTarget(NodePtr const& node) const;
   bool ExecuteValueCommand(NodePtr node, PropertyFieldId::FieldId id, bool undoable, QString const& text,
                            std::function<void()> doFunction, std::function<void()> undoFunction);
+  // The do and undo of a value edit that sets value with set: the undo goes back to the
+  // value read as the edit first runs, not when it was asked for. What the history records
+  // on its way to the edit (a drag it ends, typing it commits, as steps of their own) is
+  // then part of the state the undo returns to, and is never stepped over.
+  template <typename T>
+  static std::pair<std::function<void()>, std::function<void()>> ValueSteps(std::function<T()> read,
+                                                                            std::function<void(T)> set, T value) {
+    auto before = std::make_shared<std::optional<T>>();
+    return {[before, read, set, value] {
+              if (!*before) *before = read();
+              set(value);
+            },
+            [before, set] {
+              if (*before) set(**before);
+            }};
+  }
   // Records an edit of the node. Refused (nothing may be recorded in the middle of another
   // step), the edit never reached the project, so the page shows the node's values again and
   // typing left in the field is dropped: a value the project does not hold is never shown

@@ -159,16 +159,15 @@ void ModelAdapter::AddBindings() {
       if (!TextFieldHasFocus()) NudgeSelectedEntities(direction, precise);
     };
   };
-  // A key acts on the page as it stands: a drag still held in one of its views ends where
-  // the mouse is first, as its release there would, before the key reads or changes what
-  // the drag moves (a nudge, a cut, a deletion).
+  // A key acts on the page as it stands: what is under way is settled first (a drag still
+  // held ends where the mouse is, as its release there would), before the key reads or
+  // changes what the drag moves (a nudge, a cut, a deletion). The keys a text field lets
+  // through (up, down) change nothing while it has the focus, and leave its typing alone.
   struct Keys {
     ModelAdapter* adapter;
     void add(QKeySequence const& key, std::function<void()> task) {
-      adapter->shortcutHandler_.add(key, [adapter = adapter, task = std::move(task)] {
-        for (view::VenueView3D* view : adapter->views_) {
-          if (view) view->ReleaseHeldPress();
-        }
+      adapter->shortcutHandler_.add(key, [task = std::move(task)] {
+        if (!TextFieldHasFocus()) CommandProcessor::Instance()->Settle();
         task();
       });
     }

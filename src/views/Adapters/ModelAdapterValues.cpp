@@ -58,17 +58,20 @@ void ModelAdapter::ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id
   EntityPtr entity;
   FuncEntry<T> const* row = FindValueRow(table, node, id, entity);
   if (!row) return;
-  const T old = row->entityGetter(entity);
   const QString text = row->undoText.arg(QString::fromStdString(node->name()));
   // A replay re-enters the same entry point, then shows what the entity holds afterwards:
   // a replay the page refuses must not leave the list and panel showing a value that is
   // not the entity's.
-  auto replay = [this, entryPoint, node, id, row](T v) {
+  std::function<void(T)> replay = [this, entryPoint, node, id, row](T v) {
     (this->*entryPoint)(node, id, v, false);
     if (EntityPtr now = EntityOf(node->GetId())) SetPanelValue(node, id, row->entityGetter(now));
   };
-  const bool handled = ExecuteValueCommand(
-      node, id, undoable, text, [replay, value] { replay(value); }, [replay, old] { replay(old); });
+  std::function<T()> read = [this, node, row] {
+    EntityPtr now = EntityOf(node->GetId());
+    return now ? row->entityGetter(now) : T();
+  };
+  auto steps = ValueSteps<T>(read, replay, value);
+  const bool handled = ExecuteValueCommand(node, id, undoable, text, steps.first, steps.second);
   if (handled) return;
   row->entitySetter(entity, value);
   row->nodeSetter(node, value);

@@ -9,6 +9,7 @@
 
 #include "acoustics/cluster/LoudspeakerCluster.h"
 #include "acoustics/engine/IVornAcoustics.h"
+#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/Math/FuzzyEqual.h"
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -21,7 +22,6 @@
 #include "src/data/Venue.h"
 #include "src/views/Adapters/SpeakerEntityHelper.h"
 #include "src/views/Adapters/SplAdapter.h"
-#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/BeamSpeakerAdornerEntity.h"
 #include "src/views/Render/BeamSpeakerEntity.h"
 #include "src/views/Render/ListenerPlaneAdorner.h"
@@ -371,7 +371,7 @@ void SpeakerTabAdapter::handleShowSPLMapClicked(bool isOn) {
 void SpeakerTabAdapter::handleAutoCalculateClicked(bool isOn) {
   // The switch takes no focus: typing left in the panel is still there, and belongs in
   // the calculation the switch starts.
-  PendingTyping::Commit();
+  CommandProcessor::Instance()->Settle();
   SetProjectSplSwitch([isOn] { Settings()->setSplAutocalculate(isOn); });
   if (splAdapter_) splAdapter_->SetAutoCalculate(isOn);
 }
@@ -384,7 +384,7 @@ void SpeakerTabAdapter::SetProjectSplSwitch(std::function<void()> const& set) {
 void SpeakerTabAdapter::handleRecalculateClicked() {
   // The button takes no focus: typing left in the panel is still there, and is part of
   // what the user asks to have calculated.
-  PendingTyping::Commit();
+  CommandProcessor::Instance()->Settle();
   if (splAdapter_) splAdapter_->RecalculateSPL();
 }
 

@@ -29,6 +29,9 @@ acoustics::BeamSteer::BeamAlgorithm LibraryAlgorithm(view::Beam::Algorithm algor
 // --- module count ---
 
 void SpeakerTabAdapter::ModifyModuleCount(NodePtr node, int count, BeamDataList snapshots, bool undoable) {
+  // The shapes kept for the undo are read from the array as it stands once what was under
+  // way is recorded.
+  if (undoable) CommandProcessor::Instance()->Settle();
   auto entity = BeamEntityOf(node);
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
   if (!entity || !array) return;
@@ -84,6 +87,7 @@ void SpeakerTabAdapter::RestoreBeamShape(BeamSpeakerNodePtr const& node, unsigne
 
 void SpeakerTabAdapter::ModifyBeamCount(NodePtr node, int count, BeamDataPtr snapshot,
                                         acoustics::BeamSteer::BeamAlgorithm algorithm, bool undoable) {
+  if (undoable) CommandProcessor::Instance()->Settle();  // see ModifyModuleCount
   auto entity = BeamEntityOf(node);
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
   if (!entity || !array) return;
@@ -115,6 +119,7 @@ void SpeakerTabAdapter::ModifyBeamCount(NodePtr node, int count, BeamDataPtr sna
 
 void SpeakerTabAdapter::SetBeamAlgorithm(NodePtr node, PropertyFieldId::FieldId field,
                                          view::Beam::Algorithm algorithm, BeamDataPtr snapshot, bool undoable) {
+  if (undoable) CommandProcessor::Instance()->Settle();  // see ModifyModuleCount
   auto entity = BeamEntityOf(node);
   auto array = std::dynamic_pointer_cast<BeamSpeakerClusterNode>(node);
   if (!entity || !array) return;
@@ -179,10 +184,13 @@ void SpeakerTabAdapter::ModifyAngle(NodePtr node, unsigned int beam, double angl
       steering ? (beam == 0 ? PropertyFieldId::Beam_SteeringAngle1 : PropertyFieldId::Beam_SteeringAngle2)
                : (beam == 0 ? PropertyFieldId::Beam_SpreadingAngle1 : PropertyFieldId::Beam_SpreadingAngle2);
   const QString text = NodeText(steering ? tr("Modify %1 steering") : tr("Modify %1 spreading"), node);
-  const bool handled = ExecuteValueCommand(
-      node, field, undoable, text,
-      [this, node, beam, angle, steering] { ModifyAngle(node, beam, angle, false, steering); },
-      [this, node, beam, old, steering] { ModifyAngle(node, beam, old, false, steering); });
+  auto steps = ValueSteps<double>(
+      [entity, beam, steering] {
+        view::Beam* now = entity->beam(int(beam));
+        return steering ? now->steering() : now->spreading();
+      },
+      [this, node, beam, steering](double value) { ModifyAngle(node, beam, value, false, steering); }, angle);
+  const bool handled = ExecuteValueCommand(node, field, undoable, text, steps.first, steps.second);
   if (handled) return;
   if (steering) {
     array->setSteering(beam, angle);

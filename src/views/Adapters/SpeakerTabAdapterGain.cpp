@@ -33,9 +33,10 @@ void SpeakerTabAdapter::SetSpeakerGain(NodePtr node, double gain, bool undoable)
   const double old = array->clusterGain();
   if (math::FuzzyEqual(gain, old)) return;
   const QString text = NodeText(tr("Modify %1 gain"), node);
-  const bool handled = ExecuteValueCommand(
-      node, PropertyFieldId::Cluster_Gain, undoable, text, [this, node, gain] { SetSpeakerGain(node, gain, false); },
-      [this, node, old] { SetSpeakerGain(node, old, false); });
+  auto steps = ValueSteps<double>([array] { return array->clusterGain(); },
+                                  [this, node](double value) { SetSpeakerGain(node, value, false); }, gain);
+  const bool handled =
+      ExecuteValueCommand(node, PropertyFieldId::Cluster_Gain, undoable, text, steps.first, steps.second);
   if (handled) return;
   array->setClusterGain(gain);
   SpeakerEntityHelper::UpdateEntityFromNode(array, entity);
@@ -43,6 +44,8 @@ void SpeakerTabAdapter::SetSpeakerGain(NodePtr node, double gain, bool undoable)
 }
 
 void SpeakerTabAdapter::SetMaxGainOnSelected() {
+  // The button takes no focus: a gain still being typed is the one to rise from.
+  CommandProcessor::Instance()->Settle();
   const std::vector<unsigned long long> ids = selectionManager().getSetSelected();
   if (ids.empty()) return;
   std::vector<std::shared_ptr<LoudspeakerClusterNode>> arrays;

@@ -168,9 +168,10 @@ void SpeakerTabAdapter::ModifyYaw(NodePtr node, double yaw, bool undoable) {
   const double old = entity->rotation();
   if (math::FuzzyEqual(yaw, old)) return;
   const QString text = NodeText(tr("Modify %1 yaw"), node);
-  const bool handled = ExecuteValueCommand(
-      node, PropertyFieldId::Beam_YawPosition, undoable, text, [this, node, yaw] { ModifyYaw(node, yaw, false); },
-      [this, node, old] { ModifyYaw(node, old, false); });
+  auto steps = ValueSteps<double>([entity] { return entity->rotation(); },
+                                  [this, node](double value) { ModifyYaw(node, value, false); }, yaw);
+  const bool handled =
+      ExecuteValueCommand(node, PropertyFieldId::Beam_YawPosition, undoable, text, steps.first, steps.second);
   if (handled) return;
   entity->setRotation(yaw);
   array->setZRotation(yaw);
@@ -187,9 +188,10 @@ void SpeakerTabAdapter::ModifyPitch(NodePtr node, double pitch, bool undoable) {
   const double old = entity->pitch();
   if (math::FuzzyEqual(pitch, old)) return;
   const QString text = NodeText(tr("Modify %1 pitch"), node);
-  const bool handled = ExecuteValueCommand(
-      node, PropertyFieldId::Beam_PitchPosition, undoable, text,
-      [this, node, pitch] { ModifyPitch(node, pitch, false); }, [this, node, old] { ModifyPitch(node, old, false); });
+  auto steps = ValueSteps<double>([entity] { return entity->pitch(); },
+                                  [this, node](double value) { ModifyPitch(node, value, false); }, pitch);
+  const bool handled =
+      ExecuteValueCommand(node, PropertyFieldId::Beam_PitchPosition, undoable, text, steps.first, steps.second);
   if (handled) return;
   entity->setPitch(pitch);
   array->setPitch(pitch);

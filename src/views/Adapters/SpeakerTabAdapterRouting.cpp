@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/Utility/FileReplacer.h"
 #include "src/data/BeamSpeakerClusterNode.h"
@@ -28,8 +29,8 @@ void SpeakerTabAdapter::onSelectedPropertyChanged(unsigned long long id, QString
   switch (field) {
     case F::Entity_Name:
     case F::Beam_Comments: {
-      // An unchanged text records nothing: the multi-line comments commit on every focus
-      // loss, and merely passing through them must not mark the project modified.
+      // An unchanged text records nothing: typing that ends as the text it replaced must not
+      // mark the project modified.
       const std::string text = v.stringValue.toUtf8().toStdString();
       const std::string current = field == F::Entity_Name ? array->name() : array->userNote();
       if (text != current) SetString(node, field, text, true);
@@ -133,6 +134,8 @@ void SpeakerTabAdapter::onSelectedPropertyFocusChanged(unsigned long long id, QS
 }
 
 void SpeakerTabAdapter::handleSendToQLNClicked() {
+  // The button takes no focus: typing left in the panel belongs in what is sent.
+  CommandProcessor::Instance()->Settle();
   const std::vector<unsigned long long> ids = selectionManager().getSetSelected();
   if (ids.empty()) {
     showWarningMessage(tr("No items were selected for the Quillon"), tr("WARNING"));

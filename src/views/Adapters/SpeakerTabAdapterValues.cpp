@@ -137,11 +137,14 @@ void SpeakerTabAdapter::ProcessGenericBeamValue(NodePtr node, PropertyFieldId::F
   EntityPtr entity;
   BeamFuncEntry<T> const* row = FindValueRow(table, node, field, entity);
   if (!row) return;
-  const T old = row->entityGetter(entity, row->beam);
   const QString text = NodeText(row->undoText, node);
-  const bool handled = ExecuteValueCommand(
-      node, field, undoable, text, [this, setter, node, field, value] { (this->*setter)(node, field, value, false); },
-      [this, setter, node, field, old] { (this->*setter)(node, field, old, false); });
+  std::function<T()> read = [this, node, row] {
+    EntityPtr now = EntityOf(node->GetId());
+    return now ? row->entityGetter(now, row->beam) : T();
+  };
+  std::function<void(T)> set = [this, setter, node, field](T v) { (this->*setter)(node, field, v, false); };
+  auto steps = ValueSteps<T>(read, set, value);
+  const bool handled = ExecuteValueCommand(node, field, undoable, text, steps.first, steps.second);
   if (handled) return;
   row->entitySetter(entity, row->beam, value);
   row->nodeSetter(node, row->beam, value);

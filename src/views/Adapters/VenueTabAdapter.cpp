@@ -173,10 +173,9 @@ void VenueTabAdapter::SetListenerHeight(QuadNodePtr const& node, double height, 
   const double old = node->listenerHeight();
   if (undoable) {
     if (!IsEditable(node, PropertyFieldId::Quad_ListenerHeight)) return;
-    RecordValueCommand(
-        node, NodeText(QStringLiteral("Modify %1 listener"), node),
-        [this, node, height] { SetListenerHeight(node, height, false); },
-        [this, node, old] { SetListenerHeight(node, old, false); });
+    auto steps = ValueSteps<double>([node] { return node->listenerHeight(); },
+                                    [this, node](double value) { SetListenerHeight(node, value, false); }, height);
+    RecordValueCommand(node, NodeText(QStringLiteral("Modify %1 listener"), node), steps.first, steps.second);
     return;
   }
   if (!OnPage(node)) return;

@@ -56,6 +56,7 @@ void IBindablePropertyImpl::firePropertyEventListener(const BoundPropertyEvent& 
       break;
     case PropertyFocusGained:
     case PropertyFocusLost:
+    case PropertyTypingStarted:
       listener_->onBoundPropertyChanged(event, name, QVariant());
       break;
     case PropertyValuePreview:

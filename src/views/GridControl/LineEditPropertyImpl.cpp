@@ -108,8 +108,12 @@ LineEditPropertyImpl::LineEditPropertyImpl(const QString& name)
       // taken back all the way with the field's own undo leaves that text, and nothing
       // counts as typed. A text field keeps its undo across the commit of Enter, so there
       // any edit counts.
+      const bool started = !edited_;
       edited_ = !isNumeric() || edit_->isUndoAvailable();
       typingConverted_ = false;
+      // The first keystroke names the item the typing is for, whatever is shown when it
+      // commits.
+      if (started && edited_) firePropertyEventListener(PropertyTypingStarted, QVariant());
     });
   } catch (const std::exception& error) {
     DuskwrenLogger::instance()->logStdEx(error, __FILE__, "LineEditPropertyImpl", __LINE__);
@@ -367,20 +371,29 @@ void LineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
     }
     clampShownText();
   }
-  // A focus change without typing never commits, even when clamping changed the text.
-  if (edited_) {
+  // A focus change without typing never commits, even when clamping changed the text. The
+  // typing is taken before it is committed, so it commits once: what the commit sets off
+  // (a command that settles typing first, a focus change it makes) finds none left. A
+  // pop-up menu takes the focus without taking it from this field, which is still the
+  // focused one while the commit runs.
+  const bool typed = edited_;
+  edited_ = false;
+  if (typed) {
     firePropertyEventListener(PropertyValueChanged, QVariant());
   }
   firePropertyEventListener(PropertyFocusLost, QVariant());
   if (event != nullptr) {
     QWidget::focusOutEvent(event);
   }
-  edited_ = false;
 }
 
 void LineEditPropertyImpl::handleReturnPressed() {
   if (!isNumeric()) {
+    if (!edited_) {
+      return;  // committed already, or nothing typed
+    }
     if (PendingTyping::MayCommit()) {
+      edited_ = false;
       firePropertyEventListener(PropertyValueChanged, QVariant());
     } else {
       dropPendingTyping();

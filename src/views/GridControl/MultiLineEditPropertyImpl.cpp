@@ -23,8 +23,11 @@ MultiLineEditPropertyImpl::MultiLineEditPropertyImpl(const QString& name)
   setWordWrapMode(QTextOption::WordWrap);
   focusPolicy_ = focusPolicy();
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
-    if (!showingText_) {
+    if (!showingText_ && !edited_) {
       edited_ = true;
+      // The first keystroke names the item the typing is for, whatever is shown when it
+      // commits.
+      firePropertyEventListener(PropertyTypingStarted, QVariant());
     }
     enforceMaxLength();
   });
@@ -78,14 +81,19 @@ void MultiLineEditPropertyImpl::focusInEvent(QFocusEvent* event) {
 }
 
 void MultiLineEditPropertyImpl::focusOutEvent(QFocusEvent* event) {
-  if (PendingTyping::MayCommit()) {
-    firePropertyEventListener(PropertyValueChanged, QVariant());
-  } else {
+  if (!PendingTyping::MayCommit()) {
     // The focus leaves in the middle of an undo, a redo or another command: the typing was
     // for a state that is gone, and the text is not the user's to commit.
     dropPendingTyping();
   }
+  // Only typing commits: a focus that came and went writes nothing, or the text shown would
+  // land on whatever item the panel shows by then. The typing is taken before it is
+  // committed, so it commits once (see LineEditPropertyImpl::focusOutEvent).
+  const bool typed = edited_;
   edited_ = false;
+  if (typed) {
+    firePropertyEventListener(PropertyValueChanged, QVariant());
+  }
   firePropertyEventListener(PropertyFocusLost, QVariant());
   QPlainTextEdit::focusOutEvent(event);
 }

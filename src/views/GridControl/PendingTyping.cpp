@@ -35,6 +35,7 @@ void PendingTyping::Install() {
   // Lives as long as the processor: both are made once and last until the program ends.
   struct CommitBeforeRecording : IHistoryStepListener {
     void onRecordingAsked() override { Commit(); }
+    Holds holds() const override { return Holds::Typing; }
   };
   static CommitBeforeRecording listener;
   static const bool installed = (CommandProcessor::Instance()->AddStepListener(&listener), true);

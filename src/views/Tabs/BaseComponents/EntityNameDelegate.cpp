@@ -32,8 +32,11 @@ void EntityNameDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
     name->dropPendingTyping();
     return;
   }
-  model->setData(index, name->text(), Qt::EditRole);
+  // Taken before it is written, so it is written once: the rename it sets off settles typing
+  // first, which would find it again.
+  const QString typed = name->text();
   name->setModified(false);
+  model->setData(index, typed, Qt::EditRole);
 }
 
 }  // namespace vornsys

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "src/Utility/ApiChecker.h"
+#include "src/Utility/CommandProcessor.h"
 #include "src/Utility/DuskwrenLogger.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/BoundPropertiesGrid.h"
-#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/GridControl/PropertyFieldId.h"
 #include "src/views/Tabs/BaseComponents/EntityNameDelegate.h"
 #include "src/views/Tabs/BaseComponents/EntityNameTableWidgetItem.h"
@@ -181,7 +181,7 @@ void EntitySelectionControl::handleItemSelectionChanged() {
   if (echoGuard_ || !selectionListener_) return;
   // Typing still open in a field commits to the entity it was made for, before the panel
   // shows another.
-  PendingTyping::Commit();
+  CommandProcessor::Instance()->Settle();
   markAllUnselected();
   const QString style = formatSelectionColor(selectedColor_);
   std::list<Id> ids;
@@ -253,6 +253,9 @@ void EntitySelectionControl::onBoundPropertyChanged(BoundPropertyEvent event, QS
     case PropertyFocusLost:
       onFocusChanged(key, event == PropertyFocusGained);
       break;
+    case PropertyTypingStarted:
+      typingTargets_[key] = panelTarget();
+      break;
     case PropertyValueChanged: {
       PropertyValueType type = PropertyValueText;  // integers included
       switch (static_cast<int>(value.type())) {
@@ -292,7 +295,7 @@ void EntitySelectionControl::onPropertyChanged(QString const& key, PropertyValue
     changeListener_->onSelectedPropertyChanged(id, field, type, value);
     return;
   }
-  const Id target = panelTarget();
+  const Id target = takeCommitTarget(key);
   if (target == kNoEntity) return;
   changeListener_->onSelectedPropertyChanged(target, key, type, value);
   if (key == fieldKey(PropertyFieldId::Entity_Name)) {
@@ -313,6 +316,14 @@ void EntitySelectionControl::onFocusChanged(QString const& key, bool hasFocus) {
 
 EntitySelectionControl::Id EntitySelectionControl::panelTarget() const {
   return currentId_ != kNoEntity ? currentId_ : previousId_;
+}
+
+EntitySelectionControl::Id EntitySelectionControl::takeCommitTarget(QString const& key) {
+  const auto typed = typingTargets_.find(key);
+  if (typed == typingTargets_.end()) return panelTarget();
+  const Id target = typed->second;
+  typingTargets_.erase(typed);
+  return target;
 }
 
 void EntitySelectionControl::handleEntityNameChanged(QTableWidgetItem* item) {

@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QVariant>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,9 @@ class EntitySelectionControl : public QTableWidget,
   void enablePanelFor(Id id, bool locked);
   // The entity a panel event is meant for: the one shown, else the one shown before.
   Id panelTarget() const;
+  // The entity a panel field's commit is meant for: the one shown when its typing started,
+  // taken with the commit; the panel's target for a field that takes no typing.
+  Id takeCommitTarget(QString const& key);
   void markAllUnselected();
   UiTypes::UiTheme theme() const { return isDay_ ? UiTypes::Day : UiTypes::Night; }
 
@@ -96,6 +100,8 @@ class EntitySelectionControl : public QTableWidget,
   BoundPropertiesGrid* panel_ = nullptr;
   Id currentId_ = kNoEntity;
   Id previousId_ = kNoEntity;
+  // Per panel field typed in: the entity shown at its first keystroke.
+  std::map<QString, Id> typingTargets_;
   QString unselectedColor_ = "#242424";
   QString selectedColor_ = "#b5b5b5";
   // While set, the table's selection changes come from the model and are not reported.

@@ -347,6 +347,7 @@ void BeamSpeakerPropertiesControl::onBoundPropertyChanged(BoundPropertyEvent eve
       }
       break;
     case PropertyFocusLost:
+    case PropertyTypingStarted:
       break;
   }
 }

@@ -424,15 +424,43 @@ TEST_F(LineEditProperty, EnterInANumberFieldCommitsAndKeepsEditing) {
   EXPECT_EQ(field_->getLineEditRef()->selectedText(), "3.25");
 }
 
-TEST_F(LineEditProperty, EnterInATextFieldCommitsAtOnceAndAgainOnLeaving) {
+// Enter commits a text at once; leaving afterwards commits it no second time, but what is
+// typed after Enter commits on leaving.
+TEST_F(LineEditProperty, EnterInATextFieldCommitsAtOnceAndLeavingCommitsOnlyLaterTyping) {
   field(LineEditText);
   focusIn();
   type("Stage left");
   QTest::keyClick(field_->getLineEditRef(), Qt::Key_Enter);
   EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(listener_.events[1].value, QVariant("Stage left"));
+  QTest::keyClick(field_->getLineEditRef(), Qt::Key_Enter);
   leave();
-  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 0, 2}));
-  EXPECT_EQ(listener_.events[2].value, QVariant("Stage left"));
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
+
+  focusIn();
+  QTest::keyClick(field_->getLineEditRef(), Qt::Key_End);
+  QTest::keyClicks(field_->getLineEditRef(), " 2");
+  leave();
+  ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2, 1, 0, 2}));
+  EXPECT_EQ(listener_.events[4].value, QVariant("Stage left 2"));
+}
+
+// The first keystroke of typing is told once, so its item can be named before anything
+// else is shown; a focus alone tells nothing, and each new typing after a commit tells again.
+TEST_F(LineEditProperty, TheFirstKeystrokeOfEachTypingIsToldOnce) {
+  field(LineEditNumber).setBoundValue(1.0, false);
+  focusIn();
+  leave();
+  EXPECT_EQ(listener_.typingStarts, 0);
+  focusIn();
+  type("72");
+  EXPECT_EQ(listener_.typingStarts, 1);
+  leave();
+  focusIn();
+  type("5");
+  leave();
+  EXPECT_EQ(listener_.typingStarts, 2);
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2, 1, 0, 2, 1, 0, 2}));
 }
 
 TEST_F(LineEditProperty, ValuesOfTheWrongKindAreRefusedAndLogged) {

@@ -1,4 +1,4 @@
-// The multi-line edit: length limit on set and while typing, commit on every focus
+// The multi-line edit: length limit on set and while typing, commit of typing on a focus
 // loss, typing pending until then, Tab kept out of the text, Undo and Redo keys, and the
 // test tool's typing.
 #include <gtest/gtest.h>
@@ -60,12 +60,27 @@ TEST_F(MultiLineEditProperty, LongTextsAreCutToTheLimit) {
   EXPECT_TRUE(text().startsWith("abc"));
 }
 
-TEST_F(MultiLineEditProperty, EveryFocusLossCommitsTheText) {
+// Only typing commits, once: a focus that comes and goes writes nothing (the panel may show
+// another item by then), and a focus loss after typing commits the text; the first keystroke
+// says that typing started, once.
+TEST_F(MultiLineEditProperty, AFocusLossCommitsWhatWasTypedOnce) {
   edit_.setBoundValue(QString("Left hang"), false);
   edit_.setBoundPropertyFocus(true);
   host_.park();
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(listener_.typingStarts, 0);
+
+  listener_.clear();
+  edit_.setBoundPropertyFocus(true);
+  edit_.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&edit_, " 2");
+  EXPECT_EQ(listener_.typingStarts, 1);
+  host_.park();
   ASSERT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2}));
-  EXPECT_EQ(listener_.events[1].value, QVariant("Left hang"));
+  EXPECT_EQ(listener_.events[1].value, QVariant("Left hang 2"));
+  edit_.setBoundPropertyFocus(true);
+  host_.park();
+  EXPECT_EQ(listener_.kinds(), (std::vector<int>{1, 0, 2, 1, 2})) << "committed again without typing";
 }
 
 // Typing is pending until the focus loss: a refresh with the value it would replace keeps

@@ -19,10 +19,15 @@ struct RecordedEvent {
   QVariant value;
 };
 
-// Keeps every event it receives, in order, so tests can compare whole sequences.
+// Keeps every event it receives, in order, so tests can compare whole sequences. The start
+// of typing is counted apart: it says which item typing is for, not what a field committed.
 class RecordingListener : public IBindablePropertyEventListener {
  public:
   void onBoundPropertyChanged(BoundPropertyEvent event, const QString& boundName, const QVariant& value) override {
+    if (event == PropertyTypingStarted) {
+      ++typingStarts;
+      return;
+    }
     events.push_back({event, boundName, value});
   }
 
@@ -35,9 +40,13 @@ class RecordingListener : public IBindablePropertyEventListener {
     return result;
   }
 
-  void clear() { events.clear(); }
+  void clear() {
+    events.clear();
+    typingStarts = 0;
+  }
 
   std::vector<RecordedEvent> events;
+  int typingStarts = 0;
 };
 
 }  // namespace vornsys::testing

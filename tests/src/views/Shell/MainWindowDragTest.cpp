@@ -41,6 +41,7 @@
 #include "src/views/Tabs/Speaker/SpeakerAnalysisTab.h"
 #include "src/views/Tabs/Venue/VenueTab.h"
 #include "tests/src/views/RenderView/ViewTestSupport.h"
+#include "tests/src/views/Shell/DialogAnswerer.h"
 #include "tests/src/views/Shell/MainWindowFixture.h"
 #include "tests/support/SettleTime.h"
 
@@ -437,6 +438,48 @@ TEST_F(MainWindowDragTest, AKeyThatChangesTheHistoryDuringADragEndsItWhereTheMou
     const Outcome cut = KeyDuringTheDrag(c);
     if (HasFatalFailure()) return;
     ExpectSameOutcome(cut, released);
+  }
+}
+
+// Ctrl+S or Ctrl+N pressed while an array is dragged in a saved project ends the drag where
+// the mouse is first, as one step, before the command reads the project: the file Ctrl+S
+// writes holds what the page shows, and the release after it leaves the project saved; New
+// has a change to ask about and keeps the project when asked to cancel.
+TEST_F(MainWindowDragTest, ASaveOrNewDuringADragEndsItWhereTheMouseIsFirst) {
+  const Case c = {"array in the plan", Grip::ArrayInPlan, Key::Nudge, MovesOn::AfterTheStep};
+  for (bool save : {true, false}) {
+    SCOPED_TRACE(save ? "Ctrl+S" : "Ctrl+N");
+    const QString file = path("during.kv");
+    Prepare(c, file);
+    if (HasFatalFailure()) return;
+    QTest::keySequence(window_.get(), QKeySequence::Save);
+    ASSERT_FALSE(Project()->fileModified());
+    QPoint at;
+    PressAndMove(c.grip, QPoint(20, -20), 2, at);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, ViewOf(c.grip)) << "the press did not give the view the keys";
+    DialogAnswerer answers;
+    if (!save) answers.box(QMessageBox::Cancel);
+    QTest::keySequence(focused, save ? QKeySequence::Save : QKeySequence::New);
+    EXPECT_TRUE(answers.allAnswered()) << "New did not ask to save the drag";
+    EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
+    EXPECT_EQ(Stack()->count(), 2) << "the drag was not recorded before the command";
+    for (int i = 1; i <= 2; ++i) Mouse(ViewOf(c.grip), QTest::MouseMove, at + QPoint(10, -10) * i);
+    Mouse(ViewOf(c.grip), QTest::MouseRelease, at + QPoint(20, -20));
+    Settle(c.grip);
+    EXPECT_EQ(Stack()->count(), 2) << "the drag went on after the command";
+    ASSERT_TRUE(ItemEntity(c.grip)) << "the project was dropped";
+    EXPECT_EQ(Project()->fileModified(), !save);
+    if (!save) continue;
+    // What the page shows is what the file holds.
+    Page(c.grip)->ChangeEntitySelection(true, {ItemEntity(c.grip)}, true, false);
+    const Moment shown = Now(c.grip);
+    ASSERT_TRUE(window_->loadFile(file));
+    Open(c.grip);
+    ASSERT_TRUE(ItemEntity(c.grip));
+    Page(c.grip)->ChangeEntitySelection(true, {ItemEntity(c.grip)}, true, false);
+    EXPECT_TRUE(Venue() == shown.venue) << "the file is not the project the page showed";
+    EXPECT_EQ(Panel(c.grip), shown.panel);
   }
 }
 

@@ -211,6 +211,76 @@ TEST_F(SpeakerAnalysisTabTest, SetMaxGainButtonRaisesTheSelectedArrays) {
   EXPECT_EQ(Stack()->count(), 1);
 }
 
+// Set Max Gain takes no focus: a gain still being typed is committed first, as its own step,
+// and the maximum rises from it. The history then describes the project: Undo gives the
+// typed gain, then the gain before it, and Redo goes forward through both.
+TEST_F(SpeakerAnalysisTabTest, SetMaxGainAfterTypingStepsBackThroughTheTypedGain) {
+  auto untouched = AddArray();
+  Select({untouched});
+  QTest::mouseClick(maxGain_, Qt::LeftButton);
+  const double maximum = untouched->clusterGain();  // the same module, never typed into
+  Stack()->clear();
+
+  auto array = AddArray();
+  Select({array});
+  const double start = array->clusterGain();
+  ASSERT_GT(maximum, -20.0);
+  TypeInto(TypingBox(page_.get(), "Cluster_Gain"), "-20");
+  QTest::mouseClick(maxGain_, Qt::LeftButton);
+  Settle();
+  EXPECT_DOUBLE_EQ(array->clusterGain(), maximum);
+  ASSERT_EQ(Stack()->count(), 2) << "the typed gain is not a step of its own";
+  const std::vector<double> expected = {-20.0, start, -20.0, maximum};
+  const char* buttons[] = {"Toolbar_Undo", "Toolbar_Undo", "Toolbar_Redo", "Toolbar_Redo"};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    Click(buttons[i]);
+    EXPECT_DOUBLE_EQ(array->clusterGain(), expected[i]) << "after " << buttons[i] << " (step " << i << ")";
+  }
+}
+
+// The Comments box writes only what was typed into it: focused without typing, it writes
+// nothing when another array's row is clicked, in either direction, nor after an undo has
+// changed the note it shows.
+TEST_F(SpeakerAnalysisTabTest, CommentsFocusedWithoutTypingWriteNothingOnTheArrayClickedNext) {
+  auto one = AddArray();
+  auto two = AddArray();
+  page_->adapter->SetString(one, PropertyFieldId::Beam_Comments, "note one", false);
+  page_->adapter->SetString(two, PropertyFieldId::Beam_Comments, "abc", false);
+  ASSERT_EQ(one->userNote(), "note one");
+  QWidget* comments = TypingBox(page_.get(), "Beam_Comments");
+  ASSERT_TRUE(comments);
+  for (int from : {1, 0}) {
+    SCOPED_TRACE(from == 1 ? "from the second array to the first" : "from the first array to the second");
+    ClickRow(list_, from);
+    TypeInto(comments, "");  // a click into the box, nothing typed
+    ASSERT_EQ(Focused(), comments);
+    ClickRow(list_, 1 - from);
+    EXPECT_EQ(one->userNote(), "note one");
+    EXPECT_EQ(two->userNote(), "abc");
+    EXPECT_EQ(ShownText(comments), from == 1 ? "note one" : "abc");
+    EXPECT_EQ(Stack()->count(), 0);
+  }
+
+  // A note typed for the second array and left with a click into another field, then taken
+  // back with the box focused again: the first array's note stays.
+  ClickRow(list_, 1);
+  TypeInto(comments, "");
+  QTest::keyClick(comments, Qt::Key_End);
+  QTest::keyClicks(comments, " more");
+  TypeInto(Edit("Beam_PosY"), "");
+  ASSERT_EQ(two->userNote(), "abc more");
+  TypeInto(comments, "");
+  ASSERT_EQ(Focused(), comments);
+  Click("Toolbar_Undo");
+  EXPECT_EQ(two->userNote(), "abc");
+  EXPECT_EQ(ShownText(comments), "abc");
+  ClickRow(list_, 0);
+  EXPECT_EQ(one->userNote(), "note one");
+  EXPECT_EQ(two->userNote(), "abc");
+  EXPECT_EQ(Stack()->index(), 0);
+  EXPECT_EQ(Stack()->count(), 1);
+}
+
 TEST_F(SpeakerAnalysisTabTest, SendWithNobodyListeningWarnsLogsAndEnablesTheButtonAgain) {
   // Only where the product type is "windows" can the user reach the button.
   EXPECT_EQ(send_->isVisibleTo(page_.get()), QSysInfo::productType().toLower() == "windows");
