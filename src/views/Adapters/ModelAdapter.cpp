@@ -195,9 +195,11 @@ void ModelAdapter::onBoundPropertyChanged(BoundPropertyEvent event, QString cons
   auto is = [&name](PropertyFieldId::FieldId id) { return name == PropertyFieldId::ItemString(id); };
   // The tool bar takes no focus: typing left in the panel is still there (the new item is
   // about to be shown in its place, the deleted one to go), and so may a drag be. Both are
-  // settled first; an undo or redo holds the typing instead.
-  const bool step = is(PropertyFieldId::Toolbar_Undo) || is(PropertyFieldId::Toolbar_Redo);
-  if (!step) CommandProcessor::Instance()->Settle();
+  // settled before an item command; an undo or redo holds the typing instead, and the view
+  // controls change no item.
+  const bool itemCommand = is(PropertyFieldId::Toolbar_AddEntity) || is(PropertyFieldId::Toolbar_DuplicateEntity) ||
+                           is(PropertyFieldId::Toolbar_DeleteEntity);
+  if (itemCommand) CommandProcessor::Instance()->Settle();
   if (is(PropertyFieldId::Toolbar_AddEntity)) {
     AddDefaultEntity(true);
   } else if (is(PropertyFieldId::Toolbar_DuplicateEntity)) {
