@@ -164,14 +164,25 @@ class TemporaryFile {
   int descriptor_ = -1;
 };
 
-// The owner and group first: changing them clears the set-user and set-group bits, which
-// the mode then gives back. A change the system refuses (a group the saver is not in, an
-// owner other than the saver) leaves that part as it was: the save goes on.
-void KeepOwnerAndMode(int descriptor, struct stat const& previous) {
+// A change of owner or group the system refuses (a group the saver is not in, an owner
+// other than the saver) leaves that part as it was: the save goes on. Answers whether
+// the file has both the owner and the group of the one it replaces.
+bool KeepOwnerAndGroup(int descriptor, struct stat const& previous) {
   if (::fchown(descriptor, previous.st_uid, previous.st_gid) != 0) {
     (void)::fchown(descriptor, static_cast<uid_t>(-1), previous.st_gid);
   }
-  (void)::fchmod(descriptor, previous.st_mode & 07777);
+  struct stat now {};
+  return ::fstat(descriptor, &now) == 0 && now.st_uid == previous.st_uid && now.st_gid == previous.st_gid;
+}
+
+// Only once the content is written: a write by a saver without the right to keep them
+// (anyone but root) clears the set-user and set-group bits, as a change of owner does.
+// Those bits stay only on a file that kept its owner and group: on one that became the
+// saver's, they would lend the saver's rights to whoever runs it.
+void KeepMode(int descriptor, struct stat const& previous, bool ownerAndGroupKept) {
+  mode_t mode = previous.st_mode & 07777;
+  if (!ownerAndGroupKept) mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+  (void)::fchmod(descriptor, mode);
 }
 
 // The rename is an entry of the folder; until the folder is synced, a power cut can bring
@@ -194,36 +205,19 @@ Result Replace(QByteArray const& target, struct stat const* previous, QByteArray
   if (previous && ::access(target.constData(), W_OK) != 0) return Failed(Outcome::OpenFailed, errno);
   TemporaryFile file(target);
   // A new file gets the rights the saver's umask leaves; the copy of an existing one is
-  // the saver's alone until it has that file's owner and mode, so no one else opens it
-  // in between.
+  // open to its owner alone until its content is whole and it gets that file's mode, so
+  // no one else opens it in between.
   if (!file.Open(previous ? 0600 : 0666)) return Failed(Outcome::OpenFailed, errno);
-  if (previous) KeepOwnerAndMode(file.descriptor(), *previous);
-  const bool onDisk =
-      WriteAll(file.descriptor(), bytes) && (::fsync(file.descriptor()) == 0 || SyncRefusedOnly()) && file.Close();
+  const bool ownerAndGroupKept = previous && KeepOwnerAndGroup(file.descriptor(), *previous);
+  if (!WriteAll(file.descriptor(), bytes)) return Failed(Outcome::WriteFailed, errno);
+  if (previous) KeepMode(file.descriptor(), *previous, ownerAndGroupKept);
+  // The sync after the mode, so that the mode is on disk with the content.
+  const bool onDisk = (::fsync(file.descriptor()) == 0 || SyncRefusedOnly()) && file.Close();
   if (!onDisk || !file.TakeTargetsPlace()) return Failed(Outcome::WriteFailed, errno);
   // The new file is in place: a failure from here on is reported, as the save is not yet
   // safe, but nothing is undone.
   if (!SyncFolder(target)) return Failed(Outcome::WriteFailed, errno);
   return {};
-}
-
-// Without O_NONBLOCK, opening some devices waits (a serial line for its carrier); and
-// should the path have become a pipe since it was looked at, the open fails rather than
-// waits for a reader, and the check after it refuses any non-device.
-Result WriteToDevice(QByteArray const& target, QByteArray const& bytes) {
-  const int descriptor = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return Failed(Outcome::OpenFailed, errno);
-  struct stat status {};
-  Result result;
-  if (::fstat(descriptor, &status) != 0) {
-    result = Failed(Outcome::OpenFailed, errno);
-  } else if (!S_ISCHR(status.st_mode) && !S_ISBLK(status.st_mode)) {
-    result = {Outcome::OpenFailed, NotARegularFile()};
-  } else if (!WriteAll(descriptor, bytes)) {
-    result = Failed(Outcome::WriteFailed, errno);
-  }
-  if (::close(descriptor) != 0 && result.written()) result = Failed(Outcome::WriteFailed, errno);
-  return result;
 }
 
 Result WriteFile(QString const& path, QByteArray const& bytes, bool) {
@@ -232,7 +226,6 @@ Result WriteFile(QString const& path, QByteArray const& bytes, bool) {
   if (!target.exists) return Replace(target.path, nullptr, bytes);
   const mode_t mode = target.status.st_mode;
   if (S_ISREG(mode)) return Replace(target.path, &target.status, bytes);
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return WriteToDevice(target.path, bytes);
   if (S_ISDIR(mode)) return Failed(Outcome::OpenFailed, EISDIR);
   return {Outcome::OpenFailed, NotARegularFile()};
 }

@@ -26,13 +26,16 @@ class FileReplacer {
   // beside it, which takes its place only once all of it is written and on disk; the
   // folder is synced after, so the new file is what a power cut leaves. On any failure
   // the temporary file is removed and the previous file stays as it was.
-  // A replaced file keeps its mode exactly, and its owner and group as far as the system
-  // lets the saver give them away (a group the saver is not in stays behind; the save
-  // still goes on). A file its saver may not write is refused, as the system would.
+  // A replaced file keeps its owner and group as far as the system lets the saver give
+  // them away (a group the saver is not in stays behind; the save still goes on), and its
+  // mode exactly, but for the set-user and set-group bits of a file that did not keep
+  // both its owner and its group: those are dropped. A file its saver may not write is
+  // refused, as the system would.
   // A symbolic link stays a link: the file at the end of its chain is replaced (one that
   // points nowhere yet gets that file made).
-  // Devices are written directly, without waiting for them. Anything else (a named pipe,
-  // a socket, a folder) is refused at once: opening a pipe would wait for a reader.
+  // Anything else (a device, a named pipe, a socket, a folder) is refused at once: a
+  // device would take the content and keep none of it, and opening a pipe would wait for
+  // a reader.
   // `text` opens the file in text mode where the platform has one (line ends).
   static Result Write(QString const& path, QByteArray const& bytes, bool text = false);
 

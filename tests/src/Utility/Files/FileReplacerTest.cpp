@@ -5,6 +5,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -99,32 +101,52 @@ class FolderSyncWatch {
   FileReplacer::FolderSync previous_;
 };
 
-// A pipe would make the write wait for a reader (the program froze in the open), and a
-// socket or a folder cannot take a file's place: each is refused at once, also through a
-// link, and stays what it was, with nothing left beside it.
+// A pipe would make the write wait for a reader (the program froze in the open), a device
+// would swallow the content and the save be reported as done (/dev/null took a whole
+// project), and a socket or a folder cannot take a file's place: each is refused at once,
+// also through a link, and stays what it was, with nothing left beside it.
 TEST(FileReplacer, TargetsThatAreNoFilesAreRefusedAtOnceAndStayAsTheyWere) {
-  enum Kind { Pipe, Socket, Folder };
+  enum Kind { Pipe, Socket, Folder, CharDevice, BlockDevice, SystemNull };
   const struct {
     const char* name;
     Kind kind;
     bool throughLink;
   } cases[] = {
-      {"a named pipe", Pipe, false}, {"a link to a named pipe", Pipe, true}, {"a socket", Socket, false},
-      {"a folder", Folder, false},   {"a link to a folder", Folder, true},
+      {"a named pipe", Pipe, false},
+      {"a link to a named pipe", Pipe, true},
+      {"a socket", Socket, false},
+      {"a folder", Folder, false},
+      {"a link to a folder", Folder, true},
+      {"the system's null device", SystemNull, false},
+      {"a link to the system's null device", SystemNull, true},
+      {"a character device", CharDevice, false},
+      {"a link to a character device", CharDevice, true},
+      {"a block device", BlockDevice, false},
+      {"a link to a block device", BlockDevice, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = testing::MakeTemporaryFolder("special");
-    const std::string target = folder + "/target.kv";
+    const bool inFolder = c.kind != SystemNull;
+    const std::string target = inFolder ? folder + "/target.kv" : "/dev/null";
     if (c.kind == Pipe) {
       ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);
     } else if (c.kind == Socket) {
       ASSERT_TRUE(MakeSocket(folder, "target.kv"));
-    } else {
+    } else if (c.kind == Folder) {
       ASSERT_TRUE(fs::create_directory(target));
+    } else if (c.kind == CharDevice || c.kind == BlockDevice) {
+      // The null device's numbers, and a block device number kept for local use that no
+      // driver serves: nothing is lost should a write reach either.
+      const dev_t device = c.kind == CharDevice ? makedev(1, 3) : makedev(60, 0);
+      if (::mknod(target.c_str(), (c.kind == CharDevice ? S_IFCHR : S_IFBLK) | 0666, device) != 0) {
+        std::cout << "[  NOTE    ] " << c.name << " left out: device files need CAP_MKNOD\n";
+        continue;
+      }
     }
+    ASSERT_TRUE(inFolder || fs::exists(target)) << "no " << target;
     const std::string path = c.throughLink ? folder + "/link.kv" : target;
-    if (c.throughLink) fs::create_symlink("target.kv", path);
+    if (c.throughLink) fs::create_symlink(inFolder ? "target.kv" : target, path);
 
     std::optional<testing::PipeWatchdog> watchdog;
     if (c.kind == Pipe) watchdog.emplace(target, std::chrono::milliseconds(testing::kSettleMs));
@@ -134,11 +156,12 @@ TEST(FileReplacer, TargetsThatAreNoFilesAreRefusedAtOnceAndStayAsTheyWere) {
 
     EXPECT_EQ(result.outcome, Outcome::OpenFailed);
     EXPECT_EQ(result.reason.toStdString(), c.kind == Folder ? Reason(EISDIR) : std::string("Not a regular file"));
-    const mode_t type = Status(target).st_mode & S_IFMT;
-    EXPECT_EQ(type, c.kind == Pipe ? S_IFIFO : c.kind == Socket ? S_IFSOCK : S_IFDIR);
+    const mode_t types[] = {S_IFIFO, S_IFSOCK, S_IFDIR, S_IFCHR, S_IFBLK, S_IFCHR};
+    EXPECT_EQ(Status(target).st_mode & S_IFMT, types[c.kind]);
     EXPECT_EQ(fs::is_symlink(path), c.throughLink);
-    const std::vector<std::string> entries =
-        c.throughLink ? std::vector<std::string>{"link.kv", "target.kv"} : std::vector<std::string>{"target.kv"};
+    std::vector<std::string> entries;
+    if (c.throughLink) entries.push_back("link.kv");
+    if (inFolder) entries.push_back("target.kv");
     EXPECT_EQ(Entries(folder), entries);
   }
 }
@@ -291,20 +314,55 @@ TEST(FileReplacer, AReplacedFileKeepsItsOwnerAndGroup) {
   }
 }
 
+// The test's own root is closed to others; while this lives, another user may pass
+// through it (not list it), as a user passes through the folders above a shared one.
+class PassableTestRoot {
+ public:
+  PassableTestRoot() : previous_(fs::status(testing::TemporaryRoot()).permissions()) {
+    fs::permissions(testing::TemporaryRoot(), fs::perms::others_exec, fs::perm_options::add);
+  }
+  ~PassableTestRoot() { fs::permissions(testing::TemporaryRoot(), previous_); }
+  PassableTestRoot(const PassableTestRoot&) = delete;
+  PassableTestRoot& operator=(const PassableTestRoot&) = delete;
+
+ private:
+  fs::perms previous_;
+};
+
+constexpr uid_t kSaver = 4242;             // user and primary group of the saver in a child process
+constexpr gid_t kSaversOtherGroup = 5000;  // the one other group that saver is in
+
+// Saves `name` of `folder` as user 4242 (primary group 4242, also in group 5000) in a
+// child process; only root can become another user. Answers 0 when saved, 1 when the
+// save failed, 2 when the child could not become that user, -1 when it did not exit.
+int SaveAsAnotherUser(const std::string& folder, const std::string& name) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // Folders further up may be closed to the saver too: it works from inside.
+    const gid_t groups[] = {kSaversOtherGroup};
+    // Dumpable again, as a program the user starts is: the change of user makes a process
+    // a stranger to its own /proc entries, which writers of unnamed files rely on.
+    const bool becameSaver = ::chdir(folder.c_str()) == 0 && ::setgroups(1, groups) == 0 && ::setgid(kSaver) == 0 &&
+                             ::setuid(kSaver) == 0 && ::prctl(PR_SET_DUMPABLE, 1) == 0;
+    ::_exit(!becameSaver ? 2 : Write(name).written() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // A saver who may write a file but not give it away still saves it: it becomes the
-// saver's, in the file's group where the saver is in it, with the file's mode. Run as
-// user 4242 of group 5000 in a child process (only root can become another user).
+// saver's, in the file's group where the saver is in it, with the file's mode.
 TEST(FileReplacer, ASaverWhoCannotGiveTheFileAwayStillSavesIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root, to save as another user in a child process";
   const struct {
     const char* name;
     gid_t group;
     gid_t groupAfter;
-  } cases[] = {{"a group the saver is in", 5000, 5000}, {"a group the saver is not in", 6000, 4242}};
-  // The test's own root is closed to others; the saver may pass through it (not list it),
-  // as a user passes through the folders above a shared one.
-  const fs::perms rootPerms = fs::status(testing::TemporaryRoot()).permissions();
-  fs::permissions(testing::TemporaryRoot(), fs::perms::others_exec, fs::perm_options::add);
+  } cases[] = {{"a group the saver is in", kSaversOtherGroup, kSaversOtherGroup},
+               {"a group the saver is not in", 6000, kSaver}};
+  PassableTestRoot passable;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = testing::MakeTemporaryFolder("shared");
@@ -314,30 +372,88 @@ TEST(FileReplacer, ASaverWhoCannotGiveTheFileAwayStillSavesIt) {
     ASSERT_EQ(::chown(file.c_str(), 4243, c.group), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      // Folders further up may be closed to the saver too: it works from inside.
-      const gid_t groups[] = {5000};
-      // Dumpable again, as a program the user starts is: the change of user makes a process
-      // a stranger to its own /proc entries, which writers of unnamed files rely on.
-      const bool becameSaver = ::chdir(folder.c_str()) == 0 && ::setgroups(1, groups) == 0 && ::setgid(4242) == 0 &&
-                               ::setuid(4242) == 0 && ::prctl(PR_SET_DUMPABLE, 1) == 0;
-      ::_exit(!becameSaver ? 2 : Write("Hall.kv").written() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not become user 4242";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed";
+    const int childExit = SaveAsAnotherUser(folder, "Hall.kv");
+    ASSERT_GE(childExit, 0) << "the child did not exit";
+    ASSERT_NE(childExit, 2) << "the child could not become user 4242";
+    EXPECT_EQ(childExit, 0) << "the save failed";
     EXPECT_EQ(ReadBytes(file), kNew);
     const struct stat after = Status(file);
-    EXPECT_EQ(after.st_uid, 4242u);
+    EXPECT_EQ(after.st_uid, kSaver);
     EXPECT_EQ(after.st_gid, c.groupAfter);
     EXPECT_EQ(Octal(after.st_mode), "666");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"Hall.kv"});
   }
-  fs::permissions(testing::TemporaryRoot(), rootPerms);
+}
+
+// The system clears the set-user and set-group bits of a file written by anyone but root
+// (who alone may keep them); a user's own project keeps them all the same. A file that
+// became the saver's or went to the saver's group loses them: they would lend the
+// saver's rights to whoever runs it. As root the saver is another user in a child
+// process; otherwise it is the test's own user, with the cases that needs no other owner.
+TEST(FileReplacer, SetIdBitsStayOnlyWhereTheOwnerAndGroupStayed) {
+  enum Owner { TheSaver, AnotherUser };
+  enum Group { SaversOwn, SaversOther, NotTheSavers };
+  const struct {
+    const char* name;
+    Owner owner;
+    Group group;
+    mode_t mode;
+  } cases[] = {
+      {"the saver's set-user file", TheSaver, SaversOwn, 04755},
+      {"the saver's set-user file closed to others", TheSaver, SaversOwn, 04700},
+      {"the saver's set-group file in a shared group", TheSaver, SaversOther, 02775},
+      {"the saver's file with both bits", TheSaver, SaversOther, 06755},
+      {"another user's file the saver may write", AnotherUser, SaversOther, 06777},
+      {"the saver's file in a group the saver is not in", TheSaver, NotTheSavers, 06775},
+  };
+  const bool root = ::geteuid() == 0;
+  std::optional<gid_t> othersGroup;
+  if (root) {
+    othersGroup = kSaversOtherGroup;
+  } else {
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+    if (other != groups.end()) othersGroup = *other;
+  }
+  const uid_t saver = root ? kSaver : ::geteuid();
+  const gid_t saversGroup = root ? kSaver : ::getegid();
+  std::optional<PassableTestRoot> passable;
+  if (root) passable.emplace();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if ((c.group == SaversOther && !othersGroup) || (!root && (c.owner == AnotherUser || c.group == NotTheSavers))) {
+      std::cout << "[  NOTE    ] " << c.name << " left out: needs root or a second group\n";
+      continue;
+    }
+    const std::string folder = testing::MakeTemporaryFolder("setid");
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::string file = folder + "/Hall.kv";
+    WriteBytes(file, kOld);
+    const uid_t owner = c.owner == TheSaver ? saver : 4243;
+    const gid_t group = c.group == SaversOwn ? saversGroup : c.group == SaversOther ? *othersGroup : 6000;
+    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    ASSERT_EQ(Octal(Status(file).st_mode), Octal(c.mode));
+
+    if (root) {
+      const int childExit = SaveAsAnotherUser(folder, "Hall.kv");
+      ASSERT_GE(childExit, 0) << "the child did not exit";
+      ASSERT_NE(childExit, 2) << "the child could not become user 4242";
+      EXPECT_EQ(childExit, 0) << "the save failed";
+    } else {
+      const FileReplacer::Result result = Write(file);
+      EXPECT_TRUE(result.written()) << result.reason.toStdString();
+    }
+
+    EXPECT_EQ(ReadBytes(file), kNew);
+    const struct stat after = Status(file);
+    const bool kept = c.owner == TheSaver && c.group != NotTheSavers;
+    EXPECT_EQ(after.st_uid, saver);
+    EXPECT_EQ(after.st_gid, c.group == NotTheSavers ? saversGroup : group);
+    EXPECT_EQ(Octal(after.st_mode), Octal(kept ? c.mode : c.mode & ~(S_ISUID | S_ISGID)));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"Hall.kv"});
+  }
 }
 
 // A failure carries the system's reason, so the message can tell a full disk from a
@@ -357,11 +473,9 @@ TEST(FileReplacer, AFailureCarriesTheSystemsReason) {
       {"a folder that is not there", folder + "/missing/Hall.kv", Outcome::OpenFailed, ENOENT},
       {"a folder that is a file", folder + "/plain/Hall.kv", Outcome::OpenFailed, ENOTDIR},
       {"links in a loop", folder + "/loop-a.kv", Outcome::OpenFailed, ELOOP},
-      {"a full device", "/dev/full", Outcome::WriteFailed, ENOSPC},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.path == "/dev/full" && !fs::exists(c.path)) continue;
     const FileReplacer::Result result = Write(c.path);
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.reason.toStdString(), Reason(c.error));

@@ -131,11 +131,11 @@ TEST_F(HierarchicalFileTest, FailuresGiveEmptyResultsAndOneLogLine) {
                                                     std::strerror(ENOENT)});
 }
 
-TEST_F(HierarchicalFileTest, WriteErrorIsReported) {
+// A device is no file to keep a document in: it is refused before anything is written.
+TEST_F(HierarchicalFileTest, ADeviceIsRefusedAndTheReasonLogged) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_FALSE(MakeSettings()->Store(QStringLiteral("/dev/full")));
-  EXPECT_EQ(LoggedTexts(),
-            std::vector<std::string>{std::string("Error writing to /dev/full - ") + std::strerror(ENOSPC)});
+  EXPECT_EQ(LoggedTexts(), std::vector<std::string>{"Unable to open /dev/full for writing - Not a regular file"});
 }
 
 TEST_F(HierarchicalFileTest, StoreReplacesAnExistingFileWhole) {

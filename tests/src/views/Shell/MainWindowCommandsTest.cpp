@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "src/Utility/CommandProcessor.h"
 #include "src/Utility/GenericFunctorCommand.h"
@@ -218,37 +219,51 @@ TEST_F(MainWindowCommandsTest, ASaveFailingPartWayWarnsAndKeepsTheProjectModifie
 
 // A named pipe in the project's place, chosen with Save As or put there behind the
 // program's back, would hold the save in its open until something read the pipe, with
-// the window frozen. The save is refused at once instead: the user is told why, and the
-// project stays modified, under its own name.
-TEST_F(MainWindowCommandsTest, ASaveOntoANamedPipeWarnsAtOnceAndKeepsTheProjectModified) {
+// the window frozen; a link to a device (/dev/null) would take the project and lose it,
+// with the save reported as done and closing no longer asking. Either save is refused at
+// once instead: the user is told why, and the project stays modified, under its own name.
+TEST_F(MainWindowCommandsTest, ASaveOntoAPipeOrADeviceWarnsAtOnceAndKeepsTheProjectModified) {
+  enum Target { Pipe, DeviceLink };
   const struct {
     const char* name;
+    Target target;
     bool saveAs;
-  } cases[] = {{"Save As onto a pipe", true}, {"Save of a project whose file became a pipe", false}};
+  } cases[] = {
+      {"Save As onto a pipe", Pipe, true},
+      {"Save of a project whose file became a pipe", Pipe, false},
+      {"Save As onto a link to the null device", DeviceLink, true},
+      {"Save of a project whose file became a link to the null device", DeviceLink, false},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DialogAnswerer answers;
     answers.file(path("Hall A.kv"));
     ASSERT_TRUE(MainWindow::fileSaveAs());
-    const QString pipe = c.saveAs ? path("pipe.kv") : path("Hall A.kv");
-    QFile::remove(pipe);
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString target = c.saveAs ? path("target.kv") : path("Hall A.kv");
+    QFile::remove(target);
+    if (c.target == Pipe) {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    } else {
+      ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), target));
+    }
     Project()->setFileModified(true);
 
     bool saved = true;
     bool waited = false;
     {
-      testing::PipeWatchdog watchdog(QFile::encodeName(pipe).toStdString(),
-                                     std::chrono::milliseconds(testing::kSettleMs));
+      std::optional<testing::PipeWatchdog> watchdog;
+      if (c.target == Pipe) {
+        watchdog.emplace(QFile::encodeName(target).toStdString(), std::chrono::milliseconds(testing::kSettleMs));
+      }
       if (c.saveAs) {
         // The file dialog asks before it names a file that is there already.
-        answers.file(pipe).box(QMessageBox::Yes).box(QMessageBox::Ok);
+        answers.file(target).box(QMessageBox::Yes).box(QMessageBox::Ok);
         saved = MainWindow::fileSaveAs();
       } else {
         answers.box(QMessageBox::Ok);
         saved = MainWindow::fileSave();
       }
-      waited = watchdog.Stop();
+      waited = watchdog && watchdog->Stop();
     }
     EXPECT_FALSE(waited) << "the save waited for a reader of the pipe";
     EXPECT_FALSE(saved);
@@ -256,16 +271,29 @@ TEST_F(MainWindowCommandsTest, ASaveOntoANamedPipeWarnsAtOnceAndKeepsTheProjectM
     EXPECT_TRUE(answers.unexpected.isEmpty()) << answers.unexpected.join(", ").toStdString();
     EXPECT_EQ(
         answers.shown.value(answers.shown.size() - 1).toStdString(),
-        ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(pipe) + ".\nNot a regular file.")
+        ("WARNING|The project could not be saved to " + QDir::toNativeSeparators(target) + ".\nNot a regular file.")
             .toStdString());
     EXPECT_EQ(Project()->fileName().toStdString(), path("Hall A.kv").toStdString());
     EXPECT_TRUE(Project()->fileModified());
     EXPECT_EQ(window_->windowTitle().toStdString(), "Hall A* - Kestova");
+    EXPECT_EQ(ProjectDefinition::recentFileList().value(0).toStdString(), path("Hall A.kv").toStdString());
     struct stat status {};
-    EXPECT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
-    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    EXPECT_EQ(::lstat(QFile::encodeName(target).constData(), &status), 0);
+    if (c.target == Pipe) {
+      EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the pipe was replaced";
+    } else {
+      EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link was replaced";
+      EXPECT_EQ(QFile::symLinkTarget(target).toStdString(), "/dev/null");
+    }
+
+    // The work is not saved anywhere: closing still asks.
+    answers.box(QMessageBox::Cancel);
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(answers.shown.value(answers.shown.size() - 1).toStdString(),
+              "Save changes?|The file has been modified. Do you want to save the changes before closing?");
     QFile::remove(path("Hall A.kv"));
-    QFile::remove(path("pipe.kv"));
+    QFile::remove(path("target.kv"));
   }
 }
 

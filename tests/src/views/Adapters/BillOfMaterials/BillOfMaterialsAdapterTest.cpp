@@ -255,8 +255,7 @@ TEST_F(BillOfMaterialsTest, PreviewUrlNamesTheFileEvenWithUrlCharactersInTheFold
 
 TEST_F(BillOfMaterialsTest, PreviewThatCannotBeWrittenWarnsAndOpensNothing) {
   const QString path = RuntimePage();
-  // A folder in the page's place cannot be opened; a full device takes the page but cannot
-  // keep it.
+  // A folder in the page's place cannot be opened, and a link to a device is refused.
   ASSERT_TRUE(QDir().mkpath(path));
   {
     WarningBoxCloser closer;
