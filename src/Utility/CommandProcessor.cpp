@@ -48,7 +48,7 @@ class CommandProcessor::Impl {
     const QScopedValueRollback<std::vector<Group>> announced(groups_, {});
     for (auto holds : {IHistoryStepListener::Holds::Gesture, IHistoryStepListener::Holds::Typing}) {
       stepListeners_.forEach([holds](IHistoryStepListener* listener) {
-        if (listener->holds() == holds) listener->onRecordingAsked();
+        if (listener->holds() == holds) listener->onSettleAsked();
       });
     }
   }

@@ -34,7 +34,7 @@ void PendingTyping::Commit() {
 void PendingTyping::Install() {
   // Lives as long as the processor: both are made once and last until the program ends.
   struct CommitBeforeRecording : IHistoryStepListener {
-    void onRecordingAsked() override { Commit(); }
+    void onSettleAsked() override { Commit(); }
     Holds holds() const override { return Holds::Typing; }
   };
   static CommitBeforeRecording listener;

@@ -263,7 +263,7 @@ void VenueView3D::ReleaseHeldPress() {
   emit mouseEvent(release);
 }
 
-void VenueView3D::onRecordingAsked() { ReleaseHeldPress(); }
+void VenueView3D::onSettleAsked() { ReleaseHeldPress(); }
 
 void VenueView3D::onHistoryStepAsked() { ReleaseHeldPress(); }
 

@@ -96,7 +96,7 @@ class VenueView3D : public QOpenGLWidget,
 
  private:
   void EmitMouse(QMouseEvent* event);
-  void onRecordingAsked() override;
+  void onSettleAsked() override;
   void onHistoryStepAsked() override;
   // The Undo or Redo key, seen before the shortcut it makes acts: the tool-bar button it
   // clicks runs the step only as it comes up again, a moment later, and the gesture must

@@ -355,7 +355,7 @@ TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
   int asked = 0;
   struct Typing : IHistoryStepListener {
     std::function<void()> onRecording;
-    void onRecordingAsked() override { onRecording(); }
+    void onSettleAsked() override { onRecording(); }
   } typing;
   typing.onRecording = [&] {
     ++asked;
@@ -392,6 +392,62 @@ TEST_F(CommandProcessorTest, WhatIsPendingIsRecordedFirstAsItsOwnStep) {
   EXPECT_EQ(asked, askedBefore) << "a command that is not recorded";
   EXPECT_EQ(Stack()->count(), 4);
   EXPECT_EQ(pending, 1);
+}
+
+// A settle asked for by an action (a save, a page button) records what is under way before
+// the action reads the project, whatever registered first: a held drag, then typing, each a
+// step of its own. It does nothing in the middle of a step or inside a group already opened,
+// and nothing again while it runs.
+TEST_F(CommandProcessorTest, ASettleRecordsTheGestureThenTheTypingAsStepsOfTheirOwn) {
+  CommandProcessor* processor = CommandProcessor::Instance();
+  struct Pending : IHistoryStepListener {
+    Pending(Holds kind, std::function<void()> record) : kind(kind), record(std::move(record)) {}
+    void onSettleAsked() override {
+      CommandProcessor::Instance()->Settle();  // a settle set off by what it records is no second one
+      if (pending) record();
+      pending = false;
+    }
+    Holds holds() const override { return kind; }
+    Holds kind;
+    std::function<void()> record;
+    bool pending = false;
+  };
+  Pending typing(IHistoryStepListener::Holds::Typing,
+                 [&] { processor->Execute(Recording("typed", QStringLiteral("typed"))); });
+  Pending drag(IHistoryStepListener::Holds::Gesture,
+               [&] { processor->Execute(Recording("dragged", QStringLiteral("dragged"))); });
+  processor->AddStepListener(&typing);  // the typing first: the order is the kind's, not this
+  processor->AddStepListener(&drag);
+  struct Remove {
+    std::vector<IHistoryStepListener*> listeners;
+    ~Remove() {
+      for (auto* listener : listeners) CommandProcessor::Instance()->RemoveStepListener(listener);
+    }
+  } remove{{&typing, &drag}};
+
+  typing.pending = drag.pending = true;
+  processor->Settle();
+  EXPECT_EQ(log_, "+dragged+typed");
+  ASSERT_EQ(Stack()->count(), 2);
+  EXPECT_EQ(Stack()->text(0), QStringLiteral("dragged"));
+  EXPECT_EQ(Stack()->text(1), QStringLiteral("typed"));
+
+  typing.pending = drag.pending = true;
+  {
+    const CommandProcessor::ReplayScope undo(false);
+    processor->Settle();
+  }
+  {
+    const CommandProcessor::ScopedUndoGroup group(QStringLiteral("Paste"));
+    processor->Execute(Recording("b"));  // settles before the group opens
+    typing.pending = true;
+    processor->Settle();
+  }
+  EXPECT_EQ(log_, "+dragged+typed+dragged+typed+b");
+  EXPECT_TRUE(typing.pending) << "settled inside a step or an open group";
+  processor->Settle();
+  EXPECT_EQ(log_, "+dragged+typed+dragged+typed+b+typed");
+  EXPECT_EQ(Stack()->count(), 6);
 }
 
 // What a drag does when a step is asked for while it runs: it records its change at once,

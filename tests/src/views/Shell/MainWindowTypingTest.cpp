@@ -203,7 +203,9 @@ TEST_F(MainWindowTypingTest, TypingLeftWhenAPopUpMenuTakesTheFocusCommitsOnceAsT
     EXPECT_NEAR(Value(c), c.expected, 1e-9);
     EXPECT_FALSE(Project()->fileModified()) << "the save did not hold the typing";
 
-    QTest::keyClick(Focused(), Qt::Key_Tab);  // leaving the field now commits nothing more
+    // Leaving the field now commits nothing more. (Another window of the run's display may
+    // have taken the activation, and with it the focus, since the menu closed.)
+    box->clearFocus();
     Settle();
     EXPECT_EQ(stack->count(), 1);
     ClickTool(Page(), "SpeakerPlanViewToolBar", "Toolbar_Undo");
