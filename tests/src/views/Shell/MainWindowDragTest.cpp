@@ -110,21 +110,8 @@ class MainWindowDragTest : public MainWindowFixture {
     // tool bar only, so its key is not claimed twice.
     ToolbarPositionAdapter::instance()->handlePositionChanged();
     // A floor of 15 m by 10 m and an array of one module at X 0.2.
-    const Node::Ptr root = Project()->venue()->rootNode();
-    root->AddChild(Node::Create<QuadNode>("Floor", Vec3(1, 5, 0), Vec3(16, 5, 0), Vec3(16, -5, 0), Vec3(1, -5, 0),
-                                          QColor(200, 200, 200, 128), 1.2, 0.0));
-    auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
-    array->setName("Array 1");
-    auto module = LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT");
-    ASSERT_TRUE(module);
-    array->AddChild(module);
-    array->setTransform(math::Mat4::Translation(Vec3(0.2, 0, 3.5)));
-    root->AddChild(array);
-    Project()->projectSettings()->setSplAutocalculate(false);
-    project_ = path("A.kv");
-    ASSERT_TRUE(Project()->Save(project_));
-    window_->clearProject(false);
-    ClearVenue();
+    project_ = writeFloorAndArray("A.kv", 0.2);
+    ASSERT_FALSE(project_.isEmpty()) << "no module";
   }
 
   ModelAdapter* Page(Grip grip) const {

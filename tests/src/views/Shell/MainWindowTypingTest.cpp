@@ -71,21 +71,8 @@ class MainWindowTypingTest : public MainWindowFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), kSettleMs));
     ToolbarPositionAdapter::instance()->handlePositionChanged();
     // A floor and an array of one module at X 0.206, gain 0.
-    const Node::Ptr root = Project()->venue()->rootNode();
-    root->AddChild(Node::Create<QuadNode>("Floor", Vec3(1, 5, 0), Vec3(16, 5, 0), Vec3(16, -5, 0), Vec3(1, -5, 0),
-                                          QColor(200, 200, 200, 128), 1.2, 0.0));
-    auto array = Node::Create<BeamSpeakerClusterNode>(acoustics::LoudspeakerCluster::create());
-    array->setName("Array 1");
-    auto module = LoudspeakerNodeFactory::instance().getLoudspeaker("LN24VT");
-    ASSERT_TRUE(module);
-    array->AddChild(module);
-    array->setTransform(math::Mat4::Translation(Vec3(0.206, 0, 3.5)));
-    root->AddChild(array);
-    Project()->projectSettings()->setSplAutocalculate(false);
-    project_ = path("A.kv");
-    ASSERT_TRUE(Project()->Save(project_));
-    window_->clearProject(false);
-    ClearVenue();
+    project_ = writeFloorAndArray("A.kv", 0.206);
+    ASSERT_FALSE(project_.isEmpty()) << "no module";
   }
 
   SpeakerAnalysisTab* Page() const { return window_->speakerAnalysisTab(); }
