@@ -105,7 +105,8 @@ TEST_F(SplPropertiesControlTest, NeitherTheModeCommittedAgainNorTheSingleBandLis
     highlight("Spl_Freq", band);
     commit("Spl_Freq", band);
     EXPECT_TRUE(listener_.events.empty());
-    EXPECT_EQ(panel_.frequencyText_.toString().toStdString(), kilohertz.toStdString()) << "the band would be carried into the next mode";
+    EXPECT_EQ(panel_.frequencyText_.toString().toStdString(), kilohertz.toStdString())
+        << "the band would be carried into the next mode";
   }
 }
 
