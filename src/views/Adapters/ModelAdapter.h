@@ -225,6 +225,10 @@ class ModelAdapter : public AdapterBase,
   void SetColor(NodePtr node, PropertyFieldId::FieldId id, QColor value, bool undoable);
   void SetString(NodePtr node, PropertyFieldId::FieldId id, std::string value, bool undoable);
   void ModifyVisibility(NodePtr node, PropertyFieldId::FieldId id, bool value, bool undoable);
+  // The node's entity took another name: a rename, its undo and its redo all end here.
+  // The entity list is shown the name by whoever set it; what else of the page shows the
+  // name shows it again here.
+  virtual void ShowRenamed(NodePtr const& node);
   template <typename T>
   void ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id, T value, bool undoable,
                            FuncEntry<T> const* table,

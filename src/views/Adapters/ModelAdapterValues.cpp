@@ -75,8 +75,11 @@ void ModelAdapter::ProcessGenericValue(NodePtr node, PropertyFieldId::FieldId id
   if (handled) return;
   row->entitySetter(entity, value);
   row->nodeSetter(node, value);
+  if (id == PropertyFieldId::Entity_Name) ShowRenamed(node);
   emit entitiesChanged();
 }
+
+void ModelAdapter::ShowRenamed(NodePtr const&) {}
 
 template void ModelAdapter::ProcessGenericValue<int>(NodePtr, PropertyFieldId::FieldId, int, bool,
                                                      FuncEntry<int> const*,

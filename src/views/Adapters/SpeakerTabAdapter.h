@@ -144,6 +144,8 @@ class SpeakerTabAdapter : public ModelAdapter, public IPropertyChangeListener {
   void SetBeamDoubleValue(NodePtr node, PropertyFieldId::FieldId field, double value, bool undoable);
   void SetBeamBoolValue(NodePtr node, PropertyFieldId::FieldId field, bool value, bool undoable);
   void FillPanelFromEntity(EntityPtr entity) override;
+  // The side view's title names the one array selected.
+  void ShowRenamed(NodePtr const& node) override;
   // Where the column's top and bottom lie on the array's own vertical axis, in its frame
   // (0 is the array's reference point), from the bounds its acoustics give its modules:
   // the panel's TOP, CTR and BTM show these points, so that a typed mounting height is

@@ -267,4 +267,10 @@ void SpeakerTabAdapter::SetSideCameraDefault(view::VenueView3D* side) {
   for (EntityPtr const& entity : missing) side->addEntity(entity);
 }
 
+void SpeakerTabAdapter::ShowRenamed(NodePtr const&) {
+  // The title is otherwise made only when the selection aims the camera, so it would keep
+  // the name the array had then.
+  ComputeGridLabels(sideView());
+}
+
 }  // namespace vornsys

@@ -144,7 +144,12 @@ void VenueTabAdapter::onSelectedPropertyChanged(unsigned long long id, QString c
       return;
     }
     case PropertyFieldId::Entity_Color:
-      SetColor(node, field, v.colorValue, true);
+      // The colour picker commits after every run of its dialog, a cancelled one too (with
+      // the colour it had): an unchanged colour records nothing and leaves the project
+      // unmodified.
+      if (v.colorValue.isValid() && v.colorValue.rgba() != quad->color().rgba()) {
+        SetColor(node, field, v.colorValue, true);
+      }
       return;
     case PropertyFieldId::Entity_Transparency:
     case PropertyFieldId::Entity_Lock:

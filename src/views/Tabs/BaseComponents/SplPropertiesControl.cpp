@@ -167,6 +167,15 @@ void SplPropertiesControl::setupUi() {
 void SplPropertiesControl::onBoundPropertyChanged(BoundPropertyEvent event, const QString& name,
                                                   const QVariant& value) {
   QVariant forwarded = value;
+  const bool frequencyValue =
+      name == Key(PropertyFieldId::Spl_Freq) && (event == PropertyValueChanged || event == PropertyValuePreview);
+  if (frequencyValue && !HasFrequencyChoice(mode_)) {
+    // The one band of these modes is listed only to name it: there is no frequency to
+    // choose, so opening and closing the list (which highlights and commits that entry)
+    // must neither change the project's frequency nor become the frequency carried into
+    // the next mode.
+    return;
+  }
   if (event == PropertyValueChanged) {
     forwarded = translateCommitted(name, value);
   } else if (event == PropertyValuePreview && name == Key(PropertyFieldId::Spl_Freq)) {
@@ -199,16 +208,19 @@ QVariant SplPropertiesControl::translateCommitted(const QString& name, const QVa
 QVariant SplPropertiesControl::translateMode(const QString& text) {
   const SplTypes::Mode mode = SplTypes::modeFromString(text);
   if (!IsKnownMode(mode)) return text;  // not one of the panel's options: left as it came
+  const QString newModeText = SplTypes::modeToString(mode);
+  // The mode list commits its choice again as it closes. Refilled then, the frequency list
+  // would fall back to its first band without a word while the project keeps the band the
+  // change carried over, and the next refill from the project would show that band as if
+  // it had been chosen just then.
+  if (newModeText == modeText_) return QVariant::fromValue(mode_);
   mode_ = mode;
   BindableProperty::setComboBoxOptions(findProperty(Key(PropertyFieldId::Spl_Freq)),
                                        SplTypes::frequencyComboOptions(mode_));
-  const QString newModeText = SplTypes::modeToString(mode_);
-  if (newModeText != modeText_) {
-    // Carry the frequency shown so far into the new mode as its nearest band; the
-    // listener hears that frequency before the mode.
-    const double hz = SplTypes::frequencyToDoubleHz(SplTypes::modeFromString(modeText_), frequencyText_.toString());
-    updateBoundPropertyValue(Key(PropertyFieldId::Spl_Freq), hz);
-  }
+  // Carry the frequency shown so far into the new mode as its nearest band; the listener
+  // hears that frequency before the mode.
+  const double hz = SplTypes::frequencyToDoubleHz(SplTypes::modeFromString(modeText_), frequencyText_.toString());
+  updateBoundPropertyValue(Key(PropertyFieldId::Spl_Freq), hz);
   modeText_ = newModeText;
   return QVariant::fromValue(mode_);
 }

@@ -84,6 +84,32 @@ TEST_F(SplPropertiesControlTest, ModeChangeSendsTheCarriedOverFrequencyBeforeThe
   EXPECT_EQ(shown("Spl_Freq"), SplTypes::frequencyComboOptions(SplTypes::AllBands).front());
 }
 
+// The mode list commits its choice once more as it closes, and the frequency list of a
+// single-band mode highlights and commits its one entry as it opens and closes: none of
+// these is a choice, so the frequency shown and the frequency the listener holds stay one.
+TEST_F(SplPropertiesControlTest, NeitherTheModeCommittedAgainNorTheSingleBandListChangesTheFrequency) {
+  const QString kilohertz = Label(SplTypes::Octave, 1000.0);
+  commit("Spl_Mode", QString("Octave"));
+  commit("Spl_Freq", kilohertz);
+  listener_.clear();
+  commit("Spl_Mode", QString("Octave"));
+  EXPECT_EQ(shown("Spl_Freq").toString().toStdString(), kilohertz.toStdString());
+  ASSERT_EQ(listener_.events.size(), 1u);
+  EXPECT_EQ(listener_.events[0].name, "Spl_Mode");
+
+  for (const char* mode : {"Vocal Bands", "All Bands"}) {
+    SCOPED_TRACE(mode);
+    commit("Spl_Mode", QString(mode));
+    listener_.clear();
+    const QString band = SplTypes::frequencyComboOptions(SplTypes::modeFromString(mode)).front();
+    highlight("Spl_Freq", band);
+    commit("Spl_Freq", band);
+    EXPECT_TRUE(listener_.events.empty());
+    EXPECT_EQ(panel_.frequencyText_.toString().toStdString(), kilohertz.toStdString())
+        << "the band would be carried into the next mode";
+  }
+}
+
 TEST_F(SplPropertiesControlTest, HighlightedFrequencyIsCommittedAndOtherEventsPassUnchanged) {
   commit("Spl_Mode", QString("Octave"));
   listener_.clear();

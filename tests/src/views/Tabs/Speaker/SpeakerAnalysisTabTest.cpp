@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -28,10 +32,13 @@
 #include "src/Utility/GenericFunctorCommand.h"
 #include "src/data/BeamSpeakerClusterNode.h"
 #include "src/data/Project/ProjectSettings.h"
+#include "src/data/SplTypes.h"
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/GridControl/BindableProperty.h"
 #include "src/views/GridControl/MyPropertyButton.h"
+#include "src/views/Render/GridEntity.h"
+#include "src/views/Render/TextQP.h"
 #include "src/views/Render/VenueView3D.h"
 #include "src/views/Tabs/BaseComponents/EntitySelectionControl.h"
 #include "src/views/Tabs/BaseComponents/SplPropertiesControl.h"
@@ -136,6 +143,61 @@ class SpeakerAnalysisTabTest : public ::testing::Test {
     Settle();
   }
 
+  // A drop-down list of the SPL panel.
+  QComboBox* Box(char const* field) const { return page_->findChild<QComboBox*>(field); }
+
+  // Opens a drop-down list with a click on its box, as a person does.
+  static ::testing::AssertionResult OpenList(QComboBox* box) {
+    QApplication::setActiveWindow(box->window());
+    QTest::mouseClick(box, Qt::LeftButton);
+    if (!QTest::qWaitFor([box] { return box->view()->isVisible(); }, kSettleMs))
+      return ::testing::AssertionFailure() << box->objectName().toStdString() << " never opened";
+    return ::testing::AssertionSuccess();
+  }
+
+  // Closes an open list with the key given (Escape leaves it, Return takes the entry
+  // highlighted), and lets what closing queued run.
+  static void CloseList(QComboBox* box, Qt::Key key) {
+    QTest::keyClick(box->view(), key);
+    EXPECT_TRUE(QTest::qWaitFor([box] { return !box->view()->isVisible(); }, kSettleMs));
+    Settle();
+  }
+
+  // Opens a list and takes one of its entries: highlighted, then Return.
+  static void Choose(QComboBox* box, QString const& text) {
+    ASSERT_TRUE(OpenList(box));
+    const int row = box->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    box->view()->setCurrentIndex(box->model()->index(row, 0));
+    CloseList(box, Qt::Key_Return);
+    ASSERT_EQ(box->currentText().toStdString(), text.toStdString());
+  }
+
+  // The SPL frequency a save writes into the project file.
+  static double SavedFrequency() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("saved.kv");
+    EXPECT_TRUE(ProjectDefinition::instance()->Save(path));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto match =
+        QRegularExpression("<SplFreqCtr>([^<]*)</SplFreqCtr>").match(QString::fromUtf8(file.readAll()));
+    EXPECT_TRUE(match.hasMatch());
+    ProjectDefinition::instance()->setFileName(QString());
+    return match.captured(1).toDouble();
+  }
+
+  // The title the side view draws above its grid, as last drawn.
+  QString SideViewTitle() const {
+    view::VenueView3D* side = page_->adapter->sideView();
+    const auto grid = side ? side->grid() : nullptr;
+    if (!grid || !grid->labels()) return QString();
+    for (auto const& item : grid->labels()->items()) {
+      if (item.text.contains("SIDE VIEW")) return item.text;
+    }
+    return QString();
+  }
+
   std::unique_ptr<SpeakerAnalysisTab> page_;
   std::unique_ptr<SplAdapter> spl_;
   EntitySelectionControl* list_ = nullptr;
@@ -200,6 +262,101 @@ TEST_F(SpeakerAnalysisTabTest, AfterALoadNothingIsSelectedAndTheControlsSaySo) {
   for (QWidget* button : DeleteButtons()) EXPECT_TRUE(button->isEnabled());
   EXPECT_TRUE(maxGain_->isEnabled());
   EXPECT_DOUBLE_EQ(PanelOpacity(), 0.9);
+}
+
+// The frequency list shows the project's frequency however it is opened, closed and
+// refilled: neither opening and closing it with Escape nor the bandwidth's list closing
+// after its choice changes it, so a later refill from the project (a new resolution builds
+// the maps again) shows the band the list showed, and a save writes that band.
+TEST_F(SpeakerAnalysisTabTest, TheFrequencyShownIsTheFrequencySavedWhateverTheListsWentThrough) {
+  struct Case {
+    const char* name;
+    SplTypes::Mode mode;  // the project's, as loaded
+    double frequency;
+    bool openFrequencyList;  // opened and closed with Escape first
+    const char* bandwidth;   // chosen next
+  } const cases[] = {
+      {"vocal bands to octave", SplTypes::VocalBands, 1000.0, false, "Octave"},
+      {"vocal bands to octave, list opened first", SplTypes::VocalBands, 1000.0, true, "Octave"},
+      {"octave to third octave", SplTypes::Octave, 1000.0, false, "1/3 Octave"},
+      {"octave to third octave, list opened first", SplTypes::Octave, 1000.0, true, "1/3 Octave"},
+  };
+  std::map<std::string, double> shownAfterBandwidth;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings()->setSplOctaveMode(c.mode);
+    Settings()->setSplFrequencyCenter(c.frequency);
+    Settings()->setSplResolution(1.0);
+    spl_->ReloadSplFromVenue(false);  // as a load fills the panel
+    QComboBox* frequency = Box("Spl_Freq");
+    ASSERT_TRUE(frequency && Box("Spl_Mode") && Box("Spl_Res"));
+    const QString loaded = frequency->currentText();
+    if (c.openFrequencyList) {
+      ASSERT_TRUE(OpenList(frequency));
+      CloseList(frequency, Qt::Key_Escape);
+      EXPECT_EQ(frequency->currentText().toStdString(), loaded.toStdString());
+      EXPECT_EQ(Settings()->splFrequencyCenter(), c.frequency) << "opening and closing the list set a frequency";
+    }
+
+    Choose(Box("Spl_Mode"), c.bandwidth);
+    const QString shown = frequency->currentText();
+    const double hz = SplTypes::frequencyToDoubleHz(SplTypes::modeFromString(c.bandwidth), shown);
+    ASSERT_GT(hz, 0.0) << shown.toStdString();
+    EXPECT_EQ(Settings()->splFrequencyCenter(), hz) << shown.toStdString();
+
+    Choose(Box("Spl_Res"), "Low");
+    ASSERT_EQ(Settings()->splResolution(), 2.0);
+    EXPECT_EQ(frequency->currentText().toStdString(), shown.toStdString());
+    EXPECT_EQ(SavedFrequency(), hz);
+    shownAfterBandwidth[c.name] = hz;
+  }
+  // Whether the list was opened first does not count.
+  EXPECT_EQ(shownAfterBandwidth["vocal bands to octave, list opened first"],
+            shownAfterBandwidth["vocal bands to octave"]);
+  EXPECT_EQ(shownAfterBandwidth["octave to third octave, list opened first"],
+            shownAfterBandwidth["octave to third octave"]);
+  EXPECT_EQ(shownAfterBandwidth["octave to third octave"], 1000.0) << "the band shown is carried into the mode";
+  Settings()->setSplOctaveMode(SplTypes::VocalBands);
+  Settings()->setSplFrequencyCenter(1000.0);
+  Settings()->setSplResolution(1.0);
+}
+
+// The side view's title names the one array selected, as the list does, after a rename in
+// the list, its undo and its redo alike.
+TEST_F(SpeakerAnalysisTabTest, SideViewTitleFollowsARenameItsUndoAndItsRedo) {
+  auto first = AddArray();
+  auto second = AddArray();
+  ASSERT_TRUE(first && second);
+  Select({first});
+  ASSERT_EQ(page_->adapter->GetNumberSelected(), 1u);
+  const QString original = QString::fromStdString(first->name());
+  const auto titled = [this](QString const& name) {
+    return QTest::qWaitFor([&] { return SideViewTitle() == "SPEAKER SIDE VIEW - " + name; }, kSettleMs);
+  };
+  ASSERT_TRUE(titled(original)) << SideViewTitle().toStdString();
+  int row = 0;
+  while (row < list_->rowCount() && list_->item(row, 1)->text() != original) ++row;
+  ASSERT_LT(row, list_->rowCount());
+
+  QWidget* editor = OpenNameEditor(list_, row);
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(editor, "Front");
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(Stack()->count(), 1);
+
+  struct Step {
+    const char* tool;  // the tool-bar button that takes the step; null for the rename itself
+    QString name;
+  } const steps[] = {{nullptr, "Front"}, {"Toolbar_Undo", original}, {"Toolbar_Redo", "Front"}};
+  for (Step const& step : steps) {
+    SCOPED_TRACE(step.tool ? step.tool : "rename");
+    if (step.tool) Click(step.tool);
+    EXPECT_EQ(first->name(), step.name.toStdString());
+    EXPECT_EQ(list_->item(row, 1)->text().toStdString(), step.name.toStdString());
+    EXPECT_TRUE(titled(step.name)) << SideViewTitle().toStdString();
+  }
 }
 
 TEST_F(SpeakerAnalysisTabTest, SetMaxGainButtonRaisesTheSelectedArrays) {

@@ -5,12 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <array>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "src/data/Project/ProjectDefinition.h"
 #include "src/data/Project/ProjectSettings.h"
 #include "src/data/QuadNode.h"
 #include "src/views/Adapters/SplAdapter.h"
@@ -630,6 +633,95 @@ TEST_F(VenueTabTest, ThemeColoursTheToolBarFrames) {
 
 // The page goes while a panel field holds the focus and a surface is selected: nothing
 // may call into the list or adapter after they are gone.
+// Clicks a pipette and, once its "Select Color" dialog is the active modal window, answers
+// it as a person does; the click returns when the dialog has closed. False when no dialog
+// came.
+bool AnswerColourDialog(QWidget* pipette, std::function<void(QColorDialog*)> const& answer) {
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    poll.stop();
+    answered = true;
+    answer(dialog);
+  });
+  poll.start();
+  QTest::mouseClick(pipette, Qt::LeftButton);
+  return answered;
+}
+
+// A colour dialog that changes nothing (cancelled, or the colour the surface has confirmed)
+// records nothing and leaves the project unmodified, also with a number typed just before,
+// which is a step of its own; another colour confirmed is one step, and undoing it gives
+// the colour back.
+TEST_F(VenueTabTest, AColourDialogThatChangesNothingRecordsNothing) {
+  const QColor other("#12ab34");
+  const auto cancel = [](QColorDialog* dialog) { dialog->reject(); };
+  const auto confirm = [](QColorDialog* dialog) { dialog->accept(); };
+  const auto pick = [other](QColorDialog* dialog) {
+    dialog->setCurrentColor(other);
+    dialog->accept();
+  };
+  struct Case {
+    const char* name;
+    const char* typedX;  // typed into P0 X before the pipette is clicked, or null
+    bool tab;            // and committed with Tab
+    std::function<void(QColorDialog*)> answer;
+    bool recolours;
+  } const cases[] = {
+      {"cancelled", nullptr, false, cancel, false},
+      {"its own colour confirmed", nullptr, false, confirm, false},
+      {"cancelled after a number committed with Tab", "3", true, cancel, false},
+      {"cancelled with a number left typed", "3", false, cancel, false},
+      {"another colour confirmed", nullptr, false, pick, true},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    page_->adapter->Clean(false);
+    Stack()->clear();
+    auto surface = AddSurface();
+    ASSERT_TRUE(surface);
+    ClickRow(list_, 0);
+    ASSERT_EQ(page_->adapter->GetNumberSelected(), 1u);
+    ProjectDefinition::instance()->setFileModified(false);
+    const QColor colour = surface->color();
+    const double x = FrontMiddleX(*surface);
+    ASSERT_NE(colour.rgba(), other.rgba());
+    ASSERT_NE(x, 3.0);
+    if (c.typedX) {
+      c.tab ? CommitTyping(Edit("Quad_P0X"), c.typedX) : TypeInto(Edit("Quad_P0X"), c.typedX);
+    }
+
+    QWidget* pipette = list_->cellWidget(0, 0)->findChild<QAbstractButton*>("ColorPickerButton");
+    ASSERT_TRUE(pipette);
+    ASSERT_TRUE(AnswerColourDialog(pipette, c.answer));
+    Settle();
+    // Typing still left in the field goes in now, as leaving the field puts it.
+    if (QWidget* focused = Focused()) focused->clearFocus();
+    Settle();
+
+    const int steps = (c.typedX ? 1 : 0) + (c.recolours ? 1 : 0);
+    EXPECT_EQ(Stack()->count(), steps);
+    EXPECT_EQ(Stack()->index(), steps);
+    EXPECT_EQ(ProjectDefinition::instance()->fileModified(), steps > 0);
+    EXPECT_EQ(surface->color().rgba(), (c.recolours ? other : colour).rgba());
+    if (c.typedX) {
+      EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), 3.0);
+    }
+    if (steps == 0) continue;
+    // The last step is the one the case made: undoing it shows its effect going.
+    Click("Toolbar_Undo");
+    EXPECT_EQ(Stack()->index(), steps - 1);
+    EXPECT_EQ(surface->color().rgba(), colour.rgba());
+    if (c.typedX) {
+      EXPECT_DOUBLE_EQ(FrontMiddleX(*surface), x) << "one undo gives the number back";
+    }
+  }
+}
+
 TEST_F(VenueTabTest, PagesAreMadeAndDestroyedRepeatedly) {
   page_->adapter->setSplAdapter(nullptr);
   page_.reset();
