@@ -211,7 +211,12 @@ class SplRunTest : public SplAdapterFixture {
   }
 
   // A fresh venue with array A (selected, its side plane along x through it) and a floor,
-  // calculated once and shown.
+  // calculated once and shown. The calculation has ended, and the adapter has heard so: the
+  // floor's and A's maps may show before the shared plane's result is in, or before the
+  // calculation asked for again (for a change still on its way when the engine read its
+  // inputs) has ended. The engine would then go on handing results to the chunks, and a
+  // test that detaches the engine handler next would find one the adapter is never told
+  // of.
   void CalculatedScene(std::shared_ptr<BeamSpeakerClusterNode>& a, std::shared_ptr<QuadNode>& floor) {
     adapter_->VenueChanged(Cleared, nullptr);
     ClearVenue();
@@ -219,7 +224,12 @@ class SplRunTest : public SplAdapterFixture {
     floor = AddToVenue(MakeFloor("Floor", 2, -10, 30, 20));
     adapter_->ChangeSpeakerSelection(a);
     adapter_->RecalculateSPL();
-    ASSERT_TRUE(WaitFor([&] { return MapShown(PairingOf(floor)) && MapShown(PairingOf(a)); }, kSettleMs));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          adapter_->ProcessFieldMessages();
+          return MapShown(PairingOf(floor)) && MapShown(PairingOf(a)) && !adapter_->calculationAsked();
+        },
+        kSettleMs));
     ASSERT_TRUE(Idle());
   }
 
