@@ -13,17 +13,23 @@
 namespace vornsys::testing {
 namespace {
 
-// Puts the keyboard focus into a panel field shown in a window of its own.
+// Puts the keyboard focus into a panel field shown in a window of its own. The test programs
+// of a run share one display without a window manager: another program's window may take
+// the activation, and with it the focus, at any moment, so the window is made active and
+// the field asked for the focus again until it has it, as a person clicks back into it.
 bool FocusField(BindableProperty* property) {
   QWidget* window = property->getWidget()->window();
   window->show();
   if (!QTest::qWaitForWindowExposed(window, kSettleMs)) return false;
-  QApplication::setActiveWindow(window);
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window, kSettleMs)) return false;
-  property->setBoundPropertyFocus(true);
-  return QTest::qWaitFor([property] { return property->getWidget()->property("squish_has_focus").toBool(); },
-                         kSettleMs);
+  return QTest::qWaitFor(
+      [window, property] {
+        if (property->getWidget()->property("squish_has_focus").toBool()) return true;
+        QApplication::setActiveWindow(window);
+        property->setBoundPropertyFocus(true);
+        return property->getWidget()->property("squish_has_focus").toBool();
+      },
+      kSettleMs);
 }
 
 TEST_F(SpeakerFixture, ACommitWhileThePanelClearsTakesOnlyItsOwnValue) {
