@@ -95,7 +95,7 @@ std::vector<std::pair<QString, QString>> buildRecentFileLabels(bool numbered, in
 // first, each as a step of its own: a drag still held ends where the mouse is, then typing
 // left in a field commits to its item. The project it acts on holds both, and a save
 // leaves nothing behind that would mark the project modified again.
-void CommitPendingEdit() { CommandProcessor::Instance()->Settle(); }
+void SettleWhatIsUnderWay() { CommandProcessor::Instance()->Settle(); }
 
 // The wait cursor for as long as a load takes, restored however the load ends.
 class WaitCursor {
@@ -128,7 +128,7 @@ bool WriteProject(QString const& path) {
 // ---- save prompt and saving ---------------------------------------------------------
 
 bool MainWindow::promptToSaveChanges() {
-  CommitPendingEdit();
+  SettleWhatIsUnderWay();
   if (!ProjectDefinition::instance()->fileModified()) return true;
   QMessageBox box(QMessageBox::NoIcon, tr("Save changes?"),
                   tr("The file has been modified. Do you want to save the changes before closing?"),
@@ -150,13 +150,13 @@ bool MainWindow::promptToSaveChanges() {
 }
 
 bool MainWindow::fileSave() {
-  CommitPendingEdit();
+  SettleWhatIsUnderWay();
   if (ProjectDefinition::instance()->fileName().isEmpty()) return fileSaveAs();
   return WriteProject(QString());
 }
 
 bool MainWindow::fileSaveAs() {
-  CommitPendingEdit();
+  SettleWhatIsUnderWay();
   const QString untitled = UntitledName() + ProjectSuffix();
   const QString path = showProjectFileDialog(
       tr("Save Project"), ProjectFilter(), SaveFolder(ProjectDefinition::instance()->fileName()), untitled, SaveMode);
@@ -186,7 +186,7 @@ bool MainWindow::loadFile(QString const& path) {
   // A field still being typed in belongs to the project shown now: it commits there, and
   // goes with it, instead of into the project about to be loaded (a start-page tile opens
   // a file without the save prompt, which would otherwise have done this).
-  CommitPendingEdit();
+  SettleWhatIsUnderWay();
   clearProject(false);
   ProjectDefinition* project = ProjectDefinition::instance();
   const bool loaded = project->Load(path);

@@ -251,6 +251,9 @@ void EntitySelectionControl::onBoundPropertyChanged(BoundPropertyEvent event, QS
   switch (event) {
     case PropertyFocusGained:
     case PropertyFocusLost:
+      // Typing ends with the focus, committed just before or dropped: a value the field
+      // reports later (the test tool's) is for the item the panel shows then.
+      if (event == PropertyFocusLost) typingTargets_.erase(key);
       onFocusChanged(key, event == PropertyFocusGained);
       break;
     case PropertyTypingStarted:

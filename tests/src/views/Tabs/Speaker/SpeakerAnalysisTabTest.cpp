@@ -36,7 +36,9 @@
 #include "src/views/Adapters/SpeakerTabAdapter.h"
 #include "src/views/Adapters/SplAdapter.h"
 #include "src/views/GridControl/BindableProperty.h"
+#include "src/views/GridControl/LineEditPropertyImpl.h"
 #include "src/views/GridControl/MyPropertyButton.h"
+#include "src/views/GridControl/PendingTyping.h"
 #include "src/views/Render/GridEntity.h"
 #include "src/views/Render/TextQP.h"
 #include "src/views/Render/VenueView3D.h"
@@ -436,6 +438,31 @@ TEST_F(SpeakerAnalysisTabTest, CommentsFocusedWithoutTypingWriteNothingOnTheArra
   EXPECT_EQ(two->userNote(), "abc");
   EXPECT_EQ(Stack()->index(), 0);
   EXPECT_EQ(Stack()->count(), 1);
+}
+
+// Typing is for the array shown at its first keystroke only while it lasts: dropped, and the
+// field left, a value the field reports later (here the test tool's) goes to the array the
+// panel shows then.
+TEST_F(SpeakerAnalysisTabTest, AValueSetAfterTypingWasDroppedGoesToTheArrayShown) {
+  auto one = AddArray();
+  auto two = AddArray();
+  const auto x = [](std::shared_ptr<BeamSpeakerClusterNode> const& array) {
+    return array->transform().TransformPoint(math::Vec3()).x;
+  };
+  Select({one});
+  QWidget* box = TypingBox(page_.get(), "Beam_PosX");
+  TypeInto(box, "7");
+  ASSERT_EQ(ShownText(box), "7");
+  PendingTyping::Drop();  // as a refused edit drops it
+  box->clearFocus();
+  Settle();
+  const double before = x(one);
+  Select({two});
+  auto* field = page_->findChild<LineEditPropertyImpl*>("Beam_PosX");
+  ASSERT_TRUE(field);
+  field->setProperty("squish_bound_value", 9.0);
+  EXPECT_NEAR(x(two), 9.0, 1e-9);
+  EXPECT_NEAR(x(one), before, 1e-9) << "the value went to the array the dropped typing was for";
 }
 
 TEST_F(SpeakerAnalysisTabTest, SendWithNobodyListeningWarnsLogsAndEnablesTheButtonAgain) {
